@@ -1,0 +1,22 @@
+#include "engine/platform/null/null_platform.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+NullPlatform::NullPlatform(int width, int height) : width_(width), height_(height) {}
+
+void NullPlatform::RequestResolution(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        LogWarning("platform: ignored resolution request " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return;
+    }
+    resolutionRequests_.push_back({width, height});
+    width_ = width;
+    height_ = height;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// The services the game asks of the device: screen, frame pacing, sleep, vibration, quitting,
+// and being hidden or shown. One backend per platform; NullPlatform for headless runs.
+class Platform {
+public:
+    static constexpr int kNeverSleep = -1;
+
+    virtual ~Platform() = default;
+
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    // Asks for a drawing resolution in pixels; the backend decides what it can honour.
+    virtual void RequestResolution(int width, int height) = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    // Seconds of no input before the screen may dim, or kNeverSleep.
+    virtual void SetSleepTimeout(int seconds) = 0;
+    virtual void SetMultiTouchEnabled(bool enabled) = 0;
+    virtual void Quit() = 0;
+
+    // Vibrates the device, unless the vibration switch is off or milliseconds <= 0.
+    void Vibrate(int milliseconds) {
+        if (!vibrationEnabled_ || milliseconds <= 0) return;
+        DoVibrate(milliseconds);
+    }
+
+    // The vibration switch is process-wide, like the device setting it mirrors: one flag shared
+    // by every Platform object, on at program start. Static, so it can be read and set before
+    // a backend exists.
+    static void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
+    static bool VibrationEnabled() { return vibrationEnabled_; }
+    // Puts the switch back to its start value (on); for tests.
+    static void ResetVibrationSwitch() { vibrationEnabled_ = true; }
+
+    // True while the app is in the background or its page is hidden.
+    bool IsHidden() const { return hidden_; }
+    // Called with the new state each time the app is hidden or shown again.
+    void SetVisibilityListener(std::function<void(bool hidden)> listener) {
+        visibilityListener_ = std::move(listener);
+    }
+
+protected:
+    virtual void DoVibrate(int milliseconds) = 0;
+
+    // Backends report visibility here; repeated reports of the same state are ignored.
+    void NotifyHidden(bool hidden) {
+        if (hidden == hidden_) return;
+        hidden_ = hidden;
+        if (visibilityListener_) visibilityListener_(hidden);
+    }
+
+private:
+    static inline bool vibrationEnabled_ = true;
+    bool hidden_ = false;
+    std::function<void(bool)> visibilityListener_;
+};
+
+}  // namespace engine
