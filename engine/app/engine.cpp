@@ -1,0 +1,71 @@
+#include "engine/app/engine.h"
+
+#include "engine/platform/null/null_platform.h"
+#include "engine/storage/memory_backend.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+uint64_t g_generations = 0;
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : previous_(g_current),
+      generation_(++g_generations),
+      random_(config.seed),
+      platform_(config.platform ? std::move(config.platform) : std::make_unique<NullPlatform>()),
+      store_(config.store ? std::move(config.store)
+                          : std::make_unique<KeyValueStore>(std::make_unique<MemoryBackend>())),
+      resources_(std::make_unique<Resources>(config.assetsFolder)),
+      routines_(std::make_unique<Routines>(clock_)),
+      scene_(std::make_unique<Scene>(this)) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Routines go before the scene: a routine's locals may refer to scene objects.
+    routines_.reset();
+    scene_.reset();
+    systems_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::RunFrame(double realDelta) {
+    input_.BeginFrame();
+    resources_->Poll();
+    clock_.BeginFrame(realDelta);
+    RunPhysicsSteps(realDelta * clock_.timeScale());
+    scene_->RunStartCalls();
+    scene_->RunUpdateCalls();
+    routines_->ResumeFrameWaiters();
+    for (auto& [type, system] : systems_)
+        system->LateFrame();
+    scene_->FlushDestroyed();
+    for (auto& [type, system] : systems_)
+        system->Draw();
+}
+
+void Engine::RunPhysicsSteps(double scaledDelta) {
+    const double step = Clock::kFixedStep;
+    // A hair of tolerance, so 1/60 s frames give exactly 5 steps every 6 frames.
+    constexpr double kTolerance = 1e-9;
+    stepAccumulator_ += scaledDelta;
+    int steps = 0;
+    while (stepAccumulator_ + kTolerance >= step && steps < kMaxStepsPerFrame) {
+        stepAccumulator_ -= step;
+        ++steps;
+        for (auto& [type, system] : systems_)
+            system->FixedStep(Clock::kFixedStep);
+        clock_.CountPhysicsStep();
+        routines_->ResumePhysicsWaiters();
+    }
+    // A frame far too long for the step budget drops the rest instead of spiralling.
+    if (steps == kMaxStepsPerFrame && stepAccumulator_ >= step) stepAccumulator_ = 0.0;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The engine: one scene with its clocks and routines, the platform services, input, storage and
+// resources, and the frame loop that drives them.
+//
+// One frame:
+//   1. input for this frame; finished asynchronous loads
+//   2. clocks: real frame time, scaled = real x time scale
+//   3. fixed physics steps of 0.02 s from the scaled time (at most kMaxStepsPerFrame), each
+//      followed by the routines waiting for a physics step
+//   4. first-active calls that are due, then every-frame calls
+//   5. routines whose frame, delay or condition is due; systems' late work (tweens)
+//   6. pending destructions
+//   7. draw
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/app/system.h"
+#include "engine/core/random.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_settings.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/clock.h"
+#include "engine/time/routines.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::filesystem::path assetsFolder = "assets";
+    std::unique_ptr<Platform> platform;    // none: a null platform of 1080x1920
+    std::unique_ptr<KeyValueStore> store;  // none: an in-memory store
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    static constexpr int kMaxStepsPerFrame = 8;
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and still alive (for the game's static helpers).
+    static Engine* Current();
+    // Changes each time an engine is made, so static caches can tell a new engine from an old one.
+    uint64_t generation() const { return generation_; }
+
+    Scene& scene() { return *scene_; }
+    Clock& clock() { return clock_; }
+    Routines& routines() { return *routines_; }
+    Input& input() { return input_; }
+    Platform& platform() { return *platform_; }
+    KeyValueStore& store() { return *store_; }
+    Resources& resources() { return *resources_; }
+    Random& random() { return random_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args);
+    template <class T>
+    T* GetSystem() const;
+
+    // Runs one whole frame that took realDelta seconds.
+    void RunFrame(double realDelta);
+
+private:
+    void RunPhysicsSteps(double scaledDelta);
+
+    Engine* previous_;
+    uint64_t generation_;
+    Clock clock_;
+    Input input_;
+    Random random_;
+    RenderSettings renderSettings_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Resources> resources_;
+    // Systems outlive the scene: components may still talk to them while they are freed.
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::unique_ptr<Routines> routines_;
+    std::unique_ptr<Scene> scene_;
+    double stepAccumulator_ = 0.0;
+};
+
+template <class T, class... Args>
+T& Engine::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return added;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+    for (const auto& [type, system] : systems_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/app/operations.h"
+
+#include <cmath>
+
+namespace engine {
+
+Operations& Operations::Global() {
+    static Operations operations;
+    return operations;
+}
+
+void Operations::Register(std::string name, Invoker invoker) {
+    operations_[std::move(name)] = std::move(invoker);
+}
+
+bool Operations::Has(std::string_view name) const {
+    return operations_.find(name) != operations_.end();
+}
+
+bool Operations::Call(std::string_view name, Scene& scene, Component* target, OperationArgs args,
+                      OperationResult& result, std::string& error) const {
+    auto it = operations_.find(name);
+    if (it == operations_.end()) {
+        error = "no operation named '" + std::string(name) + "'";
+        return false;
+    }
+    return it->second(scene, target, args, result, error);
+}
+
+std::vector<std::string> Operations::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, invoker] : operations_)
+        names.push_back(name);
+    return names;
+}
+
+bool Operations::Parse(std::string_view text, bool& out) {
+    if (text == "true" || text == "1") return out = true, true;
+    if (text == "false" || text == "0") return out = false, true;
+    return false;
+}
+
+bool Operations::Parse(std::string_view text, int& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool Operations::Parse(std::string_view text, double& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+           std::isfinite(out);
+}
+
+bool Operations::Parse(std::string_view text, float& out) {
+    double value = 0.0;
+    if (!Parse(text, value)) return false;
+    out = static_cast<float>(value);
+    return std::isfinite(out);
+}
+
+bool Operations::Parse(std::string_view text, std::string& out) {
+    out = std::string(text);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// Public operations registered by name ("GameManager.LoadLevel", "SuffixFormat.FormatWithSuffix"),
+// so data files (buttons, animation events) and the scenario runner can call them. Arguments
+// arrive as text and are converted to the operation's parameter types; a returned value comes
+// back as JSON; a returned routine is started on the target component.
+#pragma once
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+using OperationArgs = std::span<const std::string>;
+
+struct OperationResult {
+    nlohmann::json value;   // null when the operation returns nothing
+    RoutineHandle routine;  // set when the operation started a routine
+};
+
+class Operations {
+public:
+    // target: the component the operation runs on (member operations), or null to use the
+    // first one of its type in the scene. Returns false with a message on any misuse.
+    using Invoker = std::function<bool(Scene&, Component* target, OperationArgs, OperationResult&,
+                                       std::string& error)>;
+
+    static Operations& Global();
+
+    void Register(std::string name, Invoker invoker);
+    template <class R, class... A>
+    void RegisterFunction(std::string name, R (*function)(A...));
+    template <class T, class R, class... A>
+    void RegisterMethod(std::string name, R (T::*method)(A...));
+
+    bool Has(std::string_view name) const;
+    bool Call(std::string_view name, Scene& scene, Component* target, OperationArgs args,
+              OperationResult& result, std::string& error) const;
+    std::vector<std::string> Names() const;
+
+    // Text to parameter conversion; false when the text is not a value of that type.
+    static bool Parse(std::string_view text, bool& out);
+    static bool Parse(std::string_view text, int& out);
+    static bool Parse(std::string_view text, float& out);
+    static bool Parse(std::string_view text, double& out);
+    static bool Parse(std::string_view text, std::string& out);
+
+private:
+    template <class... A, size_t... I>
+    static bool ParseAll(OperationArgs args, std::tuple<std::decay_t<A>...>& values,
+                         std::string& error, std::index_sequence<I...>);
+    template <class R, class Fn>
+    static void Finish(Fn&& call, Component* owner, OperationResult& result);
+
+    std::map<std::string, Invoker, std::less<>> operations_;
+};
+
+template <class... A, size_t... I>
+bool Operations::ParseAll(OperationArgs args, std::tuple<std::decay_t<A>...>& values,
+                          std::string& error, std::index_sequence<I...>) {
+    if (args.size() != sizeof...(A)) {
+        error = "takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                std::to_string(args.size());
+        return false;
+    }
+    bool ok = true;
+    ((ok = ok && (Parse(args[I], std::get<I>(values)) ||
+                  (error = "argument " + std::to_string(I + 1) + " '" + args[I] +
+                           "' is not a valid value",
+                   false))),
+     ...);
+    return ok;
+}
+
+template <class R, class Fn>
+void Operations::Finish(Fn&& call, Component* owner, OperationResult& result) {
+    if constexpr (std::is_void_v<R>) {
+        call();
+    } else if constexpr (std::is_same_v<R, Routine>) {
+        Routine routine = call();
+        if (owner) result.routine = owner->StartRoutine(std::move(routine));
+    } else {
+        result.value = call();
+    }
+}
+
+template <class R, class... A>
+void Operations::RegisterFunction(std::string name, R (*function)(A...)) {
+    Register(std::move(name), [function](Scene&, Component* target, OperationArgs args,
+                                         OperationResult& result, std::string& error) {
+        std::tuple<std::decay_t<A>...> values;
+        if (!ParseAll<A...>(args, values, error, std::index_sequence_for<A...>{})) return false;
+        Finish<R>([&] { return std::apply(function, values); }, target, result);
+        return true;
+    });
+}
+
+template <class T, class R, class... A>
+void Operations::RegisterMethod(std::string name, R (T::*method)(A...)) {
+    Register(std::move(name), [method](Scene& scene, Component* target, OperationArgs args,
+                                       OperationResult& result, std::string& error) {
+        T* self = target ? dynamic_cast<T*>(target) : scene.FindObjectOfType<T>();
+        if (!self) {
+            error = "no target of the right type in the scene";
+            return false;
+        }
+        std::tuple<std::decay_t<A>...> values;
+        if (!ParseAll<A...>(args, values, error, std::index_sequence_for<A...>{})) return false;
+        Finish<R>(
+            [&] { return std::apply([&](auto&... v) { return (self->*method)(v...); }, values); },
+            self, result);
+        return true;
+    });
+}
+
+}  // namespace engine

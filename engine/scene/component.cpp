@@ -1,0 +1,46 @@
+#include "engine/scene/component.h"
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    object_->scene().SyncComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return running_ && !destroyPending_ && object_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!object_->activeInHierarchy() || destroyPending_) {
+        LogWarning("a routine cannot start on '" + object_->name() + "': the object is inactive");
+        return {};
+    }
+    return engine().routines().Start(std::move(routine), id_);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    // Only routines of this component: a handle from elsewhere is left alone.
+    if (engine().routines().OwnerOf(handle) == id_) engine().routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    engine().routines().StopAllOwnedBy(id_);
+}
+
+}  // namespace engine

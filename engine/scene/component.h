@@ -1,0 +1,74 @@
+// Base of everything that runs on a scene object. The engine calls the lifecycle hooks:
+//
+//   constructed --object live--> created (OnCreate) --enabled--> enabled (OnEnable)
+//   enabled --first frame--> started (OnStart, once) --every frame--> OnUpdate
+//   enabled --disabled or object deactivated--> disabled (OnDisable) --re-enabled--> enabled
+//   any --destroyed, at the end of the frame--> OnDisable if enabled, then OnDestroy if created
+//
+// "Live" means the object is active in the hierarchy. A component on an inactive object is
+// created when the object first becomes active. Deactivating the object also stops the routines
+// started on its components; disabling only the component does not.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/ids.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+class Engine;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    ComponentId id() const { return id_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, not being destroyed, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyPending() const { return destroyPending_; }
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+    // Runs the routine at once up to its first suspension; it then lives on this component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Contact calls from the physics module: the other object's collider.
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Scene;
+    friend class Object;
+    Object* object_ = nullptr;
+    ComponentId id_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool running_ = false;  // OnEnable called and not yet matched by OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+};
+
+}  // namespace engine

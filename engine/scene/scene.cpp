@@ -1,0 +1,326 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Scene::Scene(Engine* engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    // Closing the scene frees everything without lifecycle calls: nothing may run any more.
+    tearingDown_ = true;
+    for (ObjectId id : roots_) {
+        if (Object* root = Find(id)) {
+            std::vector<ObjectId> subtree;
+            CollectSubtree(*root, subtree);
+            for (ObjectId each : subtree) {
+                for (auto& component : Find(each)->components_)
+                    components_.Erase(component->id_);
+            }
+            for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+                objects_.Erase(*it);
+        }
+    }
+}
+
+Engine& Scene::engine() const {
+    assert(engine_ && "this scene runs without an engine");
+    return *engine_;
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+    ObjectId id = objects_.Insert(nullptr);
+    auto& slot = *objects_.Find(id);
+    slot = std::make_unique<Object>(*this, id, std::move(name));
+    Object& object = *slot;
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+        object.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(id);
+    }
+    if (buildDepth_ > 0) {
+        object.inBuild_ = true;
+        built_.push_back(id);
+    }
+    return object;
+}
+
+Object* Scene::Find(ObjectId id) const {
+    auto* slot = objects_.Find(id);
+    return slot ? slot->get() : nullptr;
+}
+
+Component* Scene::Find(ComponentId id) const {
+    auto* slot = components_.Find(id);
+    return slot ? *slot : nullptr;
+}
+
+Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added.object_ = &owner;
+    added.id_ = components_.Insert(&added);
+    owner.components_.push_back(std::move(component));
+    updateOrder_.push_back(added.id_);
+    SyncComponent(added);
+    return added;
+}
+
+void Scene::CollectSubtree(Object& root, std::vector<ObjectId>& out) {
+    size_t first = out.size();
+    out.push_back(root.id_);
+    for (size_t i = first; i < out.size(); ++i) {
+        Object* at = root.scene_->Find(out[i]);
+        for (Object* child : at->children_)
+            out.push_back(child->id_);
+    }
+}
+
+void Scene::RefreshSubtree(Object& root) {
+    if (tearingDown_) return;
+    std::vector<ObjectId> subtree;
+    CollectSubtree(root, subtree);
+    // Flags first, for the whole subtree, so every hook sees a consistent hierarchy.
+    for (ObjectId id : subtree) {
+        Object* object = Find(id);
+        if (!object) continue;
+        bool parentActive = object->parent_ ? object->parent_->activeInHierarchy_ : true;
+        object->activeInHierarchy_ = object->activeSelf_ && parentActive;
+    }
+    for (ObjectId id : subtree) {
+        Object* object = Find(id);
+        if (!object) continue;
+        std::vector<ComponentId> ids;
+        for (auto& component : object->components_)
+            ids.push_back(component->id_);
+        for (ComponentId cid : ids) {
+            if (Component* component = Find(cid)) SyncComponent(*component);
+        }
+    }
+}
+
+void Scene::SyncComponent(Component& component) {
+    Object& object = *component.object_;
+    if (object.inBuild_ || tearingDown_ || component.destroyPending_) return;
+    if (!object.activeInHierarchy_) {
+        if (hasEngine()) engine().routines().StopAllOwnedBy(component.id_);
+    } else if (!component.created_) {
+        component.created_ = true;
+        component.OnCreate();
+    }
+    bool shouldRun = object.activeInHierarchy_ && component.enabled_ && !component.destroyPending_;
+    if (shouldRun && !component.running_) {
+        component.running_ = true;
+        if (!component.started_ && !component.startQueued_) {
+            component.startQueued_ = true;
+            startQueue_.push_back(component.id_);
+        }
+        component.OnEnable();
+    } else if (!shouldRun && component.running_) {
+        component.running_ = false;
+        component.OnDisable();
+    }
+}
+
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Scene::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    std::vector<ObjectId> built = std::move(built_);
+    built_.clear();
+    for (ObjectId id : built) {
+        if (Object* object = Find(id)) object->inBuild_ = false;
+    }
+    // Hooks run parents first: refresh each built object whose parent was not built with it.
+    for (ObjectId id : built) {
+        Object* object = Find(id);
+        if (!object) continue;
+        bool builtParent = object->parent_ && std::find(built.begin(), built.end(),
+                                                        object->parent_->id_) != built.end();
+        if (!builtParent) RefreshSubtree(*object);
+    }
+}
+
+void Scene::RunStartCalls() {
+    while (!startQueue_.empty()) {
+        std::vector<ComponentId> due = std::move(startQueue_);
+        startQueue_.clear();
+        for (ComponentId id : due) {
+            Component* component = Find(id);
+            if (!component) continue;
+            component->startQueued_ = false;
+            if (component->running_ && !component->started_ && !component->destroyPending_) {
+                component->started_ = true;
+                component->OnStart();
+            }
+        }
+    }
+}
+
+void Scene::RunUpdateCalls() {
+    // Components added during the walk are after `count` and get their first call next frame.
+    const size_t count = updateOrder_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = Find(updateOrder_[i]);
+        if (component && component->running_ && component->started_ &&
+            !component->destroyPending_) {
+            component->OnUpdate();
+        }
+    }
+}
+
+void Scene::Destroy(Object& object) {
+    if (object.destroyPending_) return;
+    std::vector<ObjectId> subtree;
+    CollectSubtree(object, subtree);
+    for (ObjectId id : subtree)
+        Find(id)->destroyPending_ = true;
+    pendingObjects_.push_back(object.id_);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    pendingComponents_.push_back(component.id_);
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        std::vector<ComponentId> components = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (ComponentId id : components) {
+            if (Component* component = Find(id)) DestroyComponentNow(*component);
+        }
+        std::vector<ObjectId> objects = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (ObjectId id : objects) {
+            if (Object* object = Find(id)) DestroyNow(*object);
+        }
+    }
+    std::erase_if(updateOrder_, [this](ComponentId id) { return Find(id) == nullptr; });
+}
+
+void Scene::CallDestroyHooks(Component& component) {
+    if (hasEngine()) engine().routines().StopAllOwnedBy(component.id_);
+    if (component.running_) {
+        component.running_ = false;
+        component.OnDisable();
+    }
+    if (component.created_) {
+        component.created_ = false;
+        component.OnDestroy();
+    }
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+    ComponentId id = component.id_;
+    CallDestroyHooks(component);
+    Object& owner = *component.object_;
+    components_.Erase(id);
+    std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+void Scene::DestroyNow(Object& root) {
+    ObjectId rootId = root.id_;
+    // Hooks may move objects in or out of the dying subtree; repeat until every object that is
+    // still under the root has had its calls.
+    std::vector<ComponentId> hooked;
+    for (;;) {
+        Object* at = Find(rootId);
+        if (!at) return;
+        std::vector<ObjectId> subtree;
+        CollectSubtree(*at, subtree);
+        std::vector<ComponentId> todo;
+        for (ObjectId id : subtree) {
+            for (auto& component : Find(id)->components_) {
+                if (std::find(hooked.begin(), hooked.end(), component->id_) == hooked.end()) {
+                    todo.push_back(component->id_);
+                }
+            }
+        }
+        if (todo.empty()) break;
+        for (ComponentId id : todo) {
+            hooked.push_back(id);
+            if (Component* component = Find(id)) CallDestroyHooks(*component);
+        }
+    }
+    Object& object = *Find(rootId);
+    std::vector<ObjectId> subtree;
+    CollectSubtree(object, subtree);
+    RemoveFromParent(object);
+    for (ObjectId id : subtree) {
+        for (auto& component : Find(id)->components_)
+            components_.Erase(component->id_);
+    }
+    // Children first, so no object outlives its parent's storage.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        objects_.Erase(*it);
+}
+
+void Scene::RemoveFromParent(Object& object) {
+    if (object.parent_) {
+        std::erase(object.parent_->children_, &object);
+        object.parent_ = nullptr;
+    } else {
+        std::erase(roots_, object.id_);
+    }
+}
+
+std::vector<Object*> Scene::Roots() const {
+    std::vector<Object*> roots;
+    roots.reserve(roots_.size());
+    for (ObjectId id : roots_) {
+        if (Object* root = Find(id)) roots.push_back(root);
+    }
+    return roots;
+}
+
+Object* Scene::FindByName(std::string_view name) const {
+    for (Object* root : Roots()) {
+        std::vector<ObjectId> subtree;
+        CollectSubtree(*root, subtree);
+        for (ObjectId id : subtree) {
+            Object* object = Find(id);
+            if (object->name_ == name && object->activeInHierarchy_) return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<Object*> found;
+    for (Object* root : Roots()) {
+        std::vector<ObjectId> subtree;
+        CollectSubtree(*root, subtree);
+        for (ObjectId id : subtree) {
+            Object* object = Find(id);
+            if (object->tag_ == tag && object->activeInHierarchy_) found.push_back(object);
+        }
+    }
+    return found;
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+    std::vector<Object*> found = FindAllWithTag(tag);
+    return found.empty() ? nullptr : found.front();
+}
+
+void Scene::Reparent(Object& object, Object* newParent) {
+    RemoveFromParent(object);
+    if (newParent) {
+        object.parent_ = newParent;
+        newParent->children_.push_back(&object);
+    } else {
+        roots_.push_back(object.id_);
+    }
+    RefreshSubtree(object);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// The scene: owns every object and component, runs their lifecycle hooks and the every-frame
+// calls, finds them by id, type, name or tag, and carries out destruction at the end of a frame.
+// Walks take a snapshot of ids first and re-check each id before calling into it, so hooks may
+// create, destroy, move or (de)activate objects while the scene is being walked.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine* engine = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const;
+    bool hasEngine() const { return engine_ != nullptr; }
+
+    // A new active object at the root, or under parent (keeping local placement zero).
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    Object* Find(ObjectId id) const;
+    Component* Find(ComponentId id) const;
+
+    // Marks the object (with everything under it) or a single component for destruction at the
+    // end of the frame.
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+    // Carries out the pending destructions (the frame's end; also usable by tests).
+    void FlushDestroyed();
+
+    // While a build is open, new objects and components get no lifecycle calls; closing it
+    // gives them created and enabled calls, parents first (template instantiation).
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    // The frame's calls: first-active calls that are due, then every-frame calls.
+    void RunStartCalls();
+    void RunUpdateCalls();
+
+    // Look-ups over the whole scene, in creation order of the root objects, depth first.
+    std::vector<Object*> Roots() const;
+    Object* FindByName(std::string_view name) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    size_t ObjectCount() const { return objects_.LiveCount(); }
+
+    // Called by Object and Component when flags or parents change.
+    void RefreshSubtree(Object& root);
+    void Reparent(Object& object, Object* newParent);
+    void SyncComponent(Component& component);
+    Component& Register(Object& owner, std::unique_ptr<Component> component);
+    // Every object in the subtree, parents first.
+    static void CollectSubtree(Object& root, std::vector<ObjectId>& out);
+
+private:
+    void RemoveFromParent(Object& object);
+    void DestroyNow(Object& object);
+    void DestroyComponentNow(Component& component);
+    void CallDestroyHooks(Component& component);
+
+    Engine* engine_;
+    SlotTable<ObjectTag, std::unique_ptr<Object>> objects_;
+    SlotTable<ComponentTag, Component*> components_;
+    std::vector<ObjectId> roots_;
+    std::vector<ComponentId> updateOrder_;  // every component, in creation order
+    std::vector<ComponentId> startQueue_;
+    std::vector<ObjectId> pendingObjects_;
+    std::vector<ComponentId> pendingComponents_;
+    std::vector<ObjectId> built_;  // objects created while a build is open
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Object* root : Roots()) {
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Object* root : Roots()) {
+        std::vector<T*> under = root->GetComponentsInChildren<T>(includeInactive);
+        found.insert(found.end(), under.begin(), under.end());
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/time/routines.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+// Clocks add up frame times; a delay that ends exactly on a frame must not slip a frame on
+// rounding.
+constexpr double kDueTolerance = 1e-9;
+}  // namespace
+
+Routines::~Routines() {
+    for (RoutineHandle handle : order_) {
+        if (Entry* entry = table_.Find(handle)) entry->coroutine.destroy();
+    }
+}
+
+RoutineHandle Routines::Start(Routine routine, ComponentId owner) {
+    if (!routine.valid()) return {};
+    Routine::Handle coroutine = routine.Release();
+    Entry entry;
+    entry.coroutine = coroutine;
+    entry.owner = owner;
+    RoutineHandle handle = table_.Insert(std::move(entry));
+    coroutine.promise().scheduler = this;
+    coroutine.promise().self = handle;
+    order_.push_back(handle);
+    Resume(handle);
+    return IsRunning(handle) ? handle : RoutineHandle{};
+}
+
+bool Routines::StartNested(RoutineHandle parent, Routine child) {
+    const Entry* parentEntry = table_.Find(parent);
+    RoutineHandle started =
+        Start(std::move(child), parentEntry ? parentEntry->owner : ComponentId{});
+    if (!IsRunning(started)) return false;
+    table_.Find(started)->waiter = parent;
+    Suspend(parent, WaitFor(started).wait);
+    return true;
+}
+
+void Routines::Stop(RoutineHandle handle) {
+    Entry* entry = table_.Find(handle);
+    if (!entry) return;
+    if (entry->running) {
+        entry->stopRequested = true;
+        return;
+    }
+    Finish(handle, /*wakeWaiter=*/false);
+}
+
+void Routines::StopAllOwnedBy(ComponentId owner) {
+    if (owner.IsNull()) return;
+    std::vector<RoutineHandle> owned;
+    for (RoutineHandle handle : order_) {
+        const Entry* entry = table_.Find(handle);
+        if (entry && entry->owner == owner) owned.push_back(handle);
+    }
+    for (RoutineHandle handle : owned)
+        Stop(handle);
+}
+
+bool Routines::IsRunning(RoutineHandle handle) const {
+    return table_.Find(handle) != nullptr;
+}
+
+ComponentId Routines::OwnerOf(RoutineHandle handle) const {
+    const Entry* entry = table_.Find(handle);
+    return entry ? entry->owner : ComponentId{};
+}
+
+void Routines::Suspend(RoutineHandle handle, Wait wait) {
+    Entry* entry = table_.Find(handle);
+    if (!entry) return;
+    entry->sinceFrame = clock_.frameCount();
+    entry->sinceStep = clock_.physicsStepCount();
+    if (wait.kind == Wait::Kind::ScaledSeconds) entry->dueAt = clock_.time() + wait.seconds;
+    if (wait.kind == Wait::Kind::RealSeconds) entry->dueAt = clock_.realtime() + wait.seconds;
+    entry->wait = std::move(wait);
+}
+
+void Routines::Resume(RoutineHandle handle) {
+    Entry* entry = table_.Find(handle);
+    if (!entry) return;
+    Routine::Handle coroutine = entry->coroutine;
+    entry->running = true;
+    entry->wait = Wait{};
+    coroutine.resume();
+    // The table may have grown while the routine ran: look the entry up again.
+    entry = table_.Find(handle);
+    entry->running = false;
+    if (coroutine.done()) {
+        Finish(handle, /*wakeWaiter=*/true);
+    } else if (entry->stopRequested) {
+        Finish(handle, /*wakeWaiter=*/false);
+    }
+}
+
+void Routines::Finish(RoutineHandle handle, bool wakeWaiter) {
+    Entry* entry = table_.Find(handle);
+    if (!entry) return;
+    Routine::Handle coroutine = entry->coroutine;
+    RoutineHandle waiter = entry->waiter;
+    table_.Erase(handle);
+    coroutine.destroy();
+    // A parent waiting on a routine that ended normally goes on at once; one whose child was
+    // stopped goes on at the next frame pass (see IsDue), so a stop never runs code re-entrantly.
+    if (wakeWaiter && IsRunning(waiter)) Resume(waiter);
+}
+
+bool Routines::IsDue(const Entry& entry, Pass pass) const {
+    if (entry.running) return false;
+    const Wait& wait = entry.wait;
+    if (pass == Pass::Physics) {
+        return wait.kind == Wait::Kind::PhysicsStep && entry.sinceStep < clock_.physicsStepCount();
+    }
+    if (entry.sinceFrame >= clock_.frameCount()) return false;
+    switch (wait.kind) {
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::ScaledSeconds:
+            return clock_.time() + kDueTolerance >= entry.dueAt;
+        case Wait::Kind::RealSeconds:
+            return clock_.realtime() + kDueTolerance >= entry.dueAt;
+        case Wait::Kind::Until:
+            return !wait.until || wait.until();
+        case Wait::Kind::Routine:
+            return !IsRunning(wait.routine);
+        case Wait::Kind::PhysicsStep:
+            return false;
+    }
+    return false;
+}
+
+void Routines::ResumeDue(Pass pass) {
+    const std::vector<RoutineHandle> snapshot = order_;
+    for (RoutineHandle handle : snapshot) {
+        const Entry* entry = table_.Find(handle);
+        if (entry && IsDue(*entry, pass)) Resume(handle);
+    }
+    CompactOrder();
+}
+
+void Routines::ResumePhysicsWaiters() {
+    ResumeDue(Pass::Physics);
+}
+void Routines::ResumeFrameWaiters() {
+    ResumeDue(Pass::Frame);
+}
+
+void Routines::CompactOrder() {
+    if (order_.size() < 2 * table_.LiveCount() + 16) return;
+    std::erase_if(order_, [this](RoutineHandle h) { return !IsRunning(h); });
+}
+
+// --- Routine and awaiters ---
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    LogError("a timed routine ended with an exception");
+}
+
+bool Routine::NestedAwaiter::await_suspend(Handle parent) {
+    Routines* scheduler = parent.promise().scheduler;
+    if (!scheduler) return false;
+    return scheduler->StartNested(parent.promise().self, std::move(child));
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle routine) {
+    if (Routines* scheduler = routine.promise().scheduler) {
+        scheduler->Suspend(routine.promise().self, std::move(wait));
+    }
+}
+
+}  // namespace engine
