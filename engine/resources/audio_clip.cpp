@@ -1,0 +1,58 @@
+#include "engine/resources/audio_clip.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/resources/internal/wav_reader.h"
+
+namespace engine {
+
+AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples)
+    : format_(SampleFormat::Int16),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      samples16_(std::move(samples)) {}
+
+AudioClip::AudioClip(int sampleRate, int channels, std::vector<float> samples)
+    : format_(SampleFormat::Float32),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      samplesFloat_(std::move(samples)) {}
+
+size_t AudioClip::frameCount() const {
+    const size_t samples =
+        format_ == SampleFormat::Int16 ? samples16_.size() : samplesFloat_.size();
+    return channels_ > 0 ? samples / static_cast<size_t>(channels_) : 0;
+}
+
+double AudioClip::lengthSeconds() const {
+    return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string* error) {
+    internal::WavData data;
+    if (!internal::ReadWav(bytes, &data, error)) return nullptr;
+    if (data.isFloat) {
+        return std::make_shared<AudioClip>(data.sampleRate, data.channels,
+                                           std::move(data.samplesFloat));
+    }
+    return std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples16));
+}
+
+std::shared_ptr<Resource> AudioClip::LoadFile(const std::filesystem::path& file,
+                                              std::string_view resourcePath, Resources&) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::string error;
+    std::shared_ptr<AudioClip> clip = in.bad() ? nullptr : FromWav(bytes, &error);
+    if (!clip) {
+        if (error.empty()) error = "cannot be read";
+        LogWarning("audio clip '" + std::string(resourcePath) + "' (" + file.string() +
+                   "): " + error);
+    }
+    return clip;
+}
+
+}  // namespace engine

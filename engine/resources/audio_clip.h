@@ -1,0 +1,51 @@
+// A sound loaded from a WAV file: PCM 8/16-bit (kept as int16) or 32-bit float, mono or stereo.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/resource.h"
+
+namespace engine {
+
+class Resources;
+
+class AudioClip : public Resource {
+public:
+    enum class SampleFormat { Int16, Float32 };
+
+    // Interleaved samples (left, right, left, ... for stereo).
+    AudioClip(int sampleRate, int channels, std::vector<int16_t> samples);
+    AudioClip(int sampleRate, int channels, std::vector<float> samples);
+
+    // Parses a whole WAV file; none (and *error set) when it is malformed or unsupported.
+    static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string* error);
+    // The ".wav" loader of Resources: logs a warning for a malformed file.
+    static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
+                                              std::string_view resourcePath, Resources&);
+
+    SampleFormat format() const { return format_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    // Samples per channel.
+    size_t frameCount() const;
+    double lengthSeconds() const;
+    // Filled for Int16 clips (8-bit files are widened to 16 bits).
+    const std::vector<int16_t>& samples16() const { return samples16_; }
+    // Filled for Float32 clips.
+    const std::vector<float>& samplesFloat() const { return samplesFloat_; }
+
+private:
+    SampleFormat format_;
+    int sampleRate_;
+    int channels_;
+    std::vector<int16_t> samples16_;
+    std::vector<float> samplesFloat_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/resources/component_registry.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+ComponentType::ComponentType(std::string name, std::type_index type,
+                             std::function<Component&(Object&)> addTo,
+                             std::function<std::unique_ptr<Component>()> make)
+    : name_(std::move(name)), type_(type), addTo_(std::move(addTo)), make_(std::move(make)) {}
+
+ComponentType::~ComponentType() = default;
+
+const FieldPreparer* ComponentType::FindField(std::string_view name) const {
+    auto found = fields_.find(name);
+    return found == fields_.end() ? nullptr : &found->second;
+}
+
+const Component& ComponentType::Sample() const {
+    // Made on first use: most types are never the target of a checked reference.
+    if (!sample_) sample_ = make_();
+    return *sample_;
+}
+
+void ComponentType::AddField(std::string name, FieldPreparer prepare) {
+    fields_[std::move(name)] = std::move(prepare);
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+ComponentType& ComponentRegistry::Add(std::shared_ptr<ComponentType> type) {
+    if (auto old = types_.find(type->name()); old != types_.end()) {
+        // The replaced type's C++ class no longer answers to this name.
+        auto name = names_.find(old->second->type());
+        if (name != names_.end() && name->second == type->name()) names_.erase(name);
+    }
+    names_[type->type()] = type->name();
+    ComponentType& added = *type;
+    types_[type->name()] = std::move(type);
+    return added;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto found = types_.find(name);
+    return found == types_.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<const ComponentType> ComponentRegistry::FindShared(std::string_view name) const {
+    auto found = types_.find(name);
+    return found == types_.end() ? nullptr : found->second;
+}
+
+std::string_view ComponentRegistry::NameOf(const Component& component) const {
+    auto found = names_.find(std::type_index(typeid(component)));
+    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+}
+
+namespace internal {
+
+void ReportCustomFieldError(const FieldContext& context, const std::string& typeName,
+                            const std::string& fieldName, const std::string& error) {
+    LogError("template '" + context.templatePath() + "': " + typeName + "." + fieldName + ": " +
+             error);
+}
+
+}  // namespace internal
+
+}  // namespace engine

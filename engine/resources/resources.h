@@ -1,0 +1,65 @@
+// Asset loading: resource paths relative to the assets folder, without extension
+// ("Prefabs/UI/MainMenu"). The file is found by trying the registered extensions in
+// registration order (".json" object templates, then ".wav" audio clips by default).
+// Loads are cached by path until ClearCache; a missing file gives none without a log.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/resources/resource.h"
+#include "engine/resources/resource_request.h"
+
+namespace engine {
+
+class Resources {
+public:
+    // Turns a file into an asset; returns none (after logging why) when the file is malformed.
+    using Loader = std::function<std::shared_ptr<Resource>(
+        const std::filesystem::path& file, std::string_view resourcePath, Resources&)>;
+
+    explicit Resources(std::filesystem::path root);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    // Synchronous load; none when missing, malformed or not a T.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(LoadAny(path));
+    }
+    std::shared_ptr<Resource> LoadAny(std::string_view path);
+
+    // Asynchronous load: done at the first Poll after this call, never in the frame it was
+    // issued.
+    std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
+    // Called once at the start of every frame: completes the requests issued before it.
+    void Poll();
+
+    void ClearCache();
+    const std::filesystem::path& root() const { return root_; }
+
+    // Adds a loader for files ending in extension (".json"); an extension registered again
+    // keeps its place in the search order and gets the new loader.
+    void RegisterLoader(std::string extension, Loader loader);
+
+private:
+    struct LoaderEntry {
+        std::string extension;
+        Loader load;
+    };
+    std::shared_ptr<Resource> LoadChecked(const std::string& path);
+
+    std::filesystem::path root_;
+    std::vector<LoaderEntry> loaders_;
+    std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
+    std::vector<std::shared_ptr<ResourceRequest>> pending_;
+    std::vector<std::string> loading_;  // paths being loaded right now (nested loads)
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/resources/template.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/resources/internal/template_data.h"
+#include "engine/resources/internal/template_parser.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Template::Template(std::unique_ptr<internal::TemplateData> data) : data_(std::move(data)) {}
+
+Template::~Template() = default;
+
+std::shared_ptr<Template> Template::FromJson(const nlohmann::json& data, Resources& resources,
+                                             std::string* error,
+                                             const ComponentRegistry* registry) {
+    auto parsed = std::make_unique<internal::TemplateData>();
+    parsed->resources = &resources;
+    const ComponentRegistry& types = registry ? *registry : ComponentRegistry::Global();
+    if (!internal::ParseTemplate(data, types, resources, parsed.get(), error)) return nullptr;
+    return std::make_shared<Template>(std::move(parsed));
+}
+
+std::shared_ptr<Resource> Template::LoadFile(const std::filesystem::path& file,
+                                             std::string_view resourcePath, Resources& resources) {
+    std::ifstream in(file, std::ios::binary);
+    // Parsed without exceptions: web builds have none.
+    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    std::string error = "not valid JSON";
+    std::shared_ptr<Template> loaded =
+        data.is_discarded() ? nullptr : FromJson(data, resources, &error);
+    if (!loaded) {
+        LogWarning("template '" + std::string(resourcePath) + "' (" + file.string() +
+                   "): " + error);
+    }
+    return loaded;
+}
+
+const std::string& Template::name() const {
+    return data_->objects.front().name;
+}
+
+size_t Template::objectCount() const {
+    return data_->objects.size();
+}
+
+Object* Template::Instantiate(Scene& scene, Object* parent) const {
+    return Build(scene, parent, nullptr, nullptr);
+}
+
+Object* Template::InstantiateAt(Scene& scene, Object* parent, glm::vec3 worldPosition,
+                                glm::quat worldRotation) const {
+    return Build(scene, parent, &worldPosition, &worldRotation);
+}
+
+Object* Template::Build(Scene& scene, Object* parent, const glm::vec3* worldPosition,
+                        const glm::quat* worldRotation) const {
+    if (parent && &parent->scene() != &scene) {
+        LogError("template '" + path() + "': the parent belongs to another scene");
+        return nullptr;
+    }
+    const internal::TemplateData& data = *data_;
+    std::vector<Object*> objects(data.objects.size());
+    std::vector<Component*> components(data.components.size());
+    scene.BeginBuild();
+    for (size_t i = 0; i < data.objects.size(); ++i) {
+        const internal::ObjectSpec& spec = data.objects[i];
+        Object& object =
+            scene.CreateObject(spec.name, spec.parent < 0 ? parent : objects[spec.parent]);
+        object.SetTag(spec.tag);
+        Transform& transform = object.transform();
+        transform.localPosition = spec.position;
+        transform.localRotation = spec.rotation;
+        transform.localScale = spec.scale;
+        if (!spec.active) object.SetActive(false);
+        objects[i] = &object;
+    }
+    if (worldPosition) objects.front()->transform().SetPosition(*worldPosition);
+    if (worldRotation) objects.front()->transform().SetRotation(*worldRotation);
+    for (size_t i = 0; i < data.components.size(); ++i) {
+        const internal::ComponentSpec& spec = data.components[i];
+        components[i] = &spec.type->AddTo(*objects[spec.object]);
+        if (!spec.enabled) components[i]->SetEnabled(false);
+    }
+    // Every component exists before any field is set, so references can point forward.
+    const FieldContext context(scene, *data.resources, path(), data.ids, objects, components);
+    for (size_t i = 0; i < data.components.size(); ++i) {
+        for (const FieldSetter& set : data.components[i].fields)
+            set(*components[i], context);
+    }
+    scene.EndBuild();
+    return objects.front();
+}
+
+}  // namespace engine
