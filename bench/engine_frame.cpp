@@ -1,0 +1,92 @@
+// Engine costs: one frame with 1,000 objects that each run an every-frame component and 100
+// routines waiting on timers, and instantiating a 500-object template.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/resources/component_registry.h"
+#include "engine/resources/template.h"
+
+namespace {
+
+// Turns its object a little every frame, the way a spinning pickup would.
+class Spinner : public engine::Component {
+public:
+    float speed = 1.0f;
+
+protected:
+    void OnUpdate() override {
+        transform().localPosition.y += speed * engine().clock().deltaTime();
+    }
+};
+
+engine::Routine Waiter(double seconds) {
+    for (;;)
+        co_await engine::WaitSeconds(seconds);
+}
+
+void BM_FrameWith1000ObjectsAnd100Routines(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    engine::Engine host;
+    engine::Scene& scene = host.scene();
+    for (int i = 0; i < 1000; ++i)
+        scene.CreateObject("Spinner" + std::to_string(i)).AddComponent<Spinner>();
+    engine::Object& holder = scene.CreateObject("Routines");
+    Spinner& owner = holder.AddComponent<Spinner>();
+    for (int i = 0; i < 100; ++i)
+        owner.StartRoutine(Waiter(1000.0 + i));
+    host.RunFrame(1.0 / 60.0);  // first-active calls out of the way
+    for (auto _ : state)
+        host.RunFrame(1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+}
+BENCHMARK(BM_FrameWith1000ObjectsAnd100Routines)->Unit(benchmark::kMicrosecond);
+
+// A template of 500 objects: a root with 499 children, each with a component and a field.
+std::filesystem::path WriteBigTemplate() {
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < 499; ++i) {
+        children.push_back(
+            {{"name", "Piece" + std::to_string(i)},
+             {"position", {i % 10, i / 100, i % 7}},
+             {"components", {{{"type", "BenchSpinner"}, {"fields", {{"speed", 0.5 + i}}}}}}});
+    }
+    nlohmann::json root = {{"name", "Big"}, {"children", children}};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "rollkick-bench-assets";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Big.json") << root.dump();
+    return folder;
+}
+
+void BM_Instantiate500ObjectTemplate(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    engine::ComponentRegistry::Global()
+        .Register<Spinner>("BenchSpinner")
+        .Field("speed", &Spinner::speed);
+    engine::EngineConfig config;
+    config.assetsFolder = WriteBigTemplate();
+    engine::Engine host(std::move(config));
+    auto big = host.resources().Load<engine::Template>("Big");
+    if (!big) {
+        state.SkipWithError("template did not load");
+        return;
+    }
+    for (auto _ : state) {
+        engine::Object* copy = big->Instantiate(host.scene(), nullptr);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        host.scene().Destroy(*copy);
+        host.scene().FlushDestroyed();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Instantiate500ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

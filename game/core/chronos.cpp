@@ -1,0 +1,67 @@
+#include "game/core/chronos.h"
+
+#include "game/core/brix.h"
+
+namespace game {
+
+Chronos::State& Chronos::state() {
+    static PerEngine<State> state;
+    return state.get();
+}
+
+Chronos* Chronos::instance() {
+    return state().instance.get();
+}
+bool Chronos::chronosInit() {
+    return state().chronosInit;
+}
+
+void Chronos::OnCreate() {
+    Chronos* existing = instance();
+    if (existing && existing != this) {
+        scene().Destroy(object());
+        return;
+    }
+    state().instance = this;
+}
+
+void Chronos::CheckInit() {
+    if (instance()) return;
+    Brix::Log("Chronos usage detected!!");
+    Brix::Log("Chronos Init...");
+    engine::Object& holder = engine::Engine::Current()->scene().CreateObject(kObjectName);
+    holder.SetHidden(true);
+    holder.AddComponent<Chronos>();
+}
+
+void Chronos::IsInitDone() {
+    if (state().chronosInit) return;
+    Brix::Log("Chronos Init Done!");
+    state().chronosInit = true;
+}
+
+void Chronos::WaitOnSecond(std::function<void()> act, float delay) {
+    CheckInit();
+    if (Chronos* runner = instance())
+        runner->StartRoutine(runner->_WaitOnSecond(std::move(act), delay));
+}
+
+void Chronos::WaitOnRealtimeSecond(std::function<void()> act, float delay) {
+    CheckInit();
+    if (Chronos* runner = instance())
+        runner->StartRoutine(runner->_WaitOnRealtimeSecond(std::move(act), delay));
+}
+
+engine::Routine Chronos::_WaitOnSecond(std::function<void()> act, float delay) {
+    co_await engine::WaitSeconds(delay);
+    IsInitDone();
+    if (act) act();
+}
+
+engine::Routine Chronos::_WaitOnRealtimeSecond(std::function<void()> act, float delay) {
+    co_await engine::WaitRealSeconds(delay);
+    IsInitDone();
+    if (act) act();
+}
+
+}  // namespace game

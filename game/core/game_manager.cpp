@@ -1,0 +1,165 @@
+#include "game/core/game_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "game/core/brix.h"
+#include "game/core/const.h"
+#include "game/core/prefs_ext.h"
+#include "game/level/camera_movement.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+float GameManager::VerticalFov(float hFovDegrees, float aspect) {
+    const float halfWidth = std::tan(hFovDegrees * 0.017453292f * 0.5f);
+    return 2.0f * std::atan(halfWidth / aspect) * 57.29578f;
+}
+
+int GameManager::SkyIndexForStage(int stage) {
+    return ((stage - 1) % 15) / 3;
+}
+
+void GameManager::OnStart() {
+    engine::Camera* camera = cam.get();
+    const float aspect = camera ? camera->aspect() : 1.0f;
+    baseFov = VerticalFov(height, aspect);
+    if (camera) camera->fieldOfView = baseFov;
+}
+
+float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
+    baseFov = VerticalFov(hFOVInDeg, aspectRatio);
+    return baseFov;
+}
+
+engine::Routine GameManager::Preload() {
+    engine::Engine& host = engine();
+    host.platform().SetTargetFrameRate(60);
+    host.platform().SetMultiTouchEnabled(false);
+    host.input().SetMultiTouchEnabled(false);
+    host.platform().SetSleepTimeout(engine::Platform::kNeverSleep);
+    userData = UserData::Load();
+    StartRoutine(LoadLevel());
+    skinBought = {true, false, false, false, false, false};
+    LoadSkinBought();
+    co_await engine::NextPhysicsStep();
+}
+
+int GameManager::ChooseStage() {
+    // Past the last layout every attempt draws one afresh (the upper bound is excluded).
+    return Level() > Const::TOTAL_LEVEL ? engine().random().Range(1, Const::TOTAL_LEVEL) : Level();
+}
+
+engine::Object* GameManager::PlaceStage(int stage) {
+    const std::string path = Const::STAGE_PATH + std::to_string(stage);
+    Brix::LogWarning(path);
+    auto stageTemplate = engine().resources().Load<engine::Template>(path);
+    if (!stageTemplate) {
+        engine::LogError("stage template '" + path + "' is missing; the level is not built");
+        return nullptr;
+    }
+    engine::Object* placed = stageTemplate->Instantiate(scene(), objectParent.get());
+    environment = placed;
+    builtStage = stage;
+    return placed;
+}
+
+bool GameManager::PlacePlayer() {
+    engine::Object* root = environment.get();
+    game::LevelController* level = root ? root->GetComponent<game::LevelController>() : nullptr;
+    LevelController = level;
+    if (!level) {
+        engine::LogError("the stage root has no LevelController; the level is not built");
+        return false;
+    }
+    const std::string path = std::string(Const::PLAYER_PATH) + "Player";
+    auto playerTemplate = engine().resources().Load<engine::Template>(path);
+    if (!playerTemplate) {
+        engine::LogError("player template '" + path + "' is missing; the level is not built");
+        return false;
+    }
+    player = playerTemplate->Instantiate(scene(), &level->object());
+    return true;
+}
+
+engine::Routine GameManager::LoadLevel() {
+    IsGameplay = false;
+    TempMoney = 0;
+    Multiplier = 1.0f;
+    if (CameraMovement* rig = camMove.get()) rig->ResetCamera();
+    if (game::LevelController* level = LevelController.get()) scene().Destroy(level->object());
+    const int stage = ChooseStage();
+    co_await engine::NextPhysicsStep();
+
+    if (engine::Object* old = environment.get()) scene().Destroy(*old);
+    if (!PlaceStage(stage)) co_return;
+    co_await engine::NextPhysicsStep();
+
+    const int sky = SkyIndexForStage(stage);
+    if (sky < static_cast<int>(skybox.size())) {
+        engine().renderSettings().sky = skybox[sky];
+        appliedSky = sky;
+    } else {
+        engine::LogWarning("no sky entry " + std::to_string(sky) + " for stage " +
+                           std::to_string(stage));
+    }
+    if (!PlacePlayer()) co_return;
+    co_await engine::NextPhysicsStep();
+
+    if (game::LevelController* level = LevelController.get()) level->Init();
+    co_await engine::NextPhysicsStep();
+}
+
+void GameManager::FinishGame(bool win) {
+    if (!IsGameplay) return;
+    IsGameplay = false;
+    StopRoutine(IFinishGame);
+    IFinishGame = StartRoutine(_FinishGame(win));
+}
+
+engine::Routine GameManager::_FinishGame(bool win) {
+    if (win) {
+        // Single precision, truncated toward zero: 2.5 x (35 + 100) pays 337.
+        const float reward = Multiplier * static_cast<float>(TempMoney + 100);
+        TempMoney = static_cast<int>(reward);
+        co_await engine::WaitSeconds(2.5);
+        if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::WIN, 0.0f);
+        co_await engine::WaitSeconds(1.0);
+        AddLatestLevel();
+    } else {
+        co_await engine::WaitSeconds(1.5);
+        if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::LOSE, 0.0f);
+    }
+}
+
+void GameManager::AddLatestLevel() {
+    SetLevel(Level() + 1);
+    SetWinLevel(WinLevel() + 1);
+}
+
+float GameManager::Progress() const {
+    engine::Object* ball = Player.get();
+    game::LevelController* level = LevelController.get();
+    engine::Object* line = level ? level->finish.get() : nullptr;
+    if (!ball || !line) return 0.0f;
+    return ball->transform().position().z / line->transform().position().z;
+}
+
+void GameManager::SaveSkinBought() {
+    engine::KeyValueStore& store = PrefsExt::Store();
+    for (size_t i = 0; i < skinBought.size(); ++i) {
+        store.SetInt(kSkinBoughtKey + std::to_string(i), skinBought[i] ? 1 : 0);
+    }
+}
+
+void GameManager::LoadSkinBought() {
+    engine::KeyValueStore& store = PrefsExt::Store();
+    for (size_t i = 0; i < skinBought.size(); ++i) {
+        const std::string key = kSkinBoughtKey + std::to_string(i);
+        if (store.HasKey(key)) skinBought[i] = store.GetInt(key, 0) == 1;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+// The course of the game: fits the camera at start, configures the device and loads the saved
+// record at start-up, builds levels, runs the finish flow with its reward, and is the only way to
+// the saved record: every saved value is a property whose setter saves the record at once.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/resources/template.h"
+#include "engine/scene/refs.h"
+#include "game/core/level_controller.h"
+#include "game/core/singleton_component.h"
+#include "game/core/user_data.h"
+
+namespace game {
+
+class CameraMovement;
+
+class GameManager : public SingletonComponent<GameManager> {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+    static constexpr int kSkinCount = 6;
+    static constexpr const char* kSkinBoughtKey = "SaveSkinBought";
+
+    // Links set in the scene.
+    engine::ObjectRef optimizer;
+    engine::Ref<engine::Camera> cam;
+    UserData userData;
+    engine::ObjectRef environment;
+    engine::ObjectRef objectParent;
+    bool isTesting = false;
+    int testStage = 0;
+    float height = 40.0f;  // horizontal field of view the camera must cover, degrees
+    engine::ObjectRef skinPreview;
+    engine::ObjectRef getSkin;
+    engine::ObjectRef player;
+    std::vector<std::shared_ptr<engine::Template>> skins;
+    std::vector<engine::SkyMaterial> skybox;
+    engine::Ref<CameraMovement> camMove;
+    float baseFov = 0.0f;
+    engine::RoutineHandle IFinishGame;
+    std::array<bool, kSkinCount> skinBought{true, false, false, false, false, false};
+
+    // The current level.
+    engine::Ref<game::LevelController> LevelController;
+    int TempMoney = 0;
+    float Multiplier = 1.0f;
+    bool IsGameplay = false;
+    engine::ObjectRef Player;
+
+    // What the last level build chose (for tools and tests).
+    std::optional<int> builtStage;
+    std::optional<int> appliedSky;
+
+    // Saved values.
+    bool Vibrate() const { return userData.vibrate; }
+    void SetVibrate(bool value) { Store(userData.vibrate, value); }
+    bool Sound() const { return userData.sound; }
+    void SetSound(bool value) { Store(userData.sound, value); }
+    bool BGM() const { return userData.BGM; }
+    void SetBGM(bool value) { Store(userData.BGM, value); }
+    int Money() const { return userData.money; }
+    void SetMoney(int value) { Store(userData.money, value); }
+    int Level() const { return userData.level; }
+    void SetLevel(int value) { Store(userData.level, value); }
+    int TotalSkin() const { return userData.totalSkin; }
+    void SetTotalSkin(int value) { Store(userData.totalSkin, value); }
+    int SkinUsed() const { return userData.skinUsed; }
+    void SetSkinUsed(int value) { Store(userData.skinUsed, value); }
+    bool Tutorial() const { return userData.tutorial; }
+    void SetTutorial(bool value) { Store(userData.tutorial, value); }
+    int UpgradeSpeed() const { return userData.upgradeSpeed; }
+    void SetUpgradeSpeed(int value) { Store(userData.upgradeSpeed, value); }
+    int UpgradeSize() const { return userData.upgradeSize; }
+    void SetUpgradeSize(int value) { Store(userData.upgradeSize, value); }
+    int UpgradeWeight() const { return userData.upgradeWeight; }
+    void SetUpgradeWeight(int value) { Store(userData.upgradeWeight, value); }
+    int TreasureSkin() const { return userData.treasureSkin; }
+    void SetTreasureSkin(int value) { Store(userData.treasureSkin, value); }
+    int WinLevel() const { return userData.winLevel; }
+    void SetWinLevel(int value) { Store(userData.winLevel, value); }
+
+    // Start-up: device settings, saved record, skin ownership, and the first level build.
+    engine::Routine Preload();
+    // Builds the level for the current Level number (four physics steps).
+    engine::Routine LoadLevel();
+    // Ends the level once: the first report of a level counts.
+    void FinishGame(bool win);
+    void AddLatestLevel();
+    // The ball's forward position as a fraction of the finish line's.
+    float Progress() const;
+    float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
+    void SaveSkinBought();
+    void LoadSkinBought();
+
+    // Vertical field of view that shows hFov degrees across at this aspect, in single precision.
+    static float VerticalFov(float hFovDegrees, float aspect);
+    // Sky entry for a stage number: three stages per entry, repeating every fifteen.
+    static int SkyIndexForStage(int stage);
+
+protected:
+    void OnStart() override;
+
+private:
+    template <class T>
+    void Store(T& field, T value) {
+        field = value;
+        userData.Save();
+    }
+    engine::Routine _FinishGame(bool win);
+    int ChooseStage();
+    engine::Object* PlaceStage(int stage);
+    bool PlacePlayer();
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/core/resource_manager.h"
+
+namespace game {
+
+void ResourceManager::ChangeBackground(engine::Camera* /*cam*/) {
+    ++counter;
+}
+
+void ResourceManager::ReloadName() {
+    usedName = names;
+}
+
+}  // namespace game

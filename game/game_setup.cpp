@@ -1,0 +1,132 @@
+#include "game/game_setup.h"
+
+#include "engine/app/engine.h"
+#include "engine/app/operations.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/resources/component_registry.h"
+#include "engine/resources/template.h"
+#include "game/core/chronos.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_controller.h"
+#include "game/core/resource_manager.h"
+#include "game/level/camera_movement.h"
+#include "game/level/finish.h"
+#include "game/level/player_control.h"
+#include "game/level/player_follow.h"
+#include "game/ui/suffix_format.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kScenePath = "Scenes/Game";
+
+bool ReadColour(const nlohmann::json& value, glm::vec3& out) {
+    if (!value.is_array() || value.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!value[i].is_number()) return false;
+        out[i] = value[i].get<float>();
+    }
+    return true;
+}
+
+// The sky entries: [{"name": ..., "top": [r,g,b], "horizon": [...], "ground": [...]}, ...]
+bool ReadSkybox(GameManager& manager, const nlohmann::json& value, const engine::FieldContext&,
+                std::string* error) {
+    if (!value.is_array()) return *error = "skybox must be a list of sky entries", false;
+    std::vector<engine::SkyMaterial> skies;
+    for (const nlohmann::json& entry : value) {
+        engine::SkyMaterial sky;
+        if (!entry.is_object()) return *error = "a sky entry must be an object", false;
+        sky.name = entry.value("name", std::string());
+        for (auto [key, colour] :
+             {std::pair{"top", &sky.top}, {"horizon", &sky.horizon}, {"ground", &sky.ground}}) {
+            if (entry.contains(key) && !ReadColour(entry[key], *colour)) {
+                return *error = std::string("sky colour '") + key + "' must be [r, g, b]", false;
+            }
+        }
+        skies.push_back(std::move(sky));
+    }
+    manager.skybox = std::move(skies);
+    return true;
+}
+
+void RegisterComponents() {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<engine::Camera>("Camera")
+        .Field("fieldOfView", &engine::Camera::fieldOfView)
+        .Field("nearClip", &engine::Camera::nearClip)
+        .Field("farClip", &engine::Camera::farClip);
+    registry.Register<GameManager>("GameManager")
+        .Field("optimizer", &GameManager::optimizer)
+        .Field("cam", &GameManager::cam)
+        .Field("objectParent", &GameManager::objectParent)
+        .Field("isTesting", &GameManager::isTesting)
+        .Field("testStage", &GameManager::testStage)
+        .Field("height", &GameManager::height)
+        .Field("skinPreview", &GameManager::skinPreview)
+        .Field("getSkin", &GameManager::getSkin)
+        .Field("skins", &GameManager::skins)
+        .Custom("skybox", ReadSkybox)
+        .Field("camMove", &GameManager::camMove);
+    registry.Register<LevelController>("LevelController");
+    registry.Register<UIManager>("UIManager");
+    registry.Register<ResourceManager>("ResourceManager")
+        .Field("color", &ResourceManager::color)
+        .Field("names", &ResourceManager::names)
+        .Field("maxColor", &ResourceManager::maxColor);
+    registry.Register<Chronos>("Chronos");
+    registry.Register<CameraMovement>("CameraMovement");
+    registry.Register<PlayerFollow>("PlayerFollow").Field("target", &PlayerFollow::target);
+    registry.Register<PlayerControl>("PlayerControl").Field("speed", &PlayerControl::speed);
+    registry.Register<Finish>("Finish");
+}
+
+void RegisterOperations() {
+    auto& operations = engine::Operations::Global();
+    operations.RegisterMethod("GameManager.Preload", &GameManager::Preload);
+    operations.RegisterMethod("GameManager.LoadLevel", &GameManager::LoadLevel);
+    operations.RegisterMethod("GameManager.FinishGame", &GameManager::FinishGame);
+    operations.RegisterMethod("GameManager.AddLatestLevel", &GameManager::AddLatestLevel);
+    operations.RegisterMethod("GameManager.CalcVertivalFOV", &GameManager::CalcVertivalFOV);
+    operations.RegisterMethod("GameManager.SaveSkinBought", &GameManager::SaveSkinBought);
+    operations.RegisterMethod("GameManager.LoadSkinBought", &GameManager::LoadSkinBought);
+    operations.Register("GameManager.Progress",
+                        [](engine::Scene&, engine::Component*, engine::OperationArgs args,
+                           engine::OperationResult& result, std::string& error) {
+                            GameManager* manager = GameManager::Instance();
+                            if (!args.empty() || !manager)
+                                return error = "takes no arguments", false;
+                            result.value = manager->Progress();
+                            return true;
+                        });
+    operations.RegisterMethod("LevelController.Init", &LevelController::Init);
+    operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
+    operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);
+    operations.RegisterMethod("CameraMovement.ResetCamera", &CameraMovement::ResetCamera);
+    operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterComponents();
+    RegisterOperations();
+}
+
+engine::Object* LoadGameScene(engine::Engine& engine) {
+    auto scene = engine.resources().Load<engine::Template>(kScenePath);
+    if (!scene) {
+        engine::LogError(std::string("the game scene '") + kScenePath +
+                         "' is missing or unreadable");
+        return nullptr;
+    }
+    return scene->Instantiate(engine.scene(), nullptr);
+}
+
+}  // namespace game

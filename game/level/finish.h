@@ -1,0 +1,10 @@
+// Marks the finish line of a stage; the level's progress is measured towards it.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace game {
+
+class Finish : public engine::Component {};
+
+}  // namespace game

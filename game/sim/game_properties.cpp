@@ -1,0 +1,86 @@
+#include "game/sim/game_properties.h"
+
+#include <charconv>
+
+#include "engine/app/operations.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+nlohmann::json FloatJson(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc()) return static_cast<double>(value);
+    double shortest = 0.0;
+    std::from_chars(text, end, shortest);
+    return shortest;
+}
+
+namespace {
+
+template <class T>
+GameProperty Saved(std::string name, T (GameManager::*get)() const, void (GameManager::*set)(T)) {
+    return {std::move(name), true,
+            [get](const GameManager& m) { return nlohmann::json((m.*get)()); },
+            [set](GameManager& m, std::string_view text) {
+                T value{};
+                if (!engine::Operations::Parse(text, value)) return false;
+                (m.*set)(value);
+                return true;
+            }};
+}
+
+template <class T>
+GameProperty Session(std::string name, T GameManager::*field) {
+    return {std::move(name), false,
+            [field](const GameManager& m) {
+                if constexpr (std::is_same_v<T, float>)
+                    return FloatJson(m.*field);
+                else
+                    return nlohmann::json(m.*field);
+            },
+            [field](GameManager& m, std::string_view text) {
+                T value{};
+                if (!engine::Operations::Parse(text, value)) return false;
+                m.*field = value;
+                return true;
+            }};
+}
+
+std::vector<GameProperty> MakeProperties() {
+    using M = GameManager;
+    return {
+        Saved<bool>("Sound", &M::Sound, &M::SetSound),
+        Saved<bool>("Vibrate", &M::Vibrate, &M::SetVibrate),
+        Saved<bool>("BGM", &M::BGM, &M::SetBGM),
+        Saved<bool>("Tutorial", &M::Tutorial, &M::SetTutorial),
+        Saved<int>("SkinUsed", &M::SkinUsed, &M::SetSkinUsed),
+        Saved<int>("TotalSkin", &M::TotalSkin, &M::SetTotalSkin),
+        Saved<int>("TreasureSkin", &M::TreasureSkin, &M::SetTreasureSkin),
+        Saved<int>("Level", &M::Level, &M::SetLevel),
+        Saved<int>("WinLevel", &M::WinLevel, &M::SetWinLevel),
+        Saved<int>("Money", &M::Money, &M::SetMoney),
+        Saved<int>("UpgradeSpeed", &M::UpgradeSpeed, &M::SetUpgradeSpeed),
+        Saved<int>("UpgradeSize", &M::UpgradeSize, &M::SetUpgradeSize),
+        Saved<int>("UpgradeWeight", &M::UpgradeWeight, &M::SetUpgradeWeight),
+        Session<int>("TempMoney", &M::TempMoney),
+        Session<float>("Multiplier", &M::Multiplier),
+        Session<bool>("IsGameplay", &M::IsGameplay),
+    };
+}
+
+}  // namespace
+
+const std::vector<GameProperty>& GameProperties() {
+    static const std::vector<GameProperty> properties = MakeProperties();
+    return properties;
+}
+
+const GameProperty* FindGameProperty(std::string_view name) {
+    for (const GameProperty& property : GameProperties()) {
+        if (property.name == name) return &property;
+    }
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,259 @@
+#include "game/sim/scenario_runner.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/engine.h"
+#include "engine/app/operations.h"
+#include "engine/core/log.h"
+#include "engine/platform/null/null_platform.h"
+#include "engine/render/camera.h"
+#include "engine/storage/file_backend.h"
+#include "engine/storage/memory_backend.h"
+#include "game/core/game_manager.h"
+#include "game/game_setup.h"
+#include "game/sim/game_properties.h"
+
+namespace game {
+
+namespace {
+
+struct LoggedLine {
+    engine::LogLevel level;
+    std::string text;
+};
+
+class Scenario {
+public:
+    Scenario(const ScenarioOptions& options, std::ostream& out);
+    ~Scenario() { engine::RemoveLogSink(sink_); }
+    // Runs one command; false with a message when the line is wrong.
+    bool Run(const std::vector<std::string>& words, std::string& error);
+
+private:
+    void Frames(long count);
+    bool Wait(double seconds, std::string& error);
+    bool Pointer(const std::vector<std::string>& words, std::string& error);
+    bool Set(const std::vector<std::string>& words, std::string& error);
+    bool Call(const std::vector<std::string>& words, std::string& error);
+    void Dump();
+    nlohmann::ordered_json Session();
+    GameManager& Manager() { return *GameManager::Instance(); }
+
+    double frameTime_;
+    std::ostream& out_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<LoggedLine> log_;
+    int sink_ = 0;
+};
+
+std::unique_ptr<engine::KeyValueStore> MakeStore(const ScenarioOptions& options) {
+    if (!options.storeFolder)
+        return std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryBackend>());
+    return std::make_unique<engine::KeyValueStore>(
+        std::make_unique<engine::FileBackend>(*options.storeFolder / engine::kStoreFileName));
+}
+
+Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
+    : frameTime_(1.0 / options.fps), out_(out) {
+    sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {
+        if (level != engine::LogLevel::Info) log_.push_back({level, std::string(text)});
+    });
+    engine::EngineConfig config;
+    config.assetsFolder = options.assetsFolder;
+    config.platform = std::make_unique<engine::NullPlatform>(options.width, options.height);
+    config.store = MakeStore(options);
+    config.seed = options.seed;
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    LoadGameScene(*engine_);
+}
+
+bool ParseCount(const std::string& text, long& count) {
+    int value = 0;
+    if (!engine::Operations::Parse(text, value) || value < 0) return false;
+    count = value;
+    return true;
+}
+
+bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
+    const std::string& command = words[0];
+    if (command == "frames") {
+        long count = 0;
+        if (words.size() != 2 || !ParseCount(words[1], count))
+            return error = "frames takes a count >= 0", false;
+        Frames(count);
+        return true;
+    }
+    if (command == "wait") {
+        double seconds = 0.0;
+        if (words.size() != 2 || !engine::Operations::Parse(words[1], seconds) || seconds < 0) {
+            return error = "wait takes seconds >= 0", false;
+        }
+        return Wait(seconds, error);
+    }
+    if (command == "pointer") return Pointer(words, error);
+    if (command == "back") {
+        if (words.size() != 1) return error = "back takes no arguments", false;
+        engine_->input().BackPressed();
+        return true;
+    }
+    if (command == "timescale") {
+        float scale = 0.0f;
+        if (words.size() != 2 || !engine::Operations::Parse(words[1], scale) || scale < 0.0f) {
+            return error = "timescale takes a number >= 0", false;
+        }
+        engine_->clock().SetTimeScale(scale);
+        return true;
+    }
+    if (command == "set") return Set(words, error);
+    if (command == "call") return Call(words, error);
+    if (command == "dump") {
+        if (words.size() != 1) return error = "dump takes no arguments", false;
+        Dump();
+        return true;
+    }
+    error = "unknown command '" + command + "'";
+    return false;
+}
+
+void Scenario::Frames(long count) {
+    for (long i = 0; i < count; ++i)
+        engine_->RunFrame(frameTime_);
+}
+
+bool Scenario::Wait(double seconds, std::string& error) {
+    const double until = engine_->clock().realtime() + seconds;
+    // Half a frame of slack: the clock adds frame times, so exact sums may fall a hair short.
+    while (engine_->clock().realtime() + frameTime_ * 0.5 < until)
+        engine_->RunFrame(frameTime_);
+    (void)error;
+    return true;
+}
+
+bool Scenario::Pointer(const std::vector<std::string>& words, std::string& error) {
+    engine::Input& input = engine_->input();
+    if (words.size() == 2 && words[1] == "up") {
+        input.TouchEnded(0, input.Pointer().x, 0.0f);
+        return true;
+    }
+    float x = 0.0f;
+    if (words.size() != 3 || !engine::Operations::Parse(words[2], x)) {
+        return error = "pointer takes 'down X', 'move X' or 'up'", false;
+    }
+    if (words[1] == "down")
+        input.TouchBegan(0, x, 0.0f);
+    else if (words[1] == "move")
+        input.TouchMoved(0, x, 0.0f);
+    else
+        return error = "pointer takes 'down X', 'move X' or 'up'", false;
+    return true;
+}
+
+bool Scenario::Set(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 3) return error = "set takes a name and a value", false;
+    const GameProperty* property = FindGameProperty(words[1]);
+    if (!property) return error = "no property named '" + words[1] + "'", false;
+    if (!property->set(Manager(), words[2]))
+        return error = "'" + words[2] + "' is not a value for " + words[1], false;
+    return true;
+}
+
+bool Scenario::Call(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() < 2) return error = "call takes an operation name", false;
+    const std::vector<std::string> args(words.begin() + 2, words.end());
+    engine::OperationResult result;
+    std::string why;
+    if (!engine::Operations::Global().Call(words[1], engine_->scene(), nullptr, args, result,
+                                           why)) {
+        return error = words[1] + ": " + why, false;
+    }
+    if (!result.value.is_null()) {
+        nlohmann::ordered_json line;
+        line["call"] = words[1];
+        line["result"] = result.value;
+        out_ << line.dump() << '\n';
+    }
+    return true;
+}
+
+nlohmann::ordered_json Scenario::Session() {
+    GameManager& manager = Manager();
+    nlohmann::ordered_json session;
+    for (const GameProperty& property : GameProperties()) {
+        if (!property.saved) session[property.name] = property.get(manager);
+    }
+    session["stage"] = manager.builtStage ? nlohmann::json(*manager.builtStage) : nlohmann::json();
+    session["sky"] = manager.appliedSky ? nlohmann::json(*manager.appliedSky) : nlohmann::json();
+    session["baseFov"] = FloatJson(manager.baseFov);
+    engine::Camera* camera = manager.cam.get();
+    session["fov"] = camera ? FloatJson(camera->fieldOfView) : nlohmann::json();
+    return session;
+}
+
+void Scenario::Dump() {
+    GameManager& manager = Manager();
+    const engine::Clock& clock = engine_->clock();
+    nlohmann::ordered_json dump;
+    dump["frame"] = clock.frameCount();
+    dump["time"] = clock.time();
+    dump["realtime"] = clock.realtime();
+    dump["timescale"] = FloatJson(clock.timeScale());
+    nlohmann::ordered_json record;
+    for (const GameProperty& property : GameProperties()) {
+        if (property.saved) record[property.name] = property.get(manager);
+    }
+    dump["record"] = record;
+    dump["skinBought"] = manager.skinBought;
+    dump["session"] = Session();
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : engine_->store().Entries()) {
+        std::visit([&](const auto& v) { store[key] = v; }, value);
+    }
+    dump["store"] = store;
+    dump["objects"] = engine_->scene().ObjectCount();
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    for (const LoggedLine& line : log_) {
+        log.push_back(
+            {{"level", std::string(engine::LogLevelName(line.level))}, {"text", line.text}});
+    }
+    log_.clear();
+    dump["log"] = log;
+    out_ << dump.dump() << '\n';
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line.substr(0, line.find('#')));
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+int RunScenario(const ScenarioOptions& options, std::istream& script, std::ostream& out,
+                std::ostream& err) {
+    if (options.fps <= 0 || options.width <= 0 || options.height <= 0) {
+        err << "fps, width and height must be positive\n";
+        return 2;
+    }
+    RegisterGameTypes();
+    Scenario scenario(options, out);
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.empty()) continue;
+        std::string error;
+        if (!scenario.Run(words, error)) {
+            err << "line " << number << ": " << error << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+// The screen states of the screen controller.
+#pragma once
+
+namespace game {
+
+enum class UISTATE { MENU = 0, LEAVE = 1, INGAME = 2, SETTINGS = 3, WIN = 4, LOSE = 5, SHOP = 6 };
+
+}  // namespace game
