@@ -1,0 +1,45 @@
+// Broadphase: sweep and prune over fattened bounding boxes. Proxies are kept sorted along the
+// axis where they spread most (insertion sort, cheap because the order changes little between
+// steps); proxies much wider than the rest (floors, long walls) are tested against everyone
+// separately so they do not spoil the sweep. Relies on shape.h for Aabb.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/internal/shape.h"
+
+namespace engine::physics::detail {
+
+class Broadphase {
+public:
+    // `isStatic` proxies never pair with each other.
+    int Create(const Aabb& fat, uint32_t shape, bool isStatic);
+    void Destroy(int proxy);
+    void Update(int proxy, const Aabb& fat, bool isStatic);
+    const Aabb& FatAabb(int proxy) const { return proxies_[proxy].fat; }
+    // Every overlapping pair as (smaller shape index << 32 | larger), in a fixed order.
+    void FindPairs(std::vector<uint64_t>* pairs);
+    // Shapes whose fat box overlaps `box`, in a fixed order.
+    void Query(const Aabb& box, std::vector<uint32_t>* shapes) const;
+
+private:
+    struct Proxy {
+        Aabb fat;
+        uint32_t shape = 0;
+        bool isStatic = false;
+        bool alive = false;
+        bool large = false;
+    };
+    bool IsLarge(const Aabb& fat) const;
+    void ChooseAxis();
+    void SortOrder();
+
+    std::vector<Proxy> proxies_;
+    std::vector<int> free_;
+    std::vector<int> order_;  // small proxies, sorted by fat.min[axis_]
+    std::vector<int> large_;
+    int axis_ = 0;
+};
+
+}  // namespace engine::physics::detail

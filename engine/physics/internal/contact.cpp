@@ -1,0 +1,196 @@
+// Contact bookkeeping between broadphase pairs and the solver: pair filtering, manifold updates
+// with impulse matching, waking, touching state and begin events. Relies on world_data.h and
+// narrowphase.h.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/internal/narrowphase.h"
+#include "engine/physics/internal/world_data.h"
+
+namespace engine::physics::detail {
+namespace {
+
+constexpr float kMatchDistance = 4.0f * kLinearSlop;
+
+// Whether two shapes may interact at all.
+bool ShouldCollide(const WorldData& w, const Shape& a, const Shape& b) {
+    if (a.body == b.body) return false;
+    if (a.isTrigger && b.isTrigger) return false;
+    const Body& ba = w.bodies[a.body];
+    const Body& bb = w.bodies[b.body];
+    if (a.isTrigger || b.isTrigger) {
+        return ba.type != BodyType::Static || bb.type != BodyType::Static;
+    }
+    return ba.type == BodyType::Dynamic || bb.type == BodyType::Dynamic;
+}
+
+void CreateContact(WorldData& w, uint64_t key) {
+    uint32_t first = uint32_t(key >> 32);
+    uint32_t second = uint32_t(key & 0xffffffffu);
+    const Shape* sa = &w.shapes[first];
+    const Shape* sb = &w.shapes[second];
+    if (!ShouldCollide(w, *sa, *sb)) return;
+    if (sa->kind == ShapeKind::Sphere && sb->kind == ShapeKind::Box) {
+        std::swap(first, second);
+        std::swap(sa, sb);
+    }
+    Contact c;
+    c.shapeA = first;
+    c.shapeB = second;
+    c.bodyA = sa->body;
+    c.bodyB = sb->body;
+    c.sensor = sa->isTrigger || sb->isTrigger;
+    c.friction = std::sqrt(sa->friction * sb->friction);
+    c.restitution = std::max(sa->restitution, sb->restitution);
+    c.lastSeen = w.stepStamp;
+    w.contactIndex.emplace(key, uint32_t(w.contacts.size()));
+    w.contacts.push_back(c);
+}
+
+uint64_t KeyOf(const Contact& c) {
+    uint32_t a = std::min(c.shapeA, c.shapeB);
+    uint32_t b = std::max(c.shapeA, c.shapeB);
+    return uint64_t(a) << 32 | b;
+}
+
+void RemoveContactAt(WorldData& w, uint32_t index) {
+    w.contactIndex.erase(KeyOf(w.contacts[index]));
+    uint32_t last = uint32_t(w.contacts.size() - 1);
+    if (index != last) {
+        w.contacts[index] = w.contacts[last];
+        w.contactIndex[KeyOf(w.contacts[index])] = index;
+    }
+    w.contacts.pop_back();
+}
+
+// New manifold for a solid pair, carrying impulses over from points with the same feature id.
+void UpdateManifold(WorldData& w, Contact& c) {
+    const Body& ba = w.bodies[c.bodyA];
+    const Body& bb = w.bodies[c.bodyB];
+    PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
+    PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
+    Manifold old = c.manifold;
+    Collide(pa, pb, kSpeculativeDistance, &c.manifold);
+    Manifold& m = c.manifold;
+    bool used[4] = {false, false, false, false};
+    for (int i = 0; i < m.pointCount; ++i) {
+        ManifoldPoint& p = m.points[i];
+        p.anchorA = p.point - ba.position;
+        p.anchorB = p.point - bb.position;
+        p.normalImpulse = 0.0f;
+        p.tangentImpulse = vec3{0.0f};
+        p.maxNormalImpulse = 0.0f;
+        int match = -1;
+        for (int j = 0; j < old.pointCount && match < 0; ++j) {
+            if (old.points[j].id == p.id) match = j;
+        }
+        // A vertex that slid just across a clipping plane changes id but not place.
+        float best = kMatchDistance * kMatchDistance;
+        for (int j = 0; j < old.pointCount && match < 0; ++j) {
+            float d2 = LengthSquared(old.points[j].anchorA - p.anchorA);
+            if (d2 < best && !used[j]) {
+                best = d2;
+                match = j;
+            }
+        }
+        if (match >= 0 && !used[match]) {
+            used[match] = true;
+            p.normalImpulse = old.points[match].normalImpulse;
+            p.tangentImpulse = old.points[match].tangentImpulse;
+        }
+    }
+}
+
+bool Moving(const Body& b) {
+    if (!IsSimulated(b)) return false;
+    if (b.type == BodyType::Dynamic) return true;
+    return LengthSquared(b.linearVelocity) > 0.0f || LengthSquared(b.angularVelocity) > 0.0f;
+}
+
+}  // namespace
+
+void UpdateContacts(WorldData& w) {
+    ++w.stepStamp;
+    w.broadphase.FindPairs(&w.pairs);
+    for (uint64_t key : w.pairs) {
+        auto it = w.contactIndex.find(key);
+        if (it != w.contactIndex.end()) {
+            w.contacts[it->second].lastSeen = w.stepStamp;
+        } else {
+            CreateContact(w, key);
+        }
+    }
+    w.fastContacts.clear();
+    for (uint32_t i = 0; i < w.contacts.size();) {
+        Contact& c = w.contacts[i];
+        if (c.lastSeen != w.stepStamp) {
+            RemoveContactAt(w, i);
+            continue;
+        }
+        Body& ba = w.bodies[c.bodyA];
+        Body& bb = w.bodies[c.bodyB];
+        c.sweptHit = false;
+        if (ba.fast || bb.fast) w.fastContacts.push_back(i);
+        if (!c.sensor && (IsSimulated(ba) || IsSimulated(bb))) {
+            UpdateManifold(w, c);
+            if (c.manifold.pointCount > 0) {
+                // A moving body touching a sleeping one wakes its whole group.
+                if (Moving(ba) && !bb.awake) WakeBody(w, c.bodyB);
+                if (Moving(bb) && !ba.awake) WakeBody(w, c.bodyA);
+            }
+        }
+        ++i;
+    }
+}
+
+void UpdateContactStates(WorldData& w) {
+    w.contactEvents.clear();
+    w.triggerEvents.clear();
+    for (Contact& c : w.contacts) {
+        const Body& ba = w.bodies[c.bodyA];
+        const Body& bb = w.bodies[c.bodyB];
+        if (!IsSimulated(ba) && !IsSimulated(bb)) continue;  // nothing moved: state holds
+        bool was = c.touching;
+        if (c.sensor) {
+            Manifold m;
+            Collide(Place(w.shapes[c.shapeA], ba.position, ba.rotation),
+                    Place(w.shapes[c.shapeB], bb.position, bb.rotation), 0.0f, &m);
+            bool overlap = false;
+            for (int i = 0; i < m.pointCount; ++i)
+                overlap |= m.points[i].separation <= 0.0f;
+            c.touching = overlap;
+            if (!was && (overlap || c.sweptHit)) {
+                bool aIsTrigger = w.shapes[c.shapeA].isTrigger;
+                uint32_t trigger = aIsTrigger ? c.shapeA : c.shapeB;
+                uint32_t other = aIsTrigger ? c.shapeB : c.shapeA;
+                w.triggerEvents.push_back({MakeShapeId(w, trigger), MakeShapeId(w, other)});
+            }
+            continue;
+        }
+        bool touching = false;
+        for (int i = 0; i < c.manifold.pointCount; ++i) {
+            const ManifoldPoint& p = c.manifold.points[i];
+            touching |= p.separation <= kLinearSlop || p.maxNormalImpulse > 0.0f;
+        }
+        c.touching = touching;
+        if (touching && !was) {
+            w.contactEvents.push_back({MakeShapeId(w, c.shapeA), MakeShapeId(w, c.shapeB)});
+        }
+    }
+}
+
+void RemoveShapeContacts(WorldData& w, uint32_t shape) {
+    for (uint32_t i = 0; i < w.contacts.size();) {
+        const Contact& c = w.contacts[i];
+        if (c.shapeA == shape || c.shapeB == shape) {
+            // The other side loses support: let it fall if it was asleep.
+            WakeBody(w, c.bodyA);
+            WakeBody(w, c.bodyB);
+            RemoveContactAt(w, i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,36 @@
+// Contacts: one record per pair of shapes whose fat boxes overlap. Keeps the manifold (with
+// impulses carried over by feature id), the touching/overlap state that decides begin events,
+// and whether the pair is a trigger pair. Relies on world_data.h, narrowphase.h.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/physics/internal/manifold.h"
+
+namespace engine::physics::detail {
+
+struct WorldData;
+
+struct Contact {
+    uint32_t shapeA = 0;  // ordered so that narrowphase gets (box, sphere), never (sphere, box)
+    uint32_t shapeB = 0;
+    uint32_t bodyA = 0;
+    uint32_t bodyB = 0;
+    bool sensor = false;    // one shape is a trigger: overlap only, no response
+    bool touching = false;  // solid: touched in the last step; sensor: overlapping at its end
+    bool sweptHit = false;  // sensor crossed by a swept sphere during this step
+    uint32_t lastSeen = 0;  // step stamp of the last broadphase pass that found the pair
+    float friction = 0.0f;
+    float restitution = 0.0f;
+    Manifold manifold;
+};
+
+// Finds new pairs, drops pairs whose boxes parted, recomputes manifolds of moving pairs and
+// wakes sleeping bodies touched by moving ones.
+void UpdateContacts(WorldData& world);
+// Decides touching/overlap after the solve and records begin events.
+void UpdateContactStates(WorldData& world);
+// Removes every contact of a shape (it was destroyed or disabled).
+void RemoveShapeContacts(WorldData& world, uint32_t shape);
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,63 @@
+// Resting contact: stacks and pyramids must stand still and then fall asleep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "physics_test_scenes.h"
+
+namespace physics_test {
+namespace {
+
+TEST(Stacking, TenBoxStackStandsForTenSeconds) {
+    World world;
+    AddFloor(world);
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes.push_back(AddBox(world, {0.0f, 0.5f + float(i), 0.0f}));
+    glm::vec3 topStart = world.GetPosition(boxes.back());
+    for (int i = 0; i < 500; ++i) {
+        world.Step(kStep);
+        ASSERT_LT(glm::length(world.GetPosition(boxes.back()) - topStart), 0.01f) << "step " << i;
+    }
+}
+
+TEST(Stacking, TwentyRowPyramidSettlesAndFallsAsleep) {
+    World world;
+    AddFloor(world);
+    std::vector<BodyId> boxes = AddPyramid(world, 20);
+    ASSERT_EQ(boxes.size(), 210u);
+    std::vector<glm::vec3> start;
+    for (BodyId b : boxes)
+        start.push_back(world.GetPosition(b));
+    int asleepAt = -1;
+    for (int i = 0; i < 500 && asleepAt < 0; ++i) {
+        world.Step(kStep);
+        if (world.Stats().awakeBodies == 0) asleepAt = i;
+    }
+    EXPECT_GE(asleepAt, 0) << "pyramid still awake after 10 s";
+    float drift = 0.0f;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        drift = std::max(drift, glm::length(world.GetPosition(boxes[i]) - start[i]));
+    }
+    EXPECT_LT(drift, 0.02f);
+    // Asleep means frozen in place: more steps change nothing.
+    uint64_t hash = world.StateHash();
+    StepFor(world, 20);
+    EXPECT_EQ(world.StateHash(), hash);
+}
+
+TEST(Stacking, HitWakesSleepingPyramid) {
+    World world;
+    AddFloor(world);
+    std::vector<BodyId> boxes = AddPyramid(world, 5);
+    StepFor(world, 200);
+    ASSERT_FALSE(world.IsAwake(boxes.back()));
+    BodyId ball = AddBall(world, {-8.0f, 0.5f, 0.0f}, 0.5f, 20.0f);
+    world.SetLinearVelocity(ball, {15.0f, 0.0f, 0.0f});
+    StepFor(world, 30);
+    EXPECT_TRUE(world.IsAwake(boxes.front()));
+    EXPECT_GT(glm::length(world.GetPosition(boxes.front()) - glm::vec3(-2, 0.5f, 0)), 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
