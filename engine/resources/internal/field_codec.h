@@ -45,7 +45,7 @@ bool ReadLocalReference(const nlohmann::json& value, const char* key,
 // Whether the component type at index can be held by a reference that accepts (checked on the
 // type's sample instance).
 bool ComponentTypeMatches(const FieldParseContext& context, int index,
-                          bool (*accepts)(const Component&), std::string* error);
+                          bool (*accepts)(const Component*), std::string* error);
 // A resource path string or null (out left empty).
 bool ReadResourcePath(const nlohmann::json& value, std::string* out, std::string* error);
 // Logs a hand-read field that rejected its value while a copy was being made.
@@ -99,7 +99,7 @@ struct FieldCodec<Ref<C>> {
                                 out, error)) {
             return false;
         }
-        auto accepts = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+        auto accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
         return *out < 0 || ComponentTypeMatches(context, *out, accepts, error);
     }
     static void Apply(int prepared, const FieldContext& context, Ref<C>& member) {

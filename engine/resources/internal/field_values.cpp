@@ -129,9 +129,9 @@ bool ReadLocalReference(const nlohmann::json& value, const char* key,
 }
 
 bool ComponentTypeMatches(const FieldParseContext& context, int index,
-                          bool (*accepts)(const Component&), std::string* error) {
+                          bool (*accepts)(const Component*), std::string* error) {
     const ComponentType& type = context.ComponentTypeAt(index);
-    if (accepts(type.Sample())) return true;
+    if (accepts(&type.Sample())) return true;
     return Fail(error, "refers to a " + type.name() + ", which this field cannot hold");
 }
 

@@ -1,0 +1,347 @@
+// Asset loading: cache, asynchronous requests, the resource-path guard and WAV clips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/resources/audio_clip.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(ROLLKICK_TEST_DATA_DIR) / "resources";
+
+// Collects the warnings logged while it lives, with the console quiet.
+class WarningCapture {
+public:
+    WarningCapture() {
+        SetConsoleLogEnabled(false);
+        sink_ = AddLogSink([this](LogLevel level, std::string_view text) {
+            if (level != LogLevel::Info) messages.emplace_back(text);
+        });
+    }
+    ~WarningCapture() {
+        RemoveLogSink(sink_);
+        SetConsoleLogEnabled(true);
+    }
+    std::vector<std::string> messages;
+
+private:
+    int sink_;
+};
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        path_ =
+            fs::temp_directory_path() / ("rollkick_resources_" + std::string(test->name()) + "_" +
+                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        fs::create_directories((path_ / name).parent_path());
+        std::ofstream out(path_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+private:
+    fs::path path_;
+};
+
+// A plain asset kind for loader tests: the file's text.
+class TextAsset : public Resource {
+public:
+    explicit TextAsset(std::string text) : text(std::move(text)) {}
+    std::string text;
+};
+
+// Registers a ".txt" loader that counts the files it reads.
+void AddTextLoader(Resources& resources, int* loads) {
+    resources.RegisterLoader(".txt", [loads](const fs::path& file, std::string_view, Resources&) {
+        ++*loads;
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_shared<TextAsset>(text);
+    });
+}
+
+TEST(Resources, SyncLoadIsCachedByPathUntilCleared) {
+    TempFolder folder;
+    folder.Write("Texts/Hello.txt", "hello");
+    Resources resources(folder.path());
+    int loads = 0;
+    AddTextLoader(resources, &loads);
+    WarningCapture log;
+
+    auto first = resources.Load<TextAsset>("Texts/Hello");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "hello");
+    EXPECT_EQ(first->path(), "Texts/Hello");
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/Hello"), first);
+    EXPECT_EQ(resources.LoadAny("Texts/Hello"), first);
+    EXPECT_EQ(loads, 1);
+
+    resources.ClearCache();
+    auto reloaded = resources.Load<TextAsset>("Texts/Hello");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(loads, 2);
+
+    // Missing, or of another kind: none, quietly.
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/Missing"), nullptr);
+    EXPECT_EQ(resources.Load<AudioClip>("Texts/Hello"), nullptr);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(Resources, ExtensionsAreTriedInRegistrationOrder) {
+    TempFolder folder;
+    folder.Write("Both.json", R"({"name": "FromJson"})");
+    folder.Write("Both.txt", "from text");
+    folder.Write("OnlyText.txt", "only");
+    Resources resources(folder.path());
+    int loads = 0;
+    AddTextLoader(resources, &loads);
+
+    // ".json" was registered first (by default), so it wins over ".txt".
+    auto both = resources.Load<Template>("Both");
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->name(), "FromJson");
+    ASSERT_NE(resources.Load<TextAsset>("OnlyText"), nullptr);
+
+    // Registering ".json" again replaces its loader but keeps its place.
+    resources.RegisterLoader(".json", [](const fs::path&, std::string_view, Resources&) {
+        return std::make_shared<TextAsset>("json replaced");
+    });
+    resources.ClearCache();
+    auto replaced = resources.Load<TextAsset>("Both");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->text, "json replaced");
+}
+
+TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {
+    TempFolder folder;
+    folder.Write("Texts/Hello.txt", "hello");
+    Resources resources(folder.path());
+    int loads = 0;
+    AddTextLoader(resources, &loads);
+    WarningCapture log;
+
+    resources.Poll();  // frame 1 starts
+    auto request = resources.LoadAsync("Texts/Hello");
+    auto missing = resources.LoadAsync("Texts/Missing");
+    EXPECT_FALSE(request->done());
+    EXPECT_EQ(request->asset(), nullptr);
+
+    resources.Poll();  // frame 2
+    ASSERT_TRUE(request->done());
+    auto text = request->As<TextAsset>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "hello");
+    EXPECT_EQ(request->As<AudioClip>(), nullptr);
+    EXPECT_TRUE(missing->done());
+    EXPECT_EQ(missing->asset(), nullptr);
+
+    // Even a cached asset waits for the next frame.
+    auto cached = resources.LoadAsync("Texts/Hello");
+    EXPECT_FALSE(cached->done());
+    resources.Poll();
+    ASSERT_TRUE(cached->done());
+    EXPECT_EQ(cached->asset(), request->asset());
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+// Every path that could leave the assets folder is refused before the file system is asked.
+// The root is Guard/Inside, and Guard/Secret.json exists next to it.
+TEST(Resources, UnsafePathsAreRejectedWithOneWarning) {
+    const fs::path root = kData / "Guard" / "Inside";
+    ASSERT_TRUE(fs::exists(root / "Open.json"));
+    ASSERT_TRUE(fs::exists(root / ".." / "Secret.json"));
+    const std::string absolute = (kData / "Guard" / "Secret").string();
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {absolute, "absolute"},
+        {"../Secret", ".."},
+        {"Open/../../Secret", ".."},
+        {"..", ".."},
+        {"Open\\..\\..\\Secret", "backslash"},
+        {"Guard\\Open", "backslash"},
+        {"", "empty"},
+        {"/Open", "absolute"},
+        {"Sub//Open", "empty segment"},
+        {"Open/", "empty segment"},
+        {"./Open", "\".\""},
+        {std::string("Open\0.json", 10), "control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path: " + c.path);
+        Resources resources(root);
+        {
+            WarningCapture log;
+            EXPECT_EQ(resources.LoadAny(c.path), nullptr);
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_NE(log.messages[0].find(c.problem), std::string::npos) << log.messages[0];
+        }
+        WarningCapture log;
+        auto request = resources.LoadAsync(c.path);
+        EXPECT_EQ(log.messages.size(), 1u);
+        resources.Poll();
+        EXPECT_TRUE(request->done());
+        EXPECT_EQ(request->asset(), nullptr);
+        EXPECT_EQ(log.messages.size(), 1u) << "the request must not warn again when it completes";
+    }
+    Resources resources(root);
+    EXPECT_NE(resources.Load<Template>("Open"), nullptr);
+}
+
+// A WAV file in memory: a format chunk of the given tag and bits, then an optional odd-sized
+// chunk the reader must skip (with its pad byte), then the data.
+std::vector<uint8_t> MakeWav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                             const std::vector<uint8_t>& data, bool extraChunk = false) {
+    std::vector<uint8_t> out;
+    auto put = [&out](const void* bytes, size_t count) {
+        const auto* at = static_cast<const uint8_t*>(bytes);
+        out.insert(out.end(), at, at + count);
+    };
+    auto u16 = [&put](uint16_t v) { put(&v, 2); };
+    auto u32 = [&put](uint32_t v) { put(&v, 4); };
+    put("RIFF", 4);
+    u32(0);  // the whole size, patched below
+    put("WAVE", 4);
+    put("fmt ", 4);
+    u32(16);
+    u16(formatTag);
+    u16(channels);
+    u32(rate);
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    u32(rate * block);
+    u16(block);
+    u16(bits);
+    if (extraChunk) {
+        put("LIST", 4);
+        u32(3);
+        put("abc\0", 4);  // three bytes and the pad byte
+    }
+    put("data", 4);
+    u32(static_cast<uint32_t>(data.size()));
+    put(data.data(), data.size());
+    const uint32_t riffSize = static_cast<uint32_t>(out.size() - 8);
+    std::memcpy(out.data() + 4, &riffSize, 4);
+    return out;
+}
+
+std::vector<uint8_t> Int16Bytes(const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> out(samples.size() * 2);
+    std::memcpy(out.data(), samples.data(), out.size());
+    return out;
+}
+
+std::vector<uint8_t> FloatBytes(const std::vector<float>& samples) {
+    std::vector<uint8_t> out(samples.size() * 4);
+    std::memcpy(out.data(), samples.data(), out.size());
+    return out;
+}
+
+TEST(AudioClip, ReadsIntegerAndFloatWav) {
+    std::string error;
+    // 8-bit is unsigned around 128 and widened to 16 bits.
+    auto eight = AudioClip::FromWav(MakeWav(1, 1, 8000, 8, {0, 128, 255, 64}), &error);
+    ASSERT_NE(eight, nullptr) << error;
+    EXPECT_EQ(eight->format(), AudioClip::SampleFormat::Int16);
+    EXPECT_EQ(eight->samples16(), (std::vector<int16_t>{-32768, 0, 32512, -16384}));
+    EXPECT_EQ(eight->frameCount(), 4u);
+    EXPECT_DOUBLE_EQ(eight->lengthSeconds(), 4.0 / 8000.0);
+
+    const std::vector<int16_t> stereo = {1, -1, 32767, -32768, 100, 200};
+    auto sixteen = AudioClip::FromWav(MakeWav(1, 2, 44100, 16, Int16Bytes(stereo), true), &error);
+    ASSERT_NE(sixteen, nullptr) << error;
+    EXPECT_EQ(sixteen->channels(), 2);
+    EXPECT_EQ(sixteen->sampleRate(), 44100);
+    EXPECT_EQ(sixteen->samples16(), stereo);
+    EXPECT_EQ(sixteen->frameCount(), 3u);
+
+    const std::vector<float> floats = {0.0f, 0.5f, -1.0f};
+    auto real = AudioClip::FromWav(MakeWav(3, 1, 22050, 32, FloatBytes(floats)), &error);
+    ASSERT_NE(real, nullptr) << error;
+    EXPECT_EQ(real->format(), AudioClip::SampleFormat::Float32);
+    EXPECT_EQ(real->samplesFloat(), floats);
+    EXPECT_TRUE(real->samples16().empty());
+    EXPECT_DOUBLE_EQ(real->lengthSeconds(), 3.0 / 22050.0);
+}
+
+TEST(AudioClip, RejectsMalformedWav) {
+    const std::vector<uint8_t> good = MakeWav(1, 1, 8000, 16, Int16Bytes({1, 2, 3}));
+    std::vector<uint8_t> truncated = good;
+    truncated.resize(truncated.size() - 2);
+    std::vector<uint8_t> notWave = good;
+    std::memcpy(notWave.data() + 8, "AVI ", 4);
+    std::vector<uint8_t> dataFirst(good.begin(), good.begin() + 12);
+    const std::vector<uint8_t> dataChunk = {'d', 'a', 't', 'a', 2, 0, 0, 0, 1, 0};
+    dataFirst.insert(dataFirst.end(), dataChunk.begin(), dataChunk.end());
+    std::vector<uint8_t> noData = MakeWav(1, 1, 8000, 16, {});
+    noData.resize(noData.size() - 8);  // drop the empty data chunk's header
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"not WAVE", notWave},
+        {"truncated data", truncated},
+        {"24-bit PCM", MakeWav(1, 1, 8000, 24, {0, 0, 0})},
+        {"16-bit float", MakeWav(3, 1, 8000, 16, {0, 0})},
+        {"compressed", MakeWav(2, 1, 8000, 16, {0, 0})},
+        {"three channels", MakeWav(1, 3, 8000, 16, {0, 0, 0, 0, 0, 0})},
+        {"zero rate", MakeWav(1, 1, 0, 16, {0, 0})},
+        {"half a frame", MakeWav(1, 2, 8000, 16, {0, 0})},
+        {"data before format", dataFirst},
+        {"no data", noData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(AudioClip::FromWav(c.bytes, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(AudioClip, LoadsThroughResourcesAndWarnsOnceForABadFile) {
+    TempFolder folder;
+    folder.Write("Sounds/Kick.wav", MakeWav(1, 1, 8000, 16, Int16Bytes({5, 6})));
+    folder.Write("Sounds/Broken.wav", std::string("RIFF not really"));
+    Resources resources(folder.path());
+    WarningCapture log;
+
+    auto kick = resources.Load<AudioClip>("Sounds/Kick");
+    ASSERT_NE(kick, nullptr);
+    EXPECT_EQ(kick->samples16(), (std::vector<int16_t>{5, 6}));
+    EXPECT_TRUE(log.messages.empty());
+
+    EXPECT_EQ(resources.Load<AudioClip>("Sounds/Broken"), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("Sounds/Broken"), std::string::npos) << log.messages[0];
+}
+
+}  // namespace
+}  // namespace engine
