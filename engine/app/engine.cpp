@@ -28,7 +28,17 @@ Engine::~Engine() {
     routines_.reset();
     scene_.reset();
     systems_.clear();
-    if (g_current == this) g_current = previous_;
+    // Engines may end in any order: unlink this one wherever it sits in the chain of live ones.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* at = g_current; at; at = at->previous_) {
+            if (at->previous_ == this) {
+                at->previous_ = previous_;
+                break;
+            }
+        }
+    }
 }
 
 Engine* Engine::Current() {
@@ -39,7 +49,7 @@ void Engine::RunFrame(double realDelta) {
     input_.BeginFrame();
     resources_->Poll();
     clock_.BeginFrame(realDelta);
-    RunPhysicsSteps(realDelta * clock_.timeScale());
+    RunPhysicsSteps(Clock::UsableFrameTime(realDelta) * clock_.timeScale());
     scene_->RunStartCalls();
     scene_->RunUpdateCalls();
     routines_->ResumeFrameWaiters();

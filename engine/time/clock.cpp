@@ -7,8 +7,13 @@
 
 namespace engine {
 
+double Clock::UsableFrameTime(double realDelta) {
+    // Negative, infinite or not-a-number frame times would poison every clock for good.
+    return realDelta >= 0.0 && !std::isinf(realDelta) ? realDelta : 0.0;
+}
+
 void Clock::BeginFrame(double realDelta) {
-    if (!(realDelta >= 0.0)) realDelta = 0.0;
+    realDelta = UsableFrameTime(realDelta);
     ++frames_;
     unscaledDelta_ = static_cast<float>(realDelta);
     deltaTime_ = static_cast<float>(realDelta * timeScale_);

@@ -9,8 +9,10 @@ class Clock {
 public:
     static constexpr float kFixedStep = 0.02f;
 
-    // Starts a frame that took realDelta seconds of real time.
+    // Starts a frame that took realDelta seconds of real time (an unusable time counts as 0).
     void BeginFrame(double realDelta);
+    // The frame time itself, or 0 when it is negative, infinite or not a number.
+    static double UsableFrameTime(double realDelta);
     // Counts a physics step that has just been taken.
     void CountPhysicsStep() { ++physicsSteps_; }
 
