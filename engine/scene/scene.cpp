@@ -180,9 +180,11 @@ void Scene::Destroy(Object& object) {
     if (object.destroyPending_) return;
     std::vector<ObjectId> subtree;
     CollectSubtree(object, subtree);
+    // Every object marked here goes at the end of the frame, even one moved away meanwhile: it
+    // already reads as destroyPending, and Destroy would never take it again.
     for (ObjectId id : subtree)
         Find(id)->destroyPending_ = true;
-    pendingObjects_.push_back(object.id_);
+    pendingObjects_.insert(pendingObjects_.end(), subtree.begin(), subtree.end());
 }
 
 void Scene::Destroy(Component& component) {
@@ -217,6 +219,8 @@ void Scene::CallDestroyHooks(Component& component) {
         component.created_ = false;
         component.OnDestroy();
     }
+    // Routines the last two calls started would outlive the component and resume on freed memory.
+    if (hasEngine()) engine().routines().StopAllOwnedBy(component.id_);
 }
 
 void Scene::DestroyComponentNow(Component& component) {

@@ -33,7 +33,8 @@ public:
     Component* Find(ComponentId id) const;
 
     // Marks the object (with everything under it) or a single component for destruction at the
-    // end of the frame.
+    // end of the frame. Marked objects go even if moved out from under the object meanwhile;
+    // objects moved under it go with it.
     void Destroy(Object& object);
     void Destroy(Component& component);
     // Carries out the pending destructions (the frame's end; also usable by tests).
