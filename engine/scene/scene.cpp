@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+// The object and everything under it, depth first: the order of the scene-wide look-ups.
+void CollectDepthFirst(Object& root, std::vector<Object*>& out) {
+    out.push_back(&root);
+    for (Object* child : root.children())
+        CollectDepthFirst(*child, out);
+}
+}  // namespace
+
 Scene::Scene(Engine* engine) : engine_(engine) {}
 
 Scene::~Scene() {
@@ -288,10 +297,9 @@ std::vector<Object*> Scene::Roots() const {
 
 Object* Scene::FindByName(std::string_view name) const {
     for (Object* root : Roots()) {
-        std::vector<ObjectId> subtree;
-        CollectSubtree(*root, subtree);
-        for (ObjectId id : subtree) {
-            Object* object = Find(id);
+        std::vector<Object*> subtree;
+        CollectDepthFirst(*root, subtree);
+        for (Object* object : subtree) {
             if (object->name_ == name && object->activeInHierarchy_) return object;
         }
     }
@@ -301,10 +309,9 @@ Object* Scene::FindByName(std::string_view name) const {
 std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<Object*> found;
     for (Object* root : Roots()) {
-        std::vector<ObjectId> subtree;
-        CollectSubtree(*root, subtree);
-        for (ObjectId id : subtree) {
-            Object* object = Find(id);
+        std::vector<Object*> subtree;
+        CollectDepthFirst(*root, subtree);
+        for (Object* object : subtree) {
             if (object->tag_ == tag && object->activeInHierarchy_) found.push_back(object);
         }
     }
