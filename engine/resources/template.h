@@ -11,6 +11,7 @@
 //    "children": [ ...objects of the same shape... ]}
 //
 // Only "name" (objects) and "type" (components) are required; "rotation" is Euler degrees.
+// Unknown keys are errors too, so a misspelt key never goes unnoticed.
 #pragma once
 
 #include <filesystem>
