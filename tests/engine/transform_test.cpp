@@ -1,0 +1,149 @@
+// Transforms: world placement through the parent chain, and moving objects between parents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/engine/test_components.h"
+
+namespace engine::test {
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+    EXPECT_NEAR(actual.z, expected.z, kTolerance);
+}
+
+// Same rotation, whichever sign the quaternion has.
+void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
+    EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, kTolerance);
+}
+
+glm::quat AboutY(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+glm::quat AboutZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+}
+
+using TransformTest = EngineFixture;
+
+TEST_F(TransformTest, WorldPositionGoesThroughEveryParent) {
+    struct Case {
+        const char* what;
+        glm::vec3 parentPosition;
+        glm::quat parentRotation;
+        glm::vec3 parentScale;
+        glm::vec3 childLocal;
+        glm::vec3 expectedWorld;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const std::vector<Case> cases = {
+        {"moved", {10, 0, 0}, none, {1, 1, 1}, {1, 2, 3}, {11, 2, 3}},
+        {"scaled", {0, 0, 0}, none, {2, 3, 4}, {1, 1, 1}, {2, 3, 4}},
+        {"turned about y", {0, 0, 0}, AboutY(90), {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
+        {"moved, turned and scaled", {10, 0, 0}, AboutY(90), {2, 2, 2}, {1, 0, 0}, {10, 0, -2}},
+        {"scale applies before the turn", {0, 0, 0}, AboutZ(90), {2, 1, 1}, {1, 0, 0}, {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& parent = scene.CreateObject("Parent");
+        parent.transform().localPosition = c.parentPosition;
+        parent.transform().localRotation = c.parentRotation;
+        parent.transform().localScale = c.parentScale;
+        Object& child = scene.CreateObject("Child", &parent);
+        child.transform().localPosition = c.childLocal;
+        ExpectNear(child.transform().position(), c.expectedWorld);
+        ExpectNear(glm::vec3(child.transform().WorldMatrix()[3]), c.expectedWorld);
+
+        // Setting the world position back gives the same local one.
+        child.transform().SetPosition(c.expectedWorld);
+        ExpectNear(child.transform().localPosition, c.childLocal);
+    }
+}
+
+TEST_F(TransformTest, RotationAndScaleComposeUpTheChain) {
+    Object& top = scene.CreateObject("Top");
+    Object& middle = scene.CreateObject("Middle", &top);
+    Object& bottom = scene.CreateObject("Bottom", &middle);
+    top.transform().localRotation = AboutY(30);
+    top.transform().localScale = glm::vec3(2);
+    middle.transform().localRotation = AboutY(60);
+    middle.transform().localScale = glm::vec3(0.5f, 3, 1);
+    bottom.transform().localScale = glm::vec3(4);
+
+    ExpectSameRotation(bottom.transform().rotation(), AboutY(90));
+    ExpectNear(bottom.transform().lossyScale(), {4, 24, 8});
+
+    bottom.transform().SetRotation(AboutZ(45));
+    ExpectSameRotation(bottom.transform().rotation(), AboutZ(45));
+}
+
+TEST_F(TransformTest, NewChildSitsAtItsParentsPlace) {
+    Object& parent = scene.CreateObject("Parent");
+    parent.transform().localPosition = {3, 4, 5};
+    Object& child = scene.CreateObject("Child", &parent);
+    ExpectNear(child.transform().localPosition, {0, 0, 0});
+    ExpectNear(child.transform().position(), {3, 4, 5});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
+    for (bool keepWorld : {true, false}) {
+        SCOPED_TRACE(keepWorld ? "keep world" : "keep local");
+        Object& from = scene.CreateObject("From");
+        from.transform().localPosition = {1, 0, 0};
+        Object& to = scene.CreateObject("To");
+        to.transform().localPosition = {0, 5, 0};
+        to.transform().localRotation = AboutY(90);
+        to.transform().localScale = glm::vec3(2);
+        Object& moving = scene.CreateObject("Moving", &from);
+        moving.transform().localPosition = {0, 0, 1};
+        moving.transform().localRotation = AboutZ(30);
+
+        const glm::vec3 worldBefore = moving.transform().position();
+        const glm::quat worldRotationBefore = moving.transform().rotation();
+        const glm::vec3 worldScaleBefore = moving.transform().lossyScale();
+        const glm::vec3 localBefore = moving.transform().localPosition;
+        moving.SetParent(&to, keepWorld);
+        EXPECT_EQ(moving.parent(), &to);
+
+        if (keepWorld) {
+            ExpectNear(moving.transform().position(), worldBefore);
+            ExpectSameRotation(moving.transform().rotation(), worldRotationBefore);
+            ExpectNear(moving.transform().lossyScale(), worldScaleBefore);
+        } else {
+            ExpectNear(moving.transform().localPosition, localBefore);
+            ExpectSameRotation(moving.transform().localRotation, AboutZ(30));
+            ExpectNear(
+                moving.transform().position(),
+                to.transform().position() + to.transform().rotation() * (2.0f * localBefore));
+        }
+    }
+}
+
+TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
+    Object& object = scene.CreateObject("Object");
+    object.transform().SetLocalEulerAngles({90, 0, 90});
+    // z turns +x to +y, then x turns +y to +z.
+    ExpectNear(object.transform().localRotation * glm::vec3(1, 0, 0), {0, 0, 1});
+
+    object.transform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(object.transform().localRotation * glm::vec3(0, 0, 1), {1, 0, 0});
+}
+
+TEST_F(TransformTest, TurningAboutAWorldAxisIgnoresTheParentsTurn) {
+    Object& parent = scene.CreateObject("Parent");
+    parent.transform().localRotation = AboutZ(90);
+    Object& child = scene.CreateObject("Child", &parent);
+
+    child.transform().RotateAroundWorldAxis({0, 3, 0}, 90);  // the axis need not be unit length
+    ExpectSameRotation(child.transform().rotation(), AboutY(90) * AboutZ(90));
+}
+
+}  // namespace
+}  // namespace engine::test
