@@ -12,11 +12,16 @@
 namespace engine::physics::detail {
 namespace {
 
+// Motion of one body during the step; slot 0 is the shared still body for static sides.
 struct SolverBody {
     vec3 v{0.0f};
     vec3 w{0.0f};
     vec3 dp{0.0f};
     quat dq{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Per-body constants of the step.
+struct SolverBodyData {
     vec3 invMass{0.0f};
     mat3 invI{0.0f};
     float linearDampingFactor = 1.0f;
@@ -41,17 +46,25 @@ Softness MakeSoftness(float hertz, float zeta, float h) {
     return {omega / a1, a2 * a3, a3};
 }
 
-struct ConstraintPoint {
-    vec3 rA{0.0f};
-    vec3 rB{0.0f};
-    // Part of each anchor that turns with the body: a sphere's contact point stays under its
-    // centre while it rolls, so only the centre offset turns; a box's point turns whole.
-    vec3 turnA{0.0f};
+// One direction of a contact point: lever arms crossed with the direction, and the angular
+// velocity change per unit impulse, fixed for the step.
+struct Row {
+    vec3 armA{0.0f};  // rA x dir
+    vec3 armB{0.0f};
+    vec3 turnA{0.0f};  // invIA (rA x dir)
     vec3 turnB{0.0f};
-    float adjustedSeparation = 0.0f;
-    float normalMass = 0.0f;
-    float tangentMass1 = 0.0f;
-    float tangentMass2 = 0.0f;
+    float mass = 0.0f;
+};
+
+struct ConstraintPoint {
+    Row normal;
+    Row tangent1;
+    Row tangent2;
+    // Parts of the anchors that turn with the body: a sphere's contact point stays under its
+    // centre while it rolls, so only the centre offset turns; a box's point turns whole.
+    vec3 pivotA{0.0f};
+    vec3 pivotB{0.0f};
+    float baseSeparation = 0.0f;
     float normalImpulse = 0.0f;
     float tangentImpulse1 = 0.0f;
     float tangentImpulse2 = 0.0f;
@@ -66,6 +79,9 @@ struct Constraint {
     vec3 normal{0.0f};
     vec3 t1{0.0f};
     vec3 t2{0.0f};
+    // Linear velocity change per unit impulse along each direction.
+    vec3 linA[3];
+    vec3 linB[3];
     float friction = 0.0f;
     float restitution = 0.0f;
     Softness softness;
@@ -74,7 +90,8 @@ struct Constraint {
 };
 
 struct SolverContext {
-    std::vector<SolverBody> bodies;  // slot 0: the shared still body for static sides
+    std::vector<SolverBody> bodies;
+    std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
     float h = 0.0f;
@@ -83,44 +100,52 @@ struct SolverContext {
     float restitutionThreshold = 1.0f;
 };
 
-float EffectiveMass(const SolverBody& a, const SolverBody& b, const vec3& rA, const vec3& rB,
-                    const vec3& dir) {
-    vec3 rnA = Cross(rA, dir);
-    vec3 rnB = Cross(rB, dir);
-    float k = Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(rnA, Mul(a.invI, rnA)) +
-              Dot(rnB, Mul(b.invI, rnB));
-    return k > 0.0f ? 1.0f / k : 0.0f;
+Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
+            const vec3& dir) {
+    Row row;
+    row.armA = Cross(rA, dir);
+    row.armB = Cross(rB, dir);
+    row.turnA = Mul(a.invI, row.armA);
+    row.turnB = Mul(b.invI, row.armB);
+    float k = Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(row.armA, row.turnA) +
+              Dot(row.armB, row.turnB);
+    row.mass = k > 0.0f ? 1.0f / k : 0.0f;
+    return row;
 }
 
-void ApplyImpulse(SolverBody& a, SolverBody& b, const vec3& rA, const vec3& rB, const vec3& p) {
-    a.v -= a.invMass * p;
-    a.w -= Mul(a.invI, Cross(rA, p));
-    b.v += b.invMass * p;
-    b.w += Mul(b.invI, Cross(rB, p));
+// Relative velocity of the contact point along a row's direction.
+inline float RowSpeed(const SolverBody& a, const SolverBody& b, const vec3& dir, const Row& row) {
+    return Dot(b.v - a.v, dir) + Dot(b.w, row.armB) - Dot(a.w, row.armA);
 }
 
-vec3 RelativeVelocity(const SolverBody& a, const SolverBody& b, const vec3& rA, const vec3& rB) {
-    return (b.v + Cross(b.w, rB)) - (a.v + Cross(a.w, rA));
+inline void ApplyRow(SolverBody& a, SolverBody& b, const vec3& linA, const vec3& linB,
+                     const Row& row, float impulse) {
+    a.v -= linA * impulse;
+    a.w -= row.turnA * impulse;
+    b.v += linB * impulse;
+    b.w += row.turnB * impulse;
 }
 
 void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     ctx.bodies.assign(1, SolverBody{});
+    ctx.data.assign(1, SolverBodyData{});
     ctx.bodyIndices.clear();
     for (uint32_t i = 0; i < world.bodies.size(); ++i) {
         Body& body = world.bodies[i];
         body.solverIndex = -1;
         if (!body.alive || !IsSimulated(body)) continue;
         SolverBody sb;
-        sb.dynamic = body.type == BodyType::Dynamic;
-        if (sb.dynamic) {
+        SolverBodyData sd;
+        sd.dynamic = body.type == BodyType::Dynamic;
+        if (sd.dynamic) {
             // Continuous force: the whole step's impulse at once, so F dt / m is exact.
             body.linearVelocity += (body.force * dt) / body.mass;
-            sb.invMass = InverseMassAxes(body);
-            sb.invI = InverseInertiaWorld(body);
-            sb.linearDampingFactor = 1.0f / (1.0f + ctx.h * body.linearDamping);
-            sb.angularDampingFactor = 1.0f / (1.0f + ctx.h * body.angularDamping);
-            if (body.useGravity) sb.gravityStep = world.def.gravity * ctx.h;
-            sb.locks = body.locks;
+            sd.invMass = InverseMassAxes(body);
+            sd.invI = InverseInertiaWorld(body);
+            sd.linearDampingFactor = 1.0f / (1.0f + ctx.h * body.linearDamping);
+            sd.angularDampingFactor = 1.0f / (1.0f + ctx.h * body.angularDamping);
+            if (body.useGravity) sd.gravityStep = world.def.gravity * ctx.h;
+            sd.locks = body.locks;
             ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
@@ -128,6 +153,7 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
         sb.w = body.angularVelocity;
         body.solverIndex = int(ctx.bodies.size());
         ctx.bodies.push_back(sb);
+        ctx.data.push_back(sd);
         ctx.bodyIndices.push_back(i);
     }
 }
@@ -147,12 +173,19 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
         k.a = std::max(ba.solverIndex, 0);
         k.b = std::max(bb.solverIndex, 0);
         k.contact = ci;
+        const SolverBodyData& da = ctx.data[k.a];
+        const SolverBodyData& db = ctx.data[k.b];
         const SolverBody& sa = ctx.bodies[k.a];
         const SolverBody& sb = ctx.bodies[k.b];
-        bool stillSide = !sa.dynamic || !sb.dynamic;
+        bool stillSide = !da.dynamic || !db.dynamic;
         k.softness = stillSide ? staticSoft : contactSoft;
         k.normal = c.manifold.normal;
         TangentBasis(k.normal, &k.t1, &k.t2);
+        const vec3 dirs[3] = {k.normal, k.t1, k.t2};
+        for (int d = 0; d < 3; ++d) {
+            k.linA[d] = da.invMass * dirs[d];
+            k.linB[d] = db.invMass * dirs[d];
+        }
         k.friction = c.friction;
         k.restitution = c.restitution;
         k.pointCount = c.manifold.pointCount;
@@ -163,18 +196,20 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
         for (int i = 0; i < k.pointCount; ++i) {
             const ManifoldPoint& mp = c.manifold.points[i];
             ConstraintPoint& p = k.points[i];
-            p.rA = mp.anchorA;
-            p.rB = mp.anchorB;
-            p.turnA = shapeA.kind == ShapeKind::Sphere ? centerA : p.rA;
-            p.turnB = shapeB.kind == ShapeKind::Sphere ? centerB : p.rB;
-            p.adjustedSeparation = mp.separation - Dot(p.rB - p.rA, k.normal);
-            p.normalMass = EffectiveMass(sa, sb, p.rA, p.rB, k.normal);
-            p.tangentMass1 = EffectiveMass(sa, sb, p.rA, p.rB, k.t1);
-            p.tangentMass2 = EffectiveMass(sa, sb, p.rA, p.rB, k.t2);
+            vec3 rA = mp.anchorA;
+            vec3 rB = mp.anchorB;
+            p.pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
+            p.pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
+            // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
+            p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) +
+                               Dot(rB - p.pivotB, k.normal) - Dot(rA - p.pivotA, k.normal);
+            p.normal = MakeRow(da, db, rA, rB, k.normal);
+            p.tangent1 = MakeRow(da, db, rA, rB, k.t1);
+            p.tangent2 = MakeRow(da, db, rA, rB, k.t2);
             p.normalImpulse = mp.normalImpulse;
             p.tangentImpulse1 = Dot(mp.tangentImpulse, k.t1);
             p.tangentImpulse2 = Dot(mp.tangentImpulse, k.t2);
-            p.relativeVelocity = Dot(k.normal, RelativeVelocity(sa, sb, p.rA, p.rB));
+            p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
         }
         ctx.constraints.push_back(k);
     }
@@ -184,15 +219,16 @@ void IntegrateVelocities(SolverContext& ctx) {
     const float maxRotation = 0.25f * 3.14159265f;
     for (size_t i = 1; i < ctx.bodies.size(); ++i) {
         SolverBody& b = ctx.bodies[i];
-        if (!b.dynamic) continue;
-        b.v = (b.v + b.gravityStep) * b.linearDampingFactor;
-        b.w = b.w * b.angularDampingFactor;
+        const SolverBodyData& d = ctx.data[i];
+        if (!d.dynamic) continue;
+        b.v = (b.v + d.gravityStep) * d.linearDampingFactor;
+        b.w = b.w * d.angularDampingFactor;
         // Keep a sub-step's rotation small enough for the quaternion update.
         float w2 = LengthSquared(b.w);
         if (w2 * ctx.h * ctx.h > maxRotation * maxRotation) {
             b.w = b.w * (maxRotation / (ctx.h * std::sqrt(w2)));
         }
-        ApplyLocks(b.locks, &b.v, &b.w);
+        ApplyLocks(d.locks, &b.v, &b.w);
     }
 }
 
@@ -210,9 +246,9 @@ void WarmStart(SolverContext& ctx) {
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
             const ConstraintPoint& p = k.points[i];
-            vec3 impulse =
-                k.normal * p.normalImpulse + k.t1 * p.tangentImpulse1 + k.t2 * p.tangentImpulse2;
-            ApplyImpulse(a, b, p.rA, p.rB, impulse);
+            ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, p.normalImpulse);
+            ApplyRow(a, b, k.linA[1], k.linB[1], p.tangent1, p.tangentImpulse1);
+            ApplyRow(a, b, k.linA[2], k.linB[2], p.tangent2, p.tangentImpulse2);
         }
     }
 }
@@ -220,13 +256,13 @@ void WarmStart(SolverContext& ctx) {
 void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& a = ctx.bodies[k.a];
     SolverBody& b = ctx.bodies[k.b];
+    // The normal seen from each body's start orientation: one rotation per body, not per point.
+    vec3 nA = InvRotate(a.dq, k.normal);
+    vec3 nB = InvRotate(b.dq, k.normal);
+    float drift = Dot(b.dp - a.dp, k.normal);
     for (int i = 0; i < k.pointCount; ++i) {
         ConstraintPoint& p = k.points[i];
-        // Current separation from the sub-step motion of both bodies.
-        vec3 anchorA = Rotate(a.dq, p.turnA) + (p.rA - p.turnA);
-        vec3 anchorB = Rotate(b.dq, p.turnB) + (p.rB - p.turnB);
-        vec3 d = (b.dp - a.dp) + (anchorB - anchorA);
-        float s = Dot(d, k.normal) + p.adjustedSeparation;
+        float s = p.baseSeparation + drift + Dot(p.pivotB, nB) - Dot(p.pivotA, nA);
         float bias = 0.0f;
         float massScale = 1.0f;
         float impulseScale = 0.0f;
@@ -237,19 +273,18 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
             massScale = k.softness.massScale;
             impulseScale = k.softness.impulseScale;
         }
-        float vn = Dot(RelativeVelocity(a, b, p.rA, p.rB), k.normal);
-        float impulse = -p.normalMass * massScale * (vn + bias) - impulseScale * p.normalImpulse;
+        float vn = RowSpeed(a, b, k.normal, p.normal);
+        float impulse = -p.normal.mass * massScale * (vn + bias) - impulseScale * p.normalImpulse;
         float newImpulse = std::max(p.normalImpulse + impulse, 0.0f);
         impulse = newImpulse - p.normalImpulse;
         p.normalImpulse = newImpulse;
         p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-        ApplyImpulse(a, b, p.rA, p.rB, k.normal * impulse);
+        ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, impulse);
     }
     for (int i = 0; i < k.pointCount; ++i) {
         ConstraintPoint& p = k.points[i];
-        vec3 dv = RelativeVelocity(a, b, p.rA, p.rB);
-        float new1 = p.tangentImpulse1 - p.tangentMass1 * Dot(dv, k.t1);
-        float new2 = p.tangentImpulse2 - p.tangentMass2 * Dot(dv, k.t2);
+        float new1 = p.tangentImpulse1 - p.tangent1.mass * RowSpeed(a, b, k.t1, p.tangent1);
+        float new2 = p.tangentImpulse2 - p.tangent2.mass * RowSpeed(a, b, k.t2, p.tangent2);
         float maxFriction = k.friction * p.normalImpulse;
         float len2 = new1 * new1 + new2 * new2;
         if (len2 > maxFriction * maxFriction) {
@@ -257,10 +292,10 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
             new1 *= scale;
             new2 *= scale;
         }
-        vec3 impulse = k.t1 * (new1 - p.tangentImpulse1) + k.t2 * (new2 - p.tangentImpulse2);
+        ApplyRow(a, b, k.linA[1], k.linB[1], p.tangent1, new1 - p.tangentImpulse1);
+        ApplyRow(a, b, k.linA[2], k.linB[2], p.tangent2, new2 - p.tangentImpulse2);
         p.tangentImpulse1 = new1;
         p.tangentImpulse2 = new2;
-        ApplyImpulse(a, b, p.rA, p.rB, impulse);
     }
 }
 
@@ -274,13 +309,13 @@ void ApplyRestitution(SolverContext& ctx) {
             if (p.relativeVelocity > -ctx.restitutionThreshold || p.maxNormalImpulse == 0.0f) {
                 continue;
             }
-            float vn = Dot(RelativeVelocity(a, b, p.rA, p.rB), k.normal);
-            float impulse = -p.normalMass * (vn + k.restitution * p.relativeVelocity);
+            float vn = RowSpeed(a, b, k.normal, p.normal);
+            float impulse = -p.normal.mass * (vn + k.restitution * p.relativeVelocity);
             float newImpulse = std::max(p.normalImpulse + impulse, 0.0f);
             impulse = newImpulse - p.normalImpulse;
             p.normalImpulse = newImpulse;
             p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-            ApplyImpulse(a, b, p.rA, p.rB, k.normal * impulse);
+            ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, impulse);
         }
     }
 }
