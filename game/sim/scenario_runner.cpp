@@ -210,8 +210,8 @@ void Scenario::Dump() {
     dump["skinBought"] = manager.skinBought;
     dump["session"] = Session();
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : engine_->store().Entries()) {
-        std::visit([&](const auto& v) { store[key] = v; }, value);
+    for (const auto& entry : engine_->store().Entries()) {
+        std::visit([&](const auto& v) { store[entry.first] = v; }, entry.second);
     }
     dump["store"] = store;
     dump["objects"] = engine_->scene().ObjectCount();

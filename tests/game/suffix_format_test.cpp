@@ -27,6 +27,10 @@ struct FormatCase {
     int32_t input;
     const char* expected;
 };
+// Readable test names in reports: the input and the text it should give.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.input << " -> \"" << c.expected << '"';
+}
 
 class FormatWithSuffixTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -63,6 +67,9 @@ struct SuffixCase {
     int index;
     const char* expected;
 };
+void PrintTo(const SuffixCase& c, std::ostream* os) {
+    *os << c.index << " -> \"" << c.expected << '"';
+}
 
 class SuffixAtTest : public ::testing::TestWithParam<SuffixCase> {};
 
