@@ -1,6 +1,8 @@
 #include "engine/app/operations.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -46,9 +48,19 @@ bool Operations::Parse(std::string_view text, int& out) {
 }
 
 bool Operations::Parse(std::string_view text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
-           std::isfinite(out);
+    // strtod rather than from_chars: the web build's standard library has no floating-point
+    // from_chars. Only plain decimal text is taken: no spaces, plus sign or hexadecimal.
+    if (text.empty() || text.find_first_not_of("0123456789.eE-+") != std::string_view::npos ||
+        text.front() == '+') {
+        return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 bool Operations::Parse(std::string_view text, float& out) {

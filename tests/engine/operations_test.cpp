@@ -1,0 +1,161 @@
+// Operations registered by name: text arguments, targets, results as JSON, started routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/operations.h"
+#include "tests/engine/test_components.h"
+
+namespace engine::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+class Counter : public Component {
+public:
+    int Add(int amount) { return total += amount; }
+    void Reset() { total = 0; }
+    // Counts one a frame, starting at once.
+    Routine CountFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++total;
+            co_await NextFrame();
+        }
+    }
+    int total = 0;
+};
+
+int gDescribeCalls = 0;
+
+std::string Describe(int count, float scale, bool loud, std::string label) {
+    ++gDescribeCalls;
+    return std::to_string(count) + "/" + std::to_string(scale).substr(0, 4) + "/" +
+           (loud ? "loud" : "quiet") + "/" + label;
+}
+
+double Half(double value) {
+    return value / 2;
+}
+
+class OperationsTest : public EngineFixture {
+protected:
+    OperationsTest() {
+        operations.RegisterFunction("Describe", &Describe);
+        operations.RegisterFunction("Half", &Half);
+        operations.RegisterMethod("Counter.Add", &Counter::Add);
+        operations.RegisterMethod("Counter.Reset", &Counter::Reset);
+        operations.RegisterMethod("Counter.CountFrames", &Counter::CountFrames);
+    }
+
+    // Calls the operation; the error text is kept for the test.
+    bool Call(const std::string& name, const Args& args, Component* target = nullptr) {
+        result = {};
+        error.clear();
+        return operations.Call(name, scene, target, args, result, error);
+    }
+
+    Operations operations;
+    OperationResult result;
+    std::string error;
+};
+
+TEST_F(OperationsTest, FunctionGetsItsArgumentsFromText) {
+    ASSERT_TRUE(Call("Describe", {"3", "1.5", "true", "hi there"})) << error;
+    EXPECT_EQ(result.value, "3/1.50/loud/hi there");
+    ASSERT_TRUE(Call("Describe", {"-7", "2", "0", ""})) << error;
+    EXPECT_EQ(result.value, "-7/2.00/quiet/");
+    ASSERT_TRUE(Call("Half", {"5"})) << error;
+    EXPECT_EQ(result.value, 2.5);
+    ASSERT_TRUE(Call("Half", {"-.5e1"})) << error;
+    EXPECT_EQ(result.value, -2.5);
+    EXPECT_TRUE(result.routine.IsNull());
+}
+
+TEST_F(OperationsTest, MisuseIsRefusedWithAMessageAndNothingRuns) {
+    struct Case {
+        const char* what;
+        const char* name;
+        Args args;
+        const char* inMessage;
+    };
+    const std::vector<Case> cases = {
+        {"unknown name", "Nope", {}, "Nope"},
+        {"too few arguments", "Describe", {"1", "1", "true"}, "4"},
+        {"too many arguments", "Describe", {"1", "1", "true", "x", "y"}, "5"},
+        {"word for a whole number", "Describe", {"three", "1", "true", "x"}, "three"},
+        {"fraction for a whole number", "Describe", {"1.5", "1", "true", "x"}, "1.5"},
+        {"empty whole number", "Describe", {"", "1", "true", "x"}, "argument 1"},
+        {"space before a number", "Describe", {" 1", "1", "true", "x"}, "argument 1"},
+        {"whole number out of range", "Describe", {"99999999999", "1", "true", "x"}, "99999999999"},
+        {"word for a number", "Describe", {"1", "fast", "true", "x"}, "fast"},
+        {"number out of float range", "Describe", {"1", "1e60", "true", "x"}, "1e60"},
+        {"not a number", "Describe", {"1", "nan", "true", "x"}, "nan"},
+        {"infinite", "Half", {"inf"}, "inf"},
+        {"number too large", "Half", {"1e400"}, "1e400"},
+        {"plus sign", "Half", {"+2"}, "+2"},
+        {"hexadecimal", "Half", {"0x10"}, "0x10"},
+        {"trailing text", "Half", {"2.5kg"}, "2.5kg"},
+        {"space after a number", "Half", {"2 "}, "argument 1"},
+        {"word for a flag", "Describe", {"1", "1", "yes", "x"}, "yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDescribeCalls = 0;
+        EXPECT_FALSE(Call(c.name, c.args));
+        EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
+        EXPECT_EQ(gDescribeCalls, 0);
+        EXPECT_TRUE(result.value.is_null());
+    }
+}
+
+TEST_F(OperationsTest, MethodRunsOnTheTargetOrTheFirstActiveOneInTheScene) {
+    Object& off = scene.CreateObject("Off");
+    Counter& hidden = off.AddComponent<Counter>();
+    off.SetActive(false);
+    Counter& first = scene.CreateObject("First").AddComponent<Counter>();
+    Counter& second = scene.CreateObject("Second").AddComponent<Counter>();
+
+    ASSERT_TRUE(Call("Counter.Add", {"4"}, &second)) << error;
+    EXPECT_EQ(result.value, 4);
+    ASSERT_TRUE(Call("Counter.Add", {"2"})) << error;
+    EXPECT_EQ(first.total, 2);
+    EXPECT_EQ(second.total, 4);
+    EXPECT_EQ(hidden.total, 0);
+
+    ASSERT_TRUE(Call("Counter.Reset", {}, &second)) << error;
+    EXPECT_EQ(second.total, 0);
+    EXPECT_TRUE(result.value.is_null());
+}
+
+TEST_F(OperationsTest, MethodWithoutASuitableTargetIsRefused) {
+    Host& wrongType = scene.CreateObject("Host").AddComponent<Host>();
+    EXPECT_FALSE(Call("Counter.Add", {"1"}));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Call("Counter.Add", {"1"}, &wrongType));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(OperationsTest, ReturnedRoutineIsStartedOnTheTarget) {
+    Counter& counter = scene.CreateObject("Counter").AddComponent<Counter>();
+    ASSERT_TRUE(Call("Counter.CountFrames", {"3"})) << error;
+    EXPECT_EQ(counter.total, 1);  // started at once
+    EXPECT_TRUE(engine.routines().IsRunning(result.routine));
+    EXPECT_EQ(engine.routines().OwnerOf(result.routine), counter.id());
+
+    Frames();
+    EXPECT_EQ(counter.total, 2);
+    counter.object().SetActive(false);  // it lives on the target
+    EXPECT_FALSE(engine.routines().IsRunning(result.routine));
+}
+
+TEST_F(OperationsTest, NamesListWhatIsRegistered) {
+    EXPECT_TRUE(operations.Has("Counter.Add"));
+    EXPECT_FALSE(operations.Has("Counter"));
+    EXPECT_EQ(operations.Names().size(), 5u);
+    operations.RegisterFunction("Half", &Half);  // registering again replaces
+    EXPECT_EQ(operations.Names().size(), 5u);
+}
+
+}  // namespace
+}  // namespace engine::test
