@@ -324,6 +324,7 @@ TEST_F(RoutineTest, StaleHandleDoesNotStopTheRoutineThatReusedItsSlot) {
     routines.Stop(first);
     EXPECT_TRUE(routines.IsRunning(second));
     EXPECT_TRUE(alive);
+    routines.Stop(second);  // before the flag goes out of scope
 }
 
 TEST_F(RoutineTest, ComponentStopsOnlyItsOwnRoutines) {
@@ -338,6 +339,7 @@ TEST_F(RoutineTest, ComponentStopsOnlyItsOwnRoutines) {
     host.StopAllRoutines();
     EXPECT_FALSE(mineAlive);
     EXPECT_TRUE(theirsAlive);
+    other.StopAllRoutines();  // before the flag goes out of scope
 }
 
 // What ends a component's routines, and what does not.
@@ -377,8 +379,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponentOrObject) {
         EXPECT_EQ(routines.IsRunning(handle), c.runningAfterTheFrame);
         EXPECT_EQ(alive, c.runningAfterTheFrame);
         routines.Stop(handle);
-        scene.Destroy(parent);
-        Frames();
+        DestroyAll();
     }
 }
 
@@ -404,8 +405,7 @@ TEST_F(RoutineTest, RoutineCannotStartWhereItCouldNeverRun) {
         EXPECT_FALSE(alive);
         EXPECT_EQ(captured.messages.size(), 1u);
         EXPECT_EQ(routines.Count(), 0u);
-        scene.Destroy(parent);
-        Frames();
+        DestroyAll();
     }
 }
 

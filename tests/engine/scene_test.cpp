@@ -79,9 +79,7 @@ TEST_F(SceneTest, ComponentRefReadsGoneWithItsComponentOrObject) {
         EXPECT_EQ(reuse.id().index, oldId.index);
         EXPECT_FALSE(ref);
         EXPECT_EQ(scene.Find(oldId), nullptr);
-        scene.Destroy(parent);
-        scene.Destroy(reuse.object());
-        scene.FlushDestroyed();
+        DestroyAll();
     }
 }
 

@@ -98,6 +98,12 @@ protected:
     Recorder& MakeRecorded(const std::string& name, Object* parent = nullptr) {
         return AddRecorder(scene.CreateObject(name, parent), name);
     }
+    // Clears the scene between the cases of a table.
+    void DestroyAll() {
+        for (Object* root : scene.Roots())
+            scene.Destroy(*root);
+        scene.FlushDestroyed();
+    }
 
     CapturedLog captured;  // first, so the engine's own messages are captured too
     Engine engine;
