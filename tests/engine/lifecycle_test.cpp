@@ -132,6 +132,24 @@ TEST_F(LifecycleTest, ComponentAddedDuringStartIsStartedAndUpdatedTheSameFrame) 
                 ElementsAre("A.start", "B.create", "B.enable", "B.start", "A.update", "B.update"));
 }
 
+TEST_F(LifecycleTest, StartHookMayDeactivateOrDestroyOthersWaitingToStart) {
+    Recorder& a = MakeRecorded("A");
+    Recorder& b = MakeRecorded("B");
+    Recorder& c = MakeRecorded("C");
+    a.onStart = [&](Recorder&) {
+        b.object().SetActive(false);
+        scene.Destroy(c);
+    };
+    log.Take();
+
+    Frames();
+    EXPECT_THAT(log.Take(),
+                ElementsAre("A.start", "B.disable", "A.update", "C.disable", "C.destroy"));
+    b.object().SetActive(true);
+    Frames();
+    EXPECT_THAT(log.Take(), ElementsAre("B.enable", "B.start", "A.update", "B.update"));
+}
+
 TEST_F(LifecycleTest, DestroyedObjectStaysFindableUntilTheFrameEnds) {
     Object& object = scene.CreateObject("A");
     object.SetTag("Enemy");
