@@ -1,0 +1,101 @@
+// An engine for game tests: a 1080x1920 null platform, an in-memory store the test can look
+// into, the game's types registered and (on request) the game scene placed; frames of 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/platform/null/null_platform.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/storage/memory_backend.h"
+#include "game/core/game_manager.h"
+#include "game/game_setup.h"
+#include "tests/game/log_capture.h"
+
+namespace game::test {
+
+inline const std::filesystem::path kAssets = ROLLKICK_ASSETS_DIR;
+inline const std::filesystem::path kTestData =
+    std::filesystem::path(ROLLKICK_TEST_DATA_DIR) / "game";
+inline constexpr double kFrame = 1.0 / 60.0;
+
+struct EngineSetup {
+    std::filesystem::path assets = kAssets;
+    std::map<std::string, engine::StoreValue> stored;  // what the store holds at start
+    uint64_t seed = 1;
+    int width = 1080;
+    int height = 1920;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine({}); }
+
+    // Replaces the engine (and everything in it) by a fresh one.
+    void StartEngine(EngineSetup setup) {
+        engine_.reset();
+        RegisterGameTypes();
+        auto backend = std::make_unique<engine::MemoryBackend>(std::move(setup.stored));
+        backend_ = backend.get();
+        auto platform = std::make_unique<engine::NullPlatform>(setup.width, setup.height);
+        platform_ = platform.get();
+        engine::EngineConfig config;
+        config.assetsFolder = setup.assets;
+        config.platform = std::move(platform);
+        config.store = std::make_unique<engine::KeyValueStore>(std::move(backend));
+        config.seed = setup.seed;
+        engine_ = std::make_unique<engine::Engine>(std::move(config));
+    }
+
+    // Places the game scene; the test fails when it is missing.
+    void LoadScene() { ASSERT_NE(LoadGameScene(*engine_), nullptr); }
+
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine_->RunFrame(kFrame);
+    }
+    // Runs frames until the condition holds (at most maxFrames); true when it did.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition()) return true;
+            engine_->RunFrame(kFrame);
+        }
+        return condition();
+    }
+
+    // Start-up as the screen controller runs it, then frames until the level is built.
+    void Boot() {
+        LoadScene();
+        GameManager& gm = manager();
+        gm.StartRoutine(gm.Preload());
+        RunUntilBuilt();
+    }
+    // Frames until the level build under way has finished its last step.
+    void RunUntilBuilt() {
+        const uint64_t from = engine_->clock().physicsStepCount();
+        ASSERT_TRUE(RunUntil([&] { return engine_->clock().physicsStepCount() >= from + 4; }));
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Scene& scene() { return engine_->scene(); }
+    engine::KeyValueStore& store() { return engine_->store(); }
+    engine::MemoryBackend& backend() { return *backend_; }
+    engine::NullPlatform& platform() { return *platform_; }
+    uint64_t steps() const { return engine_->clock().physicsStepCount(); }
+    GameManager& manager() { return *GameManager::Instance(); }
+
+    LogCapture log;
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    engine::MemoryBackend* backend_ = nullptr;
+    engine::NullPlatform* platform_ = nullptr;
+};
+
+}  // namespace game::test
