@@ -412,5 +412,18 @@ TEST_F(LifecycleTest, ObjectMovedOutOfADestroyedSubtreeIsNotLeftHalfDestroyed) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ObjectMovedIntoADestroyedSubtreeGoesWithIt) {
+    Object& parent = scene.CreateObject("P");
+    Recorder& newcomer = MakeRecorded("N");
+    ObjectRef ref = newcomer.object();
+    log.Take();
+
+    scene.Destroy(parent);
+    newcomer.object().SetParent(&parent);
+    Frames();
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(log.Take(), ElementsAre("N.start", "N.update", "N.disable", "N.destroy"));
+}
+
 }  // namespace
 }  // namespace engine::test
