@@ -1,5 +1,7 @@
 #include "engine/app/operations.h"
 
+#include "engine/core/number_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -48,17 +50,10 @@ bool Operations::Parse(std::string_view text, int& out) {
 }
 
 bool Operations::Parse(std::string_view text, double& out) {
-    // strtod rather than from_chars: the web build's standard library has no floating-point
-    // from_chars. Only plain decimal text is taken: no spaces, plus sign or hexadecimal.
-    if (text.empty() || text.find_first_not_of("0123456789.eE-+") != std::string_view::npos ||
-        text.front() == '+') {
+    // Plain decimal text only: no plus sign, and no text for infinities.
+    double value = 0.0;
+    if (text.empty() || text.front() == '+' || !ParseNumber(text, value) || !std::isfinite(value))
         return false;
-    }
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return false;
     out = value;
     return true;
 }

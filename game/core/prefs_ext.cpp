@@ -1,11 +1,8 @@
 #include "game/core/prefs_ext.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/brix.h"
 
@@ -40,22 +37,15 @@ double PrefsExt::GetDouble(std::string_view key) {
 }
 
 std::string PrefsExt::DoubleToString(double target) {
-    // to_chars without a precision gives the shortest text that parses back to the same double,
-    // and never uses the locale's decimal separator.
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, target);
-    if (error != std::errc()) return "0";
-    return std::string(buffer, end);
+    return engine::ShortestText(target);
 }
 
 double PrefsExt::StringToDouble(std::string_view target) {
     if (target.empty()) return 0.0;
+    // Other writers may put a plus sign in front; it means nothing.
+    std::string_view digits = target.front() == '+' ? target.substr(1) : target;
     double value = 0.0;
-    const char* first = target.data();
-    const char* last = first + target.size();
-    if (*first == '+') ++first;  // from_chars refuses a leading plus that other writers produce
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) {
+    if (!engine::ParseNumber(digits, value)) {
         engine::LogWarning("preference text '" + std::string(target) +
                            "' is not a number; reading 0");
         return 0.0;

@@ -1,18 +1,18 @@
 #include "game/sim/game_properties.h"
 
-#include <charconv>
+#include <cmath>
 
 #include "engine/app/operations.h"
+#include "engine/core/number_text.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
 nlohmann::json FloatJson(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc()) return static_cast<double>(value);
     double shortest = 0.0;
-    std::from_chars(text, end, shortest);
+    if (!std::isfinite(value) || !engine::ParseNumber(engine::ShortestText(value), shortest)) {
+        return static_cast<double>(value);
+    }
     return shortest;
 }
 
