@@ -8,10 +8,24 @@
 
 namespace game {
 
+namespace {
+
+// The first T below root that is staying: a ball destroyed this frame is still in the
+// hierarchy until the frame ends, and a reference to it would read as none right after.
+template <class T>
+T* FirstStaying(const engine::Object& root) {
+    for (T* found : root.GetComponentsInChildren<T>()) {
+        if (!found->destroyPending() && !found->object().destroyPending()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void LevelController::Init() {
-    playerFollow = object().GetComponentInChildren<PlayerFollow>();
-    playerControl = object().GetComponentInChildren<PlayerControl>();
-    Finish* marker = object().GetComponentInChildren<Finish>();
+    playerFollow = FirstStaying<PlayerFollow>(object());
+    playerControl = FirstStaying<PlayerControl>(object());
+    Finish* marker = FirstStaying<Finish>(object());
     finish = marker ? &marker->object() : nullptr;
     if (GameManager* manager = GameManager::Instance()) ChangeSkin(manager->SkinUsed());
 }
@@ -23,7 +37,7 @@ void LevelController::ChangeSkin(int id) {
     Chronos::WaitOnSecond(
         [self] {
             if (LevelController* level = self.get()) {
-                level->playerControl = level->object().GetComponentInChildren<PlayerControl>();
+                level->playerControl = FirstStaying<PlayerControl>(level->object());
             }
         },
         0.0f);
