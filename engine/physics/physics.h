@@ -51,7 +51,7 @@ struct WorldDef {
     // against still bodies) and damping ratio of the soft contact spring. Stiffer springs sag
     // less under tall stacks: the sag of one contact is its load / (mass * (2 pi hertz)^2).
     float contactHertz = 75.0f;
-    float contactDampingRatio = 10.0f;
+    float contactDampingRatio = 1.0f;
     // Fastest speed at which overlap is pushed apart.
     float contactPushMaxSpeed = 3.0f;
     // Approach speed below which contacts do not bounce.

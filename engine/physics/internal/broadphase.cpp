@@ -17,6 +17,13 @@ bool Broadphase::IsLarge(const Aabb& fat) const {
     return size.x > kLargeWidth || size.y > kLargeWidth || size.z > kLargeWidth;
 }
 
+void Broadphase::MarkMoved(int proxy) {
+    if (!proxies_[proxy].moved) {
+        proxies_[proxy].moved = true;
+        moved_.push_back(proxy);
+    }
+}
+
 int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
     int index;
     if (!free_.empty()) {
@@ -27,8 +34,9 @@ int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
         proxies_.emplace_back();
     }
     Proxy& p = proxies_[index];
-    p = Proxy{fat, shape, isStatic, true, IsLarge(fat)};
+    p = Proxy{fat, shape, isStatic, true, IsLarge(fat), false, -1};
     (p.large ? large_ : order_).push_back(index);
+    MarkMoved(index);
     return index;
 }
 
@@ -36,7 +44,9 @@ void Broadphase::Destroy(int proxy) {
     Proxy& p = proxies_[proxy];
     auto& list = p.large ? large_ : order_;
     list.erase(std::find(list.begin(), list.end(), proxy));
+    if (p.moved) moved_.erase(std::find(moved_.begin(), moved_.end(), proxy));
     p.alive = false;
+    p.moved = false;
     free_.push_back(proxy);
 }
 
@@ -51,6 +61,7 @@ void Broadphase::Update(int proxy, const Aabb& fat, bool isStatic) {
     }
     p.fat = fat;
     p.isStatic = isStatic;
+    MarkMoved(proxy);
 }
 
 void Broadphase::ChooseAxis() {
@@ -89,39 +100,66 @@ void Broadphase::SortOrder() {
         }
         order_[j] = item;
     }
+    maxSmallWidth_ = 0.0f;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Proxy& p = proxies_[order_[i]];
+        p.position = int(i);
+        maxSmallWidth_ = std::max(maxSmallWidth_, p.fat.max[axis_] - p.fat.min[axis_]);
+    }
 }
 
-void Broadphase::FindPairs(std::vector<uint64_t>* pairs) {
+void Broadphase::Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
+                      std::vector<uint64_t>* pairs) const {
+    if (a.isStatic && b.isStatic) return;
+    // Two moved proxies find each other twice: keep the find of the lower index.
+    if (b.moved && indexB < indexA) return;
+    if (a.fat.Overlaps(b.fat)) pairs->push_back(PairKey(a.shape, b.shape));
+}
+
+void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) const {
+    const Proxy& a = proxies_[index];
+    const int axis = axis_;
+    const float minA = a.fat.min[axis];
+    const float maxA = a.fat.max[axis];
+    for (int j = a.position - 1; j >= 0; --j) {
+        const Proxy& b = proxies_[order_[j]];
+        if (b.fat.min[axis] < minA - maxSmallWidth_) break;
+        Emit(a, b, index, order_[j], pairs);
+    }
+    for (size_t j = size_t(a.position) + 1; j < order_.size(); ++j) {
+        const Proxy& b = proxies_[order_[j]];
+        if (b.fat.min[axis] > maxA) break;
+        Emit(a, b, index, order_[j], pairs);
+    }
+    for (int j : large_)
+        Emit(a, proxies_[j], index, j, pairs);
+}
+
+void Broadphase::PairsOfMovedLarge(int index, std::vector<uint64_t>* pairs) const {
+    const Proxy& a = proxies_[index];
+    for (int j : order_)
+        Emit(a, proxies_[j], index, j, pairs);
+    for (int j : large_) {
+        if (j != index) Emit(a, proxies_[j], index, j, pairs);
+    }
+}
+
+void Broadphase::FindNewPairs(std::vector<uint64_t>* pairs) {
     pairs->clear();
     ChooseAxis();
     SortOrder();
-    const int axis = axis_;
-    const size_t count = order_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Proxy& a = proxies_[order_[i]];
-        float maxA = a.fat.max[axis];
-        for (size_t j = i + 1; j < count; ++j) {
-            const Proxy& b = proxies_[order_[j]];
-            if (b.fat.min[axis] > maxA) break;
-            if (a.isStatic && b.isStatic) continue;
-            if (a.fat.Overlaps(b.fat)) pairs->push_back(PairKey(a.shape, b.shape));
+    // A fixed order whatever the order of moves: by proxy index.
+    std::sort(moved_.begin(), moved_.end());
+    for (int index : moved_) {
+        if (proxies_[index].large) {
+            PairsOfMovedLarge(index, pairs);
+        } else {
+            PairsOfMovedSmall(index, pairs);
         }
     }
-    for (size_t i = 0; i < large_.size(); ++i) {
-        const Proxy& a = proxies_[large_[i]];
-        for (size_t j = i + 1; j < large_.size(); ++j) {
-            const Proxy& b = proxies_[large_[j]];
-            if (!(a.isStatic && b.isStatic) && a.fat.Overlaps(b.fat)) {
-                pairs->push_back(PairKey(a.shape, b.shape));
-            }
-        }
-        for (int index : order_) {
-            const Proxy& b = proxies_[index];
-            if (!(a.isStatic && b.isStatic) && a.fat.Overlaps(b.fat)) {
-                pairs->push_back(PairKey(a.shape, b.shape));
-            }
-        }
-    }
+    for (int index : moved_)
+        proxies_[index].moved = false;
+    moved_.clear();
 }
 
 void Broadphase::Query(const Aabb& box, std::vector<uint32_t>* shapes) const {

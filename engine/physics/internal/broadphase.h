@@ -1,7 +1,9 @@
 // Broadphase: sweep and prune over fattened bounding boxes. Proxies are kept sorted along the
 // axis where they spread most (insertion sort, cheap because the order changes little between
-// steps); proxies much wider than the rest (floors, long walls) are tested against everyone
-// separately so they do not spoil the sweep. Relies on shape.h for Aabb.
+// steps). Only proxies whose fat box changed since the last pass can form new pairs, so each
+// pass looks around those alone; pairs of unchanged boxes are kept by the contact list. Proxies
+// much wider than the rest (floors, long walls) are tested against everyone separately so they
+// do not spoil the sweep. Relies on shape.h for Aabb.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,9 @@ public:
     void Destroy(int proxy);
     void Update(int proxy, const Aabb& fat, bool isStatic);
     const Aabb& FatAabb(int proxy) const { return proxies_[proxy].fat; }
-    // Every overlapping pair as (smaller shape index << 32 | larger), in a fixed order.
-    void FindPairs(std::vector<uint64_t>* pairs);
+    // Overlapping pairs with at least one proxy created or moved since the last call, as
+    // (smaller shape index << 32 | larger), in a fixed order.
+    void FindNewPairs(std::vector<uint64_t>* pairs);
     // Shapes whose fat box overlaps `box`, in a fixed order.
     void Query(const Aabb& box, std::vector<uint32_t>* shapes) const;
 
@@ -30,7 +33,14 @@ private:
         bool isStatic = false;
         bool alive = false;
         bool large = false;
+        bool moved = false;
+        int position = -1;  // slot in order_ after the last sort
     };
+    void MarkMoved(int proxy);
+    void PairsOfMovedSmall(int proxy, std::vector<uint64_t>* pairs) const;
+    void PairsOfMovedLarge(int proxy, std::vector<uint64_t>* pairs) const;
+    void Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
+              std::vector<uint64_t>* pairs) const;
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
@@ -39,6 +49,8 @@ private:
     std::vector<int> free_;
     std::vector<int> order_;  // small proxies, sorted by fat.min[axis_]
     std::vector<int> large_;
+    std::vector<int> moved_;
+    float maxSmallWidth_ = 0.0f;  // widest small proxy along axis_, bounds the backward scan
     int axis_ = 0;
 };
 

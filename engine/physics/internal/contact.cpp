@@ -42,7 +42,6 @@ void CreateContact(WorldData& w, uint64_t key) {
     c.sensor = sa->isTrigger || sb->isTrigger;
     c.friction = std::sqrt(sa->friction * sb->friction);
     c.restitution = std::max(sa->restitution, sb->restitution);
-    c.lastSeen = w.stepStamp;
     w.contactIndex.emplace(key, uint32_t(w.contacts.size()));
     w.contacts.push_back(c);
 }
@@ -72,13 +71,19 @@ void UpdateManifold(WorldData& w, Contact& c) {
     Manifold old = c.manifold;
     Collide(pa, pb, kSpeculativeDistance, &c.manifold);
     Manifold& m = c.manifold;
+    if (old.pointCount == 0 || m.pointCount == 0) {
+        m.frictionImpulse = vec3{0.0f};
+        m.twistImpulse = 0.0f;
+    } else {
+        m.frictionImpulse = old.frictionImpulse;
+        m.twistImpulse = old.twistImpulse;
+    }
     bool used[4] = {false, false, false, false};
     for (int i = 0; i < m.pointCount; ++i) {
         ManifoldPoint& p = m.points[i];
         p.anchorA = p.point - ba.position;
         p.anchorB = p.point - bb.position;
         p.normalImpulse = 0.0f;
-        p.tangentImpulse = vec3{0.0f};
         p.maxNormalImpulse = 0.0f;
         int match = -1;
         for (int j = 0; j < old.pointCount && match < 0; ++j) {
@@ -96,7 +101,6 @@ void UpdateManifold(WorldData& w, Contact& c) {
         if (match >= 0 && !used[match]) {
             used[match] = true;
             p.normalImpulse = old.points[match].normalImpulse;
-            p.tangentImpulse = old.points[match].tangentImpulse;
         }
     }
 }
@@ -110,20 +114,16 @@ bool Moving(const Body& b) {
 }  // namespace
 
 void UpdateContacts(WorldData& w) {
-    ++w.stepStamp;
-    w.broadphase.FindPairs(&w.pairs);
+    w.broadphase.FindNewPairs(&w.pairs);
     for (uint64_t key : w.pairs) {
-        auto it = w.contactIndex.find(key);
-        if (it != w.contactIndex.end()) {
-            w.contacts[it->second].lastSeen = w.stepStamp;
-        } else {
-            CreateContact(w, key);
-        }
+        if (w.contactIndex.find(key) == w.contactIndex.end()) CreateContact(w, key);
     }
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];
-        if (c.lastSeen != w.stepStamp) {
+        const Aabb& fatA = w.broadphase.FatAabb(w.shapes[c.shapeA].proxy);
+        const Aabb& fatB = w.broadphase.FatAabb(w.shapes[c.shapeB].proxy);
+        if (!fatA.Overlaps(fatB)) {
             RemoveContactAt(w, i);
             continue;
         }

@@ -19,14 +19,13 @@ struct Contact {
     bool sensor = false;    // one shape is a trigger: overlap only, no response
     bool touching = false;  // solid: touched in the last step; sensor: overlapping at its end
     bool sweptHit = false;  // sensor crossed by a swept sphere during this step
-    uint32_t lastSeen = 0;  // step stamp of the last broadphase pass that found the pair
     float friction = 0.0f;
     float restitution = 0.0f;
     Manifold manifold;
 };
 
-// Finds new pairs, drops pairs whose boxes parted, recomputes manifolds of moving pairs and
-// wakes sleeping bodies touched by moving ones.
+// Adds pairs new to the broadphase, drops pairs whose fat boxes parted, recomputes manifolds of
+// moving pairs and wakes sleeping bodies touched by moving ones.
 void UpdateContacts(WorldData& world);
 // Decides touching/overlap after the solve and records begin events.
 void UpdateContactStates(WorldData& world);

@@ -15,7 +15,6 @@ struct ManifoldPoint {
     float separation = 0.0f;  // negative when overlapping
     uint32_t id = 0;
     float normalImpulse = 0.0f;
-    vec3 tangentImpulse{0.0f};  // world vector, re-projected on new tangents
     float maxNormalImpulse = 0.0f;
 };
 
@@ -23,6 +22,10 @@ struct Manifold {
     vec3 normal{0.0f, 1.0f, 0.0f};  // from shape A towards shape B
     int pointCount = 0;
     ManifoldPoint points[4];
+    // Friction acts once per manifold, at the centre of its points: a sliding impulse (world
+    // vector, re-projected on new tangents) and a twisting impulse about the normal.
+    vec3 frictionImpulse{0.0f};
+    float twistImpulse = 0.0f;
 };
 
 }  // namespace engine::physics::detail

@@ -58,16 +58,12 @@ struct Row {
 
 struct ConstraintPoint {
     Row normal;
-    Row tangent1;
-    Row tangent2;
     // Parts of the anchors that turn with the body: a sphere's contact point stays under its
     // centre while it rolls, so only the centre offset turns; a box's point turns whole.
     vec3 pivotA{0.0f};
     vec3 pivotB{0.0f};
     float baseSeparation = 0.0f;
     float normalImpulse = 0.0f;
-    float tangentImpulse1 = 0.0f;
-    float tangentImpulse2 = 0.0f;
     float maxNormalImpulse = 0.0f;
     float relativeVelocity = 0.0f;
 };
@@ -87,6 +83,15 @@ struct Constraint {
     Softness softness;
     int pointCount = 0;
     ConstraintPoint points[4];
+    // Friction at the centre of the points: two sliding rows and a twisting row.
+    Row slide1;
+    Row slide2;
+    Row twist;
+    float twistRadius = 0.0f;  // mean distance of the points from the centre
+    float slideImpulse1 = 0.0f;
+    float slideImpulse2 = 0.0f;
+    float twistImpulse = 0.0f;
+    vec3 height{0.0f};  // centre of the points, for the solve order
 };
 
 struct SolverContext {
@@ -94,6 +99,8 @@ struct SolverContext {
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
+    std::vector<Constraint> stillConstraints;
+    std::vector<std::pair<float, uint32_t>> order;
     float h = 0.0f;
     float invH = 0.0f;
     float pushMax = 3.0f;
@@ -111,6 +118,11 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
               Dot(row.armB, row.turnB);
     row.mass = k > 0.0f ? 1.0f / k : 0.0f;
     return row;
+}
+
+inline void ApplyTwist(SolverBody& a, SolverBody& b, const Row& row, float impulse) {
+    a.w -= row.turnA * impulse;
+    b.w += row.turnB * impulse;
 }
 
 // Relative velocity of the contact point along a row's direction.
@@ -158,8 +170,25 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     }
 }
 
+void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
+                  std::vector<std::pair<float, uint32_t>>* order) {
+    order->clear();
+    for (uint32_t i = 0; i < constraints->size(); ++i) {
+        order->push_back({Dot((*constraints)[i].height, gravity), i});
+    }
+    // Ties keep contact order, so the result does not depend on the sort implementation.
+    std::stable_sort(order->begin(), order->end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    static thread_local std::vector<Constraint> sorted;
+    sorted.clear();
+    for (const auto& entry : *order)
+        sorted.push_back((*constraints)[entry.second]);
+    constraints->swap(sorted);
+}
+
 void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     ctx.constraints.clear();
+    ctx.stillConstraints.clear();
     float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
     Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
     Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
@@ -204,15 +233,41 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
             p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) +
                                Dot(rB - p.pivotB, k.normal) - Dot(rA - p.pivotA, k.normal);
             p.normal = MakeRow(da, db, rA, rB, k.normal);
-            p.tangent1 = MakeRow(da, db, rA, rB, k.t1);
-            p.tangent2 = MakeRow(da, db, rA, rB, k.t2);
             p.normalImpulse = mp.normalImpulse;
-            p.tangentImpulse1 = Dot(mp.tangentImpulse, k.t1);
-            p.tangentImpulse2 = Dot(mp.tangentImpulse, k.t2);
             p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
         }
-        ctx.constraints.push_back(k);
+        vec3 centerPoint{0.0f};
+        for (int i = 0; i < k.pointCount; ++i)
+            centerPoint += c.manifold.points[i].point;
+        centerPoint *= 1.0f / float(k.pointCount);
+        for (int i = 0; i < k.pointCount; ++i) {
+            k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
+        }
+        k.twistRadius *= 1.0f / float(k.pointCount);
+        k.height = centerPoint;
+        vec3 rA = centerPoint - ba.position;
+        vec3 rB = centerPoint - bb.position;
+        k.slide1 = MakeRow(da, db, rA, rB, k.t1);
+        k.slide2 = MakeRow(da, db, rA, rB, k.t2);
+        // Twist: angular only, about the normal.
+        k.twist.armA = k.normal;
+        k.twist.armB = k.normal;
+        k.twist.turnA = Mul(da.invI, k.normal);
+        k.twist.turnB = Mul(db.invI, k.normal);
+        float kt = Dot(k.normal, k.twist.turnA) + Dot(k.normal, k.twist.turnB);
+        k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
+        k.slideImpulse1 = Dot(c.manifold.frictionImpulse, k.t1);
+        k.slideImpulse2 = Dot(c.manifold.frictionImpulse, k.t2);
+        k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
+        (stillSide ? ctx.stillConstraints : ctx.constraints).push_back(k);
     }
+    // Contacts against still bodies go last: the last solved holds best, and the ground must.
+    // Among the others, higher contacts first, so the weight of a stack reaches its base
+    // within one pass instead of one level per pass.
+    SortByHeight(world.def.gravity, &ctx.constraints, &ctx.order);
+    SortByHeight(world.def.gravity, &ctx.stillConstraints, &ctx.order);
+    ctx.constraints.insert(ctx.constraints.end(), ctx.stillConstraints.begin(),
+                           ctx.stillConstraints.end());
 }
 
 void IntegrateVelocities(SolverContext& ctx) {
@@ -247,9 +302,10 @@ void WarmStart(SolverContext& ctx) {
         for (int i = 0; i < k.pointCount; ++i) {
             const ConstraintPoint& p = k.points[i];
             ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, p.normalImpulse);
-            ApplyRow(a, b, k.linA[1], k.linB[1], p.tangent1, p.tangentImpulse1);
-            ApplyRow(a, b, k.linA[2], k.linB[2], p.tangent2, p.tangentImpulse2);
         }
+        ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, k.slideImpulse1);
+        ApplyRow(a, b, k.linA[2], k.linB[2], k.slide2, k.slideImpulse2);
+        ApplyTwist(a, b, k.twist, k.twistImpulse);
     }
 }
 
@@ -281,21 +337,29 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
         ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, impulse);
     }
-    for (int i = 0; i < k.pointCount; ++i) {
-        ConstraintPoint& p = k.points[i];
-        float new1 = p.tangentImpulse1 - p.tangent1.mass * RowSpeed(a, b, k.t1, p.tangent1);
-        float new2 = p.tangentImpulse2 - p.tangent2.mass * RowSpeed(a, b, k.t2, p.tangent2);
-        float maxFriction = k.friction * p.normalImpulse;
-        float len2 = new1 * new1 + new2 * new2;
-        if (len2 > maxFriction * maxFriction) {
-            float scale = len2 > 0.0f ? maxFriction / std::sqrt(len2) : 0.0f;
-            new1 *= scale;
-            new2 *= scale;
-        }
-        ApplyRow(a, b, k.linA[1], k.linB[1], p.tangent1, new1 - p.tangentImpulse1);
-        ApplyRow(a, b, k.linA[2], k.linB[2], p.tangent2, new2 - p.tangentImpulse2);
-        p.tangentImpulse1 = new1;
-        p.tangentImpulse2 = new2;
+    float totalNormal = 0.0f;
+    for (int i = 0; i < k.pointCount; ++i)
+        totalNormal += k.points[i].normalImpulse;
+    // Sliding friction, limited to a disc of radius friction x total normal impulse.
+    float new1 = k.slideImpulse1 - k.slide1.mass * RowSpeed(a, b, k.t1, k.slide1);
+    float new2 = k.slideImpulse2 - k.slide2.mass * RowSpeed(a, b, k.t2, k.slide2);
+    float maxFriction = k.friction * totalNormal;
+    float len2 = new1 * new1 + new2 * new2;
+    if (len2 > maxFriction * maxFriction) {
+        float scale = len2 > 0.0f ? maxFriction / std::sqrt(len2) : 0.0f;
+        new1 *= scale;
+        new2 *= scale;
+    }
+    ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, new1 - k.slideImpulse1);
+    ApplyRow(a, b, k.linA[2], k.linB[2], k.slide2, new2 - k.slideImpulse2);
+    k.slideImpulse1 = new1;
+    k.slideImpulse2 = new2;
+    if (k.twistRadius > 0.0f) {
+        float maxTwist = maxFriction * k.twistRadius;
+        float spin = Dot(b.w - a.w, k.normal);
+        float newTwist = std::clamp(k.twistImpulse - k.twist.mass * spin, -maxTwist, maxTwist);
+        ApplyTwist(a, b, k.twist, newTwist - k.twistImpulse);
+        k.twistImpulse = newTwist;
     }
 }
 
@@ -324,11 +388,11 @@ void StoreImpulses(WorldData& world, SolverContext& ctx) {
     for (const Constraint& k : ctx.constraints) {
         Manifold& m = world.contacts[k.contact].manifold;
         for (int i = 0; i < k.pointCount; ++i) {
-            const ConstraintPoint& p = k.points[i];
-            m.points[i].normalImpulse = p.normalImpulse;
-            m.points[i].tangentImpulse = k.t1 * p.tangentImpulse1 + k.t2 * p.tangentImpulse2;
-            m.points[i].maxNormalImpulse = p.maxNormalImpulse;
+            m.points[i].normalImpulse = k.points[i].normalImpulse;
+            m.points[i].maxNormalImpulse = k.points[i].maxNormalImpulse;
         }
+        m.frictionImpulse = k.t1 * k.slideImpulse1 + k.t2 * k.slideImpulse2;
+        m.twistImpulse = k.twistImpulse;
     }
 }
 

@@ -31,7 +31,6 @@ struct WorldData {
     std::vector<int> freeIslands;
     std::vector<BeginEvent> contactEvents;
     std::vector<BeginEvent> triggerEvents;
-    uint32_t stepStamp = 0;
     float stepDt = 0.0f;
     int rejected = 0;
     // Scratch reused every step.
