@@ -13,8 +13,9 @@ constexpr double kDueTolerance = 1e-9;
 }  // namespace
 
 Routines::~Routines() {
-    for (RoutineHandle handle : order_) {
-        if (Entry* entry = table_.Find(handle)) entry->coroutine.destroy();
+    // Newest first: a nested routine is always newer than its parent and may use its locals.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        if (Entry* entry = table_.Find(*it)) entry->coroutine.destroy();
     }
 }
 
@@ -102,13 +103,38 @@ void Routines::Resume(RoutineHandle handle) {
 void Routines::Finish(RoutineHandle handle, bool wakeWaiter) {
     Entry* entry = table_.Find(handle);
     if (!entry) return;
+    // The nested routine this one waits in works for it and may use its locals, so it ends
+    // first. If it is running right now, both end when it reaches its next suspension.
+    if (Entry* child = NestedChild(handle)) {
+        if (child->running) {
+            child->stopRequested = true;
+            entry->stopRequested = true;
+            return;
+        }
+        Finish(entry->wait.routine, /*wakeWaiter=*/false);
+        entry = table_.Find(handle);
+    }
     Routine::Handle coroutine = entry->coroutine;
     RoutineHandle waiter = entry->waiter;
     table_.Erase(handle);
     coroutine.destroy();
     // A parent waiting on a routine that ended normally goes on at once; one whose child was
     // stopped goes on at the next frame pass (see IsDue), so a stop never runs code re-entrantly.
-    if (wakeWaiter && IsRunning(waiter)) Resume(waiter);
+    // A parent stopped while this child ran ends now.
+    Entry* parent = table_.Find(waiter);
+    if (!parent || parent->running) return;
+    if (parent->stopRequested) {
+        Finish(waiter, /*wakeWaiter=*/false);
+    } else if (wakeWaiter) {
+        Resume(waiter);
+    }
+}
+
+Routines::Entry* Routines::NestedChild(RoutineHandle handle) {
+    Entry* entry = table_.Find(handle);
+    if (!entry || entry->wait.kind != Wait::Kind::Routine) return nullptr;
+    Entry* child = table_.Find(entry->wait.routine);
+    return child && child->waiter == handle ? child : nullptr;
 }
 
 bool Routines::IsDue(const Entry& entry, Pass pass) const {

@@ -57,6 +57,8 @@ private:
 
     void Resume(RoutineHandle handle);
     void Finish(RoutineHandle handle, bool wakeWaiter);
+    // The routine started by `co_await` that this one waits in, if any.
+    Entry* NestedChild(RoutineHandle handle);
     bool IsDue(const Entry& entry, Pass pass) const;
     void ResumeDue(Pass pass);
     void CompactOrder();

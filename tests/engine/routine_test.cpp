@@ -279,6 +279,116 @@ TEST_F(RoutineTest, NestedRoutineEndsWithTheParentsComponent) {
     EXPECT_THAT(out, ElementsAre("parent begin", "child begin"));
 }
 
+// Notes in the log when the routine frame holding it is freed.
+struct NoteWhenFreed {
+    Lines* out;
+    const char* what;
+    ~NoteWhenFreed() { out->push_back(what); }
+};
+
+// Works on a buffer that lives in its parent's frame, as nested routines naturally do.
+Routine FillForever(std::vector<int>& buffer, Lines& out) {
+    NoteWhenFreed note{&out, "child freed"};
+    for (;;) {
+        co_await NextFrame();
+        buffer.push_back(1);
+    }
+}
+
+Routine OwnsTheBuffer(Lines& out) {
+    NoteWhenFreed note{&out, "parent freed"};
+    std::vector<int> buffer;
+    co_await FillForever(buffer, out);
+}
+
+// However a parent ends early, the child it is waiting in goes first: the child may still use
+// the parent's locals.
+TEST_F(RoutineTest, EndingAParentEndsTheNestedRoutineItWaitsInFirst) {
+    struct Case {
+        const char* how;
+        std::function<void(Routines&, Host&, RoutineHandle)> end;
+    };
+    const std::vector<Case> cases = {
+        {"stopped by its handle", [](Routines&, Host& h, RoutineHandle r) { h.StopRoutine(r); }},
+        {"stopped on the scheduler", [](Routines& s, Host&, RoutineHandle r) { s.Stop(r); }},
+        {"all of the component's stopped",
+         [](Routines&, Host& h, RoutineHandle) { h.StopAllRoutines(); }},
+        {"object deactivated",
+         [](Routines&, Host& h, RoutineHandle) { h.object().SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        out.clear();
+        Host& owner = scene.CreateObject("Owner").AddComponent<Host>();
+        RoutineHandle parent = owner.StartRoutine(OwnsTheBuffer(out));
+        Frames();
+        c.end(routines, owner, parent);
+        EXPECT_THAT(out, ElementsAre("child freed", "parent freed"));
+        EXPECT_EQ(routines.Count(), 0u);
+        Frames(2);
+        DestroyAll();
+    }
+}
+
+// A nested routine that ends its own parent, then still uses the parent's buffer.
+Routine EndsItsParent(std::function<void()> end, std::vector<int>& buffer, Lines& out) {
+    NoteWhenFreed note{&out, "child freed"};
+    co_await NextFrame();
+    end();
+    buffer.push_back(1);
+    out.push_back("child went on");
+    co_await NextFrame();
+    out.push_back("child never");
+}
+
+Routine ParentOfAnEnder(std::function<void()> end, Lines& out) {
+    NoteWhenFreed note{&out, "parent freed"};
+    std::vector<int> buffer;
+    co_await EndsItsParent(std::move(end), buffer, out);
+    out.push_back("parent never");
+}
+
+TEST_F(RoutineTest, NestedRoutineEndingItsParentFinishesItsRunFirst) {
+    struct Case {
+        const char* how;
+        std::function<void(Host&, RoutineHandle parent)> end;
+    };
+    const std::vector<Case> cases = {
+        {"stops the parent", [](Host& h, RoutineHandle parent) { h.StopRoutine(parent); }},
+        {"deactivates its object", [](Host& h, RoutineHandle) { h.object().SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        out.clear();
+        Host& owner = scene.CreateObject("Owner").AddComponent<Host>();
+        RoutineHandle parent;
+        parent = owner.StartRoutine(ParentOfAnEnder([&] { c.end(owner, parent); }, out));
+        Frames();
+        EXPECT_THAT(out, ElementsAre("child went on", "child freed", "parent freed"));
+        EXPECT_EQ(routines.Count(), 0u);
+        DestroyAll();
+    }
+}
+
+TEST_F(RoutineTest, ClosingTheSchedulerFreesNestedRoutinesBeforeTheirParents) {
+    {
+        Routines standalone(clock);
+        standalone.Start(OwnsTheBuffer(out));
+    }
+    EXPECT_THAT(out, ElementsAre("child freed", "parent freed"));
+}
+
+TEST_F(RoutineTest, StoppingAWaiterLeavesTheRoutineItWaitsForRunning) {
+    bool alive = false;
+    RoutineHandle worker = host.StartRoutine(Forever(alive));
+    uint64_t resumed = 0;
+    RoutineHandle waiter = host.StartRoutine(NoteResumeFrame(clock, resumed, WaitFor(worker)));
+    host.StopRoutine(waiter);
+    EXPECT_TRUE(routines.IsRunning(worker));
+    host.StopRoutine(worker);
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(RoutineTest, StopEndsTheRoutineAtItsSuspensionAndFreesItsLocals) {
     bool alive = false;
     RoutineHandle handle = host.StartRoutine(Forever(alive));
