@@ -113,6 +113,7 @@ void Routines::Finish(RoutineHandle handle, bool wakeWaiter) {
         }
         Finish(entry->wait.routine, /*wakeWaiter=*/false);
         entry = table_.Find(handle);
+        if (!entry) return;  // the child's end already took this one along
     }
     Routine::Handle coroutine = entry->coroutine;
     RoutineHandle waiter = entry->waiter;
