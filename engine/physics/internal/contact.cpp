@@ -105,9 +105,10 @@ void UpdateManifold(WorldData& w, Contact& c) {
     }
 }
 
+// Whether a body may wake what it touches: awake and not resting.
 bool Moving(const Body& b) {
     if (!IsSimulated(b)) return false;
-    if (b.type == BodyType::Dynamic) return true;
+    if (b.type == BodyType::Dynamic) return b.sleepTime == 0.0f;
     return LengthSquared(b.linearVelocity) > 0.0f || LengthSquared(b.angularVelocity) > 0.0f;
 }
 

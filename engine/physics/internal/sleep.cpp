@@ -47,7 +47,9 @@ void UpdateSleep(WorldData& w) {
     parent.resize(count);
     std::iota(parent.begin(), parent.end(), 0u);
     for (const Contact& c : w.contacts) {
-        if (c.sensor || !c.touching) continue;
+        // Joined by any manifold point, the same test that wakes a sleeping neighbour, so a
+        // group never sleeps next to a still neighbour that would wake it again.
+        if (c.sensor || c.manifold.pointCount == 0) continue;
         const Body& a = w.bodies[c.bodyA];
         const Body& b = w.bodies[c.bodyB];
         if (a.type != BodyType::Dynamic || b.type != BodyType::Dynamic) continue;

@@ -12,6 +12,8 @@
 namespace engine::physics::detail {
 namespace {
 
+constexpr float kPatchFraction = 0.1f;  // contact patch radius of a ball, per unit radius
+
 // Motion of one body during the step; slot 0 is the shared still body for static sides.
 struct SolverBody {
     vec3 v{0.0f};
@@ -244,6 +246,16 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
             k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
         }
         k.twistRadius *= 1.0f / float(k.pointCount);
+        if (k.pointCount == 1) {
+            // A ball touches over a small patch, not a point: without this it would spin about
+            // the normal for ever and keep its whole pile awake.
+            float radius = 0.0f;
+            if (shapeA.kind == ShapeKind::Sphere) radius = shapeA.radius;
+            if (shapeB.kind == ShapeKind::Sphere) {
+                radius = radius > 0.0f ? std::min(radius, shapeB.radius) : shapeB.radius;
+            }
+            k.twistRadius = kPatchFraction * radius;
+        }
         k.height = centerPoint;
         vec3 rA = centerPoint - ba.position;
         vec3 rB = centerPoint - bb.position;
