@@ -15,6 +15,7 @@
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
+#include "game/core/user_data.h"
 #include "game/game_setup.h"
 #include "game/sim/game_properties.h"
 
@@ -70,6 +71,9 @@ Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
     config.seed = options.seed;
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     LoadGameScene(*engine_);
+    // The record as saved, even before start-up: a dump shows it, and a `set` before
+    // `call GameManager.Preload` changes one value instead of saving the defaults over it.
+    Manager().userData = UserData::Load();
 }
 
 bool ParseCount(const std::string& text, long& count) {
