@@ -98,6 +98,10 @@ template <class R, class... A>
 void Operations::RegisterFunction(std::string name, R (*function)(A...)) {
     Register(std::move(name), [function](Scene&, Component* target, OperationArgs args,
                                          OperationResult& result, std::string& error) {
+        if constexpr (std::is_same_v<R, Routine>) {
+            if (!target)
+                return error = "starts a routine, so it needs a component to run on", false;
+        }
         std::tuple<std::decay_t<A>...> values;
         if (!ParseAll<A...>(args, values, error, std::index_sequence_for<A...>{})) return false;
         Finish<R>([&] { return std::apply(function, values); }, target, result);

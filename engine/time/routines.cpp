@@ -78,6 +78,11 @@ void Routines::Suspend(RoutineHandle handle, Wait wait) {
     if (!entry) return;
     entry->sinceFrame = clock_.frameCount();
     entry->sinceStep = clock_.physicsStepCount();
+    if (!(wait.seconds >= 0.0)) {
+        LogWarning(
+            "a routine asked to wait an unusable number of seconds; it waits for the next frame");
+        wait.seconds = 0.0;
+    }
     if (wait.kind == Wait::Kind::ScaledSeconds) entry->dueAt = clock_.time() + wait.seconds;
     if (wait.kind == Wait::Kind::RealSeconds) entry->dueAt = clock_.realtime() + wait.seconds;
     entry->wait = std::move(wait);

@@ -149,6 +149,20 @@ TEST_F(OperationsTest, ReturnedRoutineIsStartedOnTheTarget) {
     EXPECT_FALSE(engine.routines().IsRunning(result.routine));
 }
 
+Routine Pause() {
+    co_await NextFrame();
+}
+
+TEST_F(OperationsTest, PlainRoutineNeedsAComponentToRunOn) {
+    operations.RegisterFunction("Pause", &Pause);
+    EXPECT_FALSE(Call("Pause", {}));
+    EXPECT_NE(error.find("component"), std::string::npos) << error;
+
+    Counter& counter = scene.CreateObject("Counter").AddComponent<Counter>();
+    ASSERT_TRUE(Call("Pause", {}, &counter)) << error;
+    EXPECT_TRUE(engine.routines().IsRunning(result.routine));
+}
+
 TEST_F(OperationsTest, NamesListWhatIsRegistered) {
     EXPECT_TRUE(operations.Has("Counter.Add"));
     EXPECT_FALSE(operations.Has("Counter"));

@@ -139,6 +139,8 @@ TEST_F(RoutineTest, WaitsResumeAfterTheirTime) {
         {"physics step", 1.0f, [] { return NextPhysicsStep(); }, 2},
         {"physics step while paused", 0.0f, [] { return NextPhysicsStep(); }, -1},
         {"condition already true", 1.0f, [] { return WaitUntil([] { return true; }); }, 1},
+        {"unusable seconds count as none", 1.0f, [] { return WaitSeconds(std::nan("")); }, 1},
+        {"negative real seconds count as none", 1.0f, [] { return WaitRealSeconds(-3.0); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
