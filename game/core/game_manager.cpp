@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/app/engine.h"
@@ -16,6 +17,14 @@ namespace game {
 float GameManager::VerticalFov(float hFovDegrees, float aspect) {
     const float halfWidth = std::tan(hFovDegrees * 0.017453292f * 0.5f);
     return 2.0f * std::atan(halfWidth / aspect) * 57.29578f;
+}
+
+int GameManager::TruncateToInt(float value) {
+    // Saturate: a float beyond the int range has no defined conversion.
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(value);
 }
 
 int GameManager::SkyIndexForStage(int stage) {
@@ -122,8 +131,8 @@ void GameManager::FinishGame(bool win) {
 engine::Routine GameManager::_FinishGame(bool win) {
     if (win) {
         // Single precision, truncated toward zero: 2.5 x (35 + 100) pays 337.
-        const float reward = Multiplier * static_cast<float>(TempMoney + 100);
-        TempMoney = static_cast<int>(reward);
+        const float reward = Multiplier * static_cast<float>(static_cast<int64_t>(TempMoney) + 100);
+        TempMoney = TruncateToInt(reward);
         co_await engine::WaitSeconds(2.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::WIN, 0.0f);
         co_await engine::WaitSeconds(1.0);

@@ -99,6 +99,8 @@ public:
 
     // Vertical field of view that shows hFov degrees across at this aspect, in single precision.
     static float VerticalFov(float hFovDegrees, float aspect);
+    // Toward zero, saturating at the ends of the int range (a reward never wraps negative).
+    static int TruncateToInt(float value);
     // Sky entry for a stage number: three stages per entry, repeating every fifteen.
     static int SkyIndexForStage(int stage);
 

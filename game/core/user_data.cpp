@@ -1,5 +1,7 @@
 #include "game/core/user_data.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -34,7 +36,9 @@ bool ReadField(const nlohmann::json& value, T& field) {
         if (!value.is_boolean()) return false;
         field = value.get<bool>();
     } else {
+        // Unsigned numbers past the signed range would read back wrapped.
         if (!value.is_number_integer()) return false;
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > INT32_MAX) return false;
         auto number = value.get<long long>();
         if (number < INT32_MIN || number > INT32_MAX) return false;
         field = static_cast<int>(number);

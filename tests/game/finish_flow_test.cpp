@@ -2,6 +2,7 @@
 // only the first report counting, and a paused game holding the flow.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "game/ui/ui_manager.h"
@@ -33,8 +34,19 @@ TEST_F(FinishFlowTest, WinRewardIsTruncatedSinglePrecision) {
         int coins;
         int reward;
     };
-    const Case cases[] = {{1.0f, 0, 100}, {2.5f, 35, 337}, {5.5f, 20, 660},
-                          {1.5f, 1, 151}, {1.1f, 0, 110},  {0.0f, 50, 0}};
+    const Case cases[] = {
+        {1.0f, 0, 100},
+        {2.5f, 35, 337},
+        {5.5f, 20, 660},
+        {1.5f, 1, 151},
+        {1.1f, 0, 110},
+        {0.0f, 50, 0},
+        {1.5f, -101, -1},  // toward zero, not down
+        // Rewards beyond an int saturate instead of overflowing.
+        {1e30f, 0, INT_MAX},
+        {-1e30f, 0, INT_MIN},
+        {1.0f, INT_MAX, INT_MAX},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.multiplier) + " x " + std::to_string(c.coins));
         GameManager& gm = manager();

@@ -92,6 +92,8 @@ TEST_F(UserDataTest, WrongTypedFieldKeepsItsDefaultWithAWarning) {
         {R"({"level":4,"upgradeSize":2.5})", "upgradeSize"},
         {R"({"level":4,"winLevel":null})", "winLevel"},
         {R"({"level":4,"totalSkin":99999999999})", "totalSkin"},
+        {R"({"level":4,"money":18446744073709551615})", "money"},
+        {R"({"level":4,"money":-2147483649})", "money"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
