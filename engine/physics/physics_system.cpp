@@ -1,0 +1,284 @@
+// Physics system: components to world and back, and the contact calls. See physics_system.h.
+// Relies on the scene (objects, transforms, component look-up by id) and on the physics world.
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+uint64_t PackId(ComponentId id) {
+    return uint64_t(id.index) << 32 | id.generation;
+}
+ComponentId UnpackId(uint64_t data) {
+    return {uint32_t(data >> 32), uint32_t(data & 0xffffffffu)};
+}
+
+physics::BodyType TypeOf(const Rigidbody& body) {
+    return body.isKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
+}
+
+// The nearest live Rigidbody on the object or an ancestor.
+Rigidbody* OwningBody(const Object& object, physics::World& world) {
+    for (const Object* at = &object; at; at = at->parent()) {
+        Rigidbody* body = at->GetComponent<Rigidbody>();
+        if (body && world.IsValid(body->bodyId())) return body;
+    }
+    return nullptr;
+}
+
+float MaxAbs(const glm::vec3& v) {
+    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine, const physics::WorldDef& def)
+    : engine_(&engine), world_(def) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
+    if (PhysicsSystem* system = engine.GetSystem<PhysicsSystem>()) return *system;
+    return engine.AddSystem<PhysicsSystem>(engine);
+}
+
+void PhysicsSystem::AddBody(Rigidbody& rb) {
+    physics::BodyDef def;
+    def.type = TypeOf(rb);
+    def.position = rb.transform().position();
+    def.rotation = rb.transform().rotation();
+    def.linearVelocity = rb.velocity_;
+    def.angularVelocity = rb.angularVelocity_;
+    def.mass = rb.mass_;
+    def.linearDamping = rb.drag_;
+    def.angularDamping = rb.angularDrag_;
+    def.useGravity = rb.useGravity_;
+    def.locks = ToPhysicsLocks(rb.constraints_);
+    def.userData = PackId(rb.id());
+    rb.body_ = world_.CreateBody(def);
+    rb.syncedPosition_ = def.position;
+    rb.syncedRotation_ = def.rotation;
+    bodies_.push_back(rb.id());
+}
+
+void PhysicsSystem::RemoveBody(Rigidbody& rb) {
+    if (world_.IsValid(rb.body_)) {
+        // Kept for a later re-enable, as the component reads them without a body.
+        rb.velocity_ = world_.GetLinearVelocity(rb.body_);
+        rb.angularVelocity_ = world_.GetAngularVelocity(rb.body_);
+        world_.DestroyBody(rb.body_);  // its shapes go too: their colliders re-attach next step
+    }
+    rb.body_ = {};
+    std::erase(bodies_, rb.id());
+}
+
+void PhysicsSystem::AddCollider(Collider& collider) {
+    colliders_.push_back(collider.id());
+}
+
+void PhysicsSystem::RemoveCollider(Collider& collider) {
+    DropShape(collider);
+    std::erase(colliders_, collider.id());
+}
+
+void PhysicsSystem::DropShape(Collider& collider) {
+    world_.DestroyShape(collider.shape_);
+    world_.DestroyBody(collider.staticBody_);
+    collider.shape_ = {};
+    collider.staticBody_ = {};
+    collider.owner_ = {};
+}
+
+void PhysicsSystem::SyncBodies() {
+    Scene& scene = engine_->scene();
+    for (ComponentId id : bodies_) {
+        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(id));
+        if (!rb || !world_.IsValid(rb->body_)) continue;
+        // Moved by game code since the last exchange: teleport the body there.
+        glm::vec3 position = rb->transform().position();
+        glm::quat rotation = rb->transform().rotation();
+        if (position != rb->syncedPosition_ || rotation != rb->syncedRotation_) {
+            world_.SetTransform(rb->body_, position, rotation);
+            rb->syncedPosition_ = position;
+            rb->syncedRotation_ = rotation;
+        }
+    }
+}
+
+void PhysicsSystem::SyncColliders() {
+    Scene& scene = engine_->scene();
+    std::vector<ComponentId> ids = colliders_;
+    for (ComponentId id : ids) {
+        if (auto* collider = dynamic_cast<Collider*>(scene.Find(id))) SyncCollider(*collider);
+    }
+}
+
+void PhysicsSystem::SyncCollider(Collider& c) {
+    if (!c.IsParticipating()) {
+        DropShape(c);  // destroyed earlier this frame: out before the next step
+        return;
+    }
+    Rigidbody* rb = OwningBody(c.object(), world_);
+    ComponentId owner = rb ? rb->id() : ComponentId{};
+    bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
+    if (owner != c.owner_ || lost) DropShape(c);
+
+    const Transform& t = c.transform();
+    glm::vec3 position = t.position();
+    glm::quat rotation = t.rotation();
+    glm::vec3 scale = t.lossyScale();
+    physics::BodyId body;
+    glm::vec3 offset{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    if (rb) {
+        body = rb->body_;
+        glm::quat bodyRotation = rb->transform().rotation();
+        glm::quat inverse = glm::conjugate(bodyRotation);
+        offset = inverse * (position - rb->transform().position());
+        turn = inverse * rotation;
+    } else {
+        if (!world_.IsValid(c.staticBody_)) {
+            physics::BodyDef def;
+            def.type = physics::BodyType::Static;
+            def.position = position;
+            def.rotation = rotation;
+            c.staticBody_ = world_.CreateBody(def);
+            c.staticPosition_ = position;
+            c.staticRotation_ = rotation;
+        } else if (c.staticPosition_ != position || c.staticRotation_ != rotation) {
+            world_.SetTransform(c.staticBody_, position, rotation);
+            c.staticPosition_ = position;
+            c.staticRotation_ = rotation;
+        }
+        body = c.staticBody_;
+    }
+    glm::vec3 center = offset + turn * (c.center_ * scale);
+    glm::vec3 size = c.isSphere() ? glm::vec3{c.baseRadius() * MaxAbs(scale)}
+                                  : 0.5f * c.baseSize() * glm::abs(scale);
+    if (world_.IsValid(c.shape_)) {
+        if (c.isSphere()) {
+            world_.SetSphere(c.shape_, {center, size.x});
+        } else {
+            world_.SetBox(c.shape_, {center, turn, size});
+        }
+        return;
+    }
+    if (size == c.refusedSize_) return;  // already reported
+    physics::ShapeDef def;
+    def.friction = c.friction_;
+    def.restitution = c.bounciness_;
+    def.isTrigger = c.isTrigger_;
+    def.userData = PackId(c.id());
+    c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
+                            : world_.CreateBox(body, def, {center, turn, size});
+    c.owner_ = owner;
+    c.refusedSize_ = world_.IsValid(c.shape_) ? glm::vec3{-1.0f} : size;
+}
+
+void PhysicsSystem::WriteBack() {
+    Scene& scene = engine_->scene();
+    for (ComponentId id : bodies_) {
+        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(id));
+        if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
+        // A kinematic body at rest was placed by game code: nothing to write.
+        if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
+            rb->angularVelocity() == glm::vec3{0.0f}) {
+            continue;
+        }
+        Transform& t = rb->transform();
+        t.SetPosition(world_.GetPosition(rb->body_));
+        t.SetRotation(world_.GetRotation(rb->body_));
+        // Read back what the transform holds, so the next step sees no move by game code.
+        rb->syncedPosition_ = t.position();
+        rb->syncedRotation_ = t.rotation();
+    }
+}
+
+namespace {
+
+struct PendingCall {
+    ComponentId a;
+    ComponentId b;
+    bool trigger;
+};
+
+Collider* LiveCollider(Scene& scene, ComponentId id) {
+    auto* collider = dynamic_cast<Collider*>(scene.Find(id));
+    return collider && collider->IsParticipating() ? collider : nullptr;
+}
+
+// The objects whose components hear about a collider's contacts: its own and its body's.
+std::vector<ObjectId> Listeners(const Collider& collider) {
+    std::vector<ObjectId> objects{collider.object().id()};
+    Rigidbody* rb = collider.attachedRigidbody();
+    if (rb && &rb->object() != &collider.object()) objects.push_back(rb->object().id());
+    return objects;
+}
+
+// Calls every live component of the listeners about `other`. A contact that began is told to
+// both sides even if the first side's calls disable or destroy a collider; later contacts of
+// that collider are dropped by the caller's participation check.
+void CallListeners(Scene& scene, const std::vector<ObjectId>& listeners, ComponentId other,
+                   bool trigger) {
+    for (ObjectId objectId : listeners) {
+        Object* object = scene.Find(objectId);
+        if (!object) continue;
+        std::vector<ComponentId> components;
+        for (const auto& component : object->components())
+            components.push_back(component->id());
+        for (ComponentId id : components) {
+            auto* otherCollider = dynamic_cast<Collider*>(scene.Find(other));
+            if (!otherCollider) return;
+            Component* target = scene.Find(id);
+            if (!target || !target->isActiveAndEnabled()) continue;
+            if (&target->object() != object) continue;
+            if (trigger) {
+                target->OnTriggerEnter(*otherCollider);
+            } else {
+                target->OnCollisionEnter(*otherCollider);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::DeliverEvents() {
+    std::vector<PendingCall> calls;
+    for (const physics::BeginEvent& e : world_.ContactBeginEvents()) {
+        calls.push_back(
+            {UnpackId(world_.GetUserData(e.a)), UnpackId(world_.GetUserData(e.b)), false});
+    }
+    for (const physics::BeginEvent& e : world_.TriggerBeginEvents()) {
+        calls.push_back(
+            {UnpackId(world_.GetUserData(e.a)), UnpackId(world_.GetUserData(e.b)), true});
+    }
+    Scene& scene = engine_->scene();
+    for (const PendingCall& call : calls) {
+        Collider* a = LiveCollider(scene, call.a);
+        Collider* b = LiveCollider(scene, call.b);
+        if (!a || !b) continue;
+        std::vector<ObjectId> listenersA = Listeners(*a);
+        std::vector<ObjectId> listenersB = Listeners(*b);
+        CallListeners(scene, listenersA, call.b, call.trigger);
+        CallListeners(scene, listenersB, call.a, call.trigger);
+    }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncBodies();
+    SyncColliders();
+    world_.Step(dt);
+    WriteBack();
+    DeliverEvents();
+}
+
+}  // namespace engine

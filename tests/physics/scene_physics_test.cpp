@@ -1,0 +1,235 @@
+// Physics through scene components: bodies and colliders made from components, poses written
+// back, colliders on children and scaled objects, and contact calls that change the scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Object;
+using engine::Rigidbody;
+using engine::RigidbodyConstraints;
+using engine::SphereCollider;
+
+constexpr double kFrame = 0.02;  // one physics step per frame
+
+// Records contact calls by the other collider's object name, and runs an optional reaction.
+class ContactLog : public engine::Component {
+public:
+    std::vector<std::string> collisions;
+    std::vector<std::string> triggers;
+    std::function<void(Collider&)> onCollision;
+    std::function<void(Collider&)> onTrigger;
+
+    void OnCollisionEnter(Collider& other) override {
+        collisions.push_back(other.object().name());
+        if (onCollision) onCollision(other);
+    }
+    void OnTriggerEnter(Collider& other) override {
+        triggers.push_back(other.object().name());
+        if (onTrigger) onTrigger(other);
+    }
+};
+
+class ScenePhysics : public ::testing::Test {
+protected:
+    engine::Scene& scene() { return engine_.scene(); }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine_.RunFrame(kFrame);
+    }
+
+    Object& Floor() {
+        Object& floor = scene().CreateObject("Floor");
+        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        return floor;
+    }
+
+    Object& Ball(const std::string& name, glm::vec3 position, float mass = 1.0f) {
+        Object& ball = scene().CreateObject(name);
+        ball.transform().localPosition = position;
+        Rigidbody& rb = ball.AddComponent<Rigidbody>();
+        rb.SetMass(mass);
+        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+        return ball;
+    }
+
+    Object& TriggerBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        Object& box = scene().CreateObject(name);
+        box.transform().localPosition = position;
+        BoxCollider& collider = box.AddComponent<BoxCollider>();
+        collider.SetSize(size);
+        collider.SetTrigger(true);
+        return box;
+    }
+
+    engine::Engine engine_;
+};
+
+TEST_F(ScenePhysics, BallFallsOntoFloorAndItsObjectFollowsTheBody) {
+    Floor();
+    Object& ball = Ball("Ball", {0, 3, 0});
+    Frames(100);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+}
+
+TEST_F(ScenePhysics, ScaledObjectGivesALargerCollider) {
+    Floor();
+    Object& ball = Ball("Ball", {0, 3, 0});
+    ball.transform().localScale = glm::vec3{2.0f};
+    Frames(100);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.01f);
+    // Growing while resting lifts it out of the floor.
+    ball.transform().localScale = glm::vec3{3.0f};
+    Frames(60);
+    EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.02f);
+}
+
+TEST_F(ScenePhysics, ChildColliderMovesWithTheAncestorsBodyAndReportsToBoth) {
+    Floor();
+    Object& cart = scene().CreateObject("Cart");
+    cart.transform().localPosition = {0, 2, 0};
+    cart.AddComponent<Rigidbody>();
+    ContactLog& cartLog = cart.AddComponent<ContactLog>();
+    Object& wheel = scene().CreateObject("Wheel", &cart);
+    wheel.transform().localPosition = {0, -0.5f, 0};
+    wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
+    ContactLog& wheelLog = wheel.AddComponent<ContactLog>();
+    Frames(100);
+    // The wheel's bottom rests on the floor: cart at 0.25 + 0.5.
+    EXPECT_NEAR(cart.transform().position().y, 0.75f, 0.01f);
+    EXPECT_EQ(wheel.GetComponent<SphereCollider>()->attachedRigidbody(),
+              cart.GetComponent<Rigidbody>());
+    EXPECT_EQ(cartLog.collisions, std::vector<std::string>{"Floor"});
+    EXPECT_EQ(wheelLog.collisions, std::vector<std::string>{"Floor"});
+}
+
+TEST_F(ScenePhysics, TriggerCallsReachBothSidesOnce) {
+    Object& gate = TriggerBox("Finish", {0, 0.5f, 5}, {4, 4, 0.1f});
+    ContactLog& gateLog = gate.AddComponent<ContactLog>();
+    Object& ball = Ball("Player", {0, 0.5f, 0});
+    ContactLog& ballLog = ball.AddComponent<ContactLog>();
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetVelocity({0, 0, 30});
+    Frames(30);
+    EXPECT_EQ(ballLog.triggers, std::vector<std::string>{"Finish"});
+    EXPECT_EQ(gateLog.triggers, std::vector<std::string>{"Player"});
+    EXPECT_GT(ball.transform().position().z, 10.0f);
+}
+
+TEST_F(ScenePhysics, WallColliderDestroyedInsideTheCallCountsOnceAndStillBreaksTheWall) {
+    Object& wall = TriggerBox("Wall", {0, 0.5f, 3}, {4, 4, 1});
+    int wallBreaks = 0;
+    wall.AddComponent<ContactLog>().onTrigger = [&](Collider&) { ++wallBreaks; };
+    // Two balls reach the wall in the same step; the first destroys its collider.
+    int counted = 0;
+    for (float x : {-1.0f, 1.0f}) {
+        Object& ball = Ball("Player", {x, 0.5f, 1.6f});
+        ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+        ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+        ball.AddComponent<ContactLog>().onTrigger = [&](Collider& other) {
+            ++counted;
+            scene().Destroy(other);
+        };
+    }
+    Frames(60);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(wallBreaks, 1);
+    EXPECT_EQ(wall.GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(scene().Find(wall.id()), nullptr);  // the wall object stays
+}
+
+TEST_F(ScenePhysics, PropStuckToBallInsideTheCallRidesAlongWithoutColliding) {
+    Floor();
+    Object& ball = Ball("Player", {0, 0.5f, 0}, 10.0f);
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.SetConstraints(RigidbodyConstraints::FreezePositionX);
+    Object& prop = scene().CreateObject("Coin");
+    prop.SetTag("Props");
+    prop.transform().localPosition = {0, 0.4f, 2};
+    prop.AddComponent<BoxCollider>().SetSize(glm::vec3{0.4f});
+    ball.AddComponent<ContactLog>().onCollision = [&](Collider& other) {
+        if (!other.object().CompareTag("Props")) return;
+        other.SetEnabled(false);
+        other.object().SetParent(&ball, true);
+    };
+    for (int i = 0; i < 100; ++i) {
+        glm::vec3 v = rb.velocity();
+        rb.SetVelocity({0, v.y, 5});
+        Frames(1);
+    }
+    EXPECT_EQ(prop.parent(), &ball);
+    EXPECT_NEAR(ball.transform().position().z, 10.0f, 0.2f);
+    // Stuck where it touched: ball radius plus the prop's half size from the centre.
+    EXPECT_NEAR(glm::length(prop.transform().position() - ball.transform().position()), 0.7f,
+                0.05f);
+    EXPECT_EQ(ball.transform().position().x, 0.0f);
+}
+
+TEST_F(ScenePhysics, ObjectsDestroyedOrDeactivatedInsideCallsAreSafe) {
+    Floor();
+    Object& a = Ball("A", {0, 2, 0});
+    Object& b = Ball("B", {0, 3.2f, 0});
+    a.AddComponent<ContactLog>().onCollision = [&](Collider& other) {
+        if (other.object().name() == "B") scene().Destroy(other.object());
+    };
+    b.AddComponent<ContactLog>().onCollision = [&](Collider&) { a.SetActive(false); };
+    Frames(120);
+    EXPECT_EQ(scene().FindByName("B"), nullptr);
+    EXPECT_FALSE(a.activeSelf());
+    a.SetActive(true);
+    Frames(60);
+    EXPECT_NEAR(a.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ScenePhysics, GameCodeMovesTeleportTheBody) {
+    Floor();
+    Object& ball = Ball("Ball", {0, 0.5f, 0});
+    Frames(10);
+    ball.transform().SetPosition({5, 0.5f, 7});
+    Frames(1);
+    EXPECT_NEAR(ball.transform().position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().z, 7.0f, 1e-4f);
+}
+
+TEST_F(ScenePhysics, KinematicBodyFollowsItsObjectAndPushesBalls) {
+    Floor();
+    Object& pusher = scene().CreateObject("Kicker");
+    pusher.transform().localPosition = {0, 1, -2};
+    Rigidbody& rb = pusher.AddComponent<Rigidbody>();
+    rb.SetKinematic(true);
+    rb.SetVelocity({0, 0, 2});
+    pusher.AddComponent<BoxCollider>().SetSize({2, 2, 1});
+    Object& ball = Ball("Ball", {0, 0.5f, 0});
+    Frames(100);
+    EXPECT_NEAR(pusher.transform().position().z, -2.0f + 2.0f * 100 * 0.02f, 0.01f);
+    EXPECT_GT(ball.transform().position().z, pusher.transform().position().z + 0.9f);
+}
+
+TEST_F(ScenePhysics, RemovedRigidbodyLeavesItsCollidersStatic) {
+    Floor();
+    Object& ball = Ball("Ball", {0, 3, 0});
+    Frames(5);
+    scene().Destroy(*ball.GetComponent<Rigidbody>());
+    Frames(1);
+    float y = ball.transform().position().y;
+    Frames(30);
+    EXPECT_EQ(ball.transform().position().y, y);
+    EXPECT_EQ(ball.GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+}
+
+}  // namespace
