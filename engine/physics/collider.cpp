@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
+#include "engine/physics/internal/guard.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
@@ -15,9 +15,8 @@ namespace engine {
 namespace {
 
 bool AcceptMaterial(float value, std::string_view call) {
-    bool ok = std::isfinite(value) && value >= 0.0f;
-    if (!ok) LogWarning(std::string("physics: Collider.") + std::string(call) + " refused");
-    return ok;
+    return physics::detail::Accept(nullptr, std::isfinite(value) && value >= 0.0f, call,
+                                   "must be finite and >= 0");
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetFriction(float friction) {
-    if (!AcceptMaterial(friction, "SetFriction")) return;
+    if (!AcceptMaterial(friction, "Collider.SetFriction")) return;
     friction_ = friction;
     if (system_ && system_->world().IsValid(shape_)) {
         system_->world().SetFriction(shape_, friction);
@@ -46,7 +45,7 @@ void Collider::SetFriction(float friction) {
 }
 
 void Collider::SetBounciness(float bounciness) {
-    if (!AcceptMaterial(bounciness, "SetBounciness")) return;
+    if (!AcceptMaterial(bounciness, "Collider.SetBounciness")) return;
     bounciness_ = bounciness;
     if (system_ && system_->world().IsValid(shape_)) {
         system_->world().SetRestitution(shape_, bounciness);
@@ -54,7 +53,10 @@ void Collider::SetBounciness(float bounciness) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    center_ = center;
+    bool ok = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
+    if (physics::detail::Accept(nullptr, ok, "Collider.SetCenter", "must be finite")) {
+        center_ = center;
+    }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -67,11 +69,18 @@ bool Collider::IsParticipating() const {
 }
 
 void SphereCollider::SetRadius(float radius) {
-    radius_ = radius;
+    bool ok = std::isfinite(radius) && radius > 0.0f;
+    if (physics::detail::Accept(nullptr, ok, "SphereCollider.SetRadius", "must be > 0")) {
+        radius_ = radius;
+    }
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-    size_ = size;
+    bool ok = std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) &&
+              size.x > 0.0f && size.y > 0.0f && size.z > 0.0f;
+    if (physics::detail::Accept(nullptr, ok, "BoxCollider.SetSize", "must be > 0 on every axis")) {
+        size_ = size;
+    }
 }
 
 }  // namespace engine

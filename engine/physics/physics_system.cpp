@@ -163,15 +163,17 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     glm::vec3 center = offset + turn * (c.center_ * scale);
     glm::vec3 size = c.isSphere() ? glm::vec3{c.baseRadius() * MaxAbs(scale)}
                                   : 0.5f * c.baseSize() * glm::abs(scale);
+    if (size == c.refusedSize_) return;  // already reported (a zero scale, say)
+    int refusedBefore = world_.RejectedCalls();
     if (world_.IsValid(c.shape_)) {
         if (c.isSphere()) {
             world_.SetSphere(c.shape_, {center, size.x});
         } else {
             world_.SetBox(c.shape_, {center, turn, size});
         }
+        c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
         return;
     }
-    if (size == c.refusedSize_) return;  // already reported
     physics::ShapeDef def;
     def.friction = c.friction_;
     def.restitution = c.bounciness_;
@@ -180,7 +182,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
                             : world_.CreateBox(body, def, {center, turn, size});
     c.owner_ = owner;
-    c.refusedSize_ = world_.IsValid(c.shape_) ? glm::vec3{-1.0f} : size;
+    c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
 }
 
 void PhysicsSystem::WriteBack() {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
+#include "engine/physics/internal/guard.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -17,10 +17,9 @@ bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The same refusal the world logs, for values set while there is no body yet.
+// The world's guard, for values kept while there is no body yet.
 bool AcceptWithoutBody(bool ok, std::string_view call) {
-    if (!ok) LogWarning(std::string("physics: Rigidbody.") + std::string(call) + " refused");
-    return ok;
+    return physics::detail::Accept(nullptr, ok, call, "bad value");
 }
 
 }  // namespace
@@ -56,19 +55,19 @@ void Rigidbody::SetMass(float mass) {
     if (physics::World* w = world()) {
         w->SetMass(body_, mass);
         mass_ = w->GetMass(body_);
-    } else if (AcceptWithoutBody(std::isfinite(mass) && mass > 0.0f, "SetMass")) {
+    } else if (AcceptWithoutBody(std::isfinite(mass) && mass > 0.0f, "Rigidbody.SetMass")) {
         mass_ = mass;
     }
 }
 
 void Rigidbody::SetDrag(float drag) {
-    if (!AcceptWithoutBody(std::isfinite(drag) && drag >= 0.0f, "SetDrag")) return;
+    if (!AcceptWithoutBody(std::isfinite(drag) && drag >= 0.0f, "Rigidbody.SetDrag")) return;
     drag_ = drag;
     if (physics::World* w = world()) w->SetLinearDamping(body_, drag);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    if (!AcceptWithoutBody(std::isfinite(drag) && drag >= 0.0f, "SetAngularDrag")) return;
+    if (!AcceptWithoutBody(std::isfinite(drag) && drag >= 0.0f, "Rigidbody.SetAngularDrag")) return;
     angularDrag_ = drag;
     if (physics::World* w = world()) w->SetAngularDamping(body_, drag);
 }
@@ -98,7 +97,7 @@ glm::vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     if (physics::World* w = world()) {
         w->SetLinearVelocity(body_, velocity);
-    } else if (AcceptWithoutBody(Finite(velocity), "SetVelocity")) {
+    } else if (AcceptWithoutBody(Finite(velocity), "Rigidbody.SetVelocity")) {
         velocity_ = velocity;
     }
 }
@@ -111,7 +110,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
     if (physics::World* w = world()) {
         w->SetAngularVelocity(body_, velocity);
-    } else if (AcceptWithoutBody(Finite(velocity), "SetAngularVelocity")) {
+    } else if (AcceptWithoutBody(Finite(velocity), "Rigidbody.SetAngularVelocity")) {
         angularVelocity_ = velocity;
     }
 }

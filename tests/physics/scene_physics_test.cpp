@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -230,6 +232,73 @@ TEST_F(ScenePhysics, RemovedRigidbodyLeavesItsCollidersStatic) {
     Frames(30);
     EXPECT_EQ(ball.transform().position().y, y);
     EXPECT_EQ(ball.GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ComponentBadInput : public ScenePhysics {
+protected:
+    void SetUp() override {
+        engine::SetConsoleLogEnabled(false);
+        sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view) {
+            if (level == engine::LogLevel::Warning) ++warnings_;
+        });
+    }
+    void TearDown() override {
+        engine::RemoveLogSink(sink_);
+        engine::SetConsoleLogEnabled(true);
+    }
+    int warnings_ = 0;
+    int sink_ = 0;
+};
+
+struct BadComponentCall {
+    const char* name;
+    std::function<void(Rigidbody&, SphereCollider&)> call;
+};
+
+// With and without a body behind the component, every bad value is refused once, unchanged.
+TEST_F(ComponentBadInput, BadValuesAreRefusedWithOneWarningAndLeaveTheComponentAlone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const BadComponentCall cases[] = {
+        {"mass zero", [](Rigidbody& rb, SphereCollider&) { rb.SetMass(0.0f); }},
+        {"mass NaN", [&](Rigidbody& rb, SphereCollider&) { rb.SetMass(nan); }},
+        {"drag negative", [](Rigidbody& rb, SphereCollider&) { rb.SetDrag(-1.0f); }},
+        {"velocity NaN",
+         [&](Rigidbody& rb, SphereCollider&) {
+             rb.SetVelocity({nan, 0, 0});
+         }},
+        {"force NaN",
+         [&](Rigidbody& rb, SphereCollider&) {
+             rb.AddForce({0, nan, 0});
+         }},
+        {"radius zero", [](Rigidbody&, SphereCollider& c) { c.SetRadius(0.0f); }},
+        {"friction negative", [](Rigidbody&, SphereCollider& c) { c.SetFriction(-0.1f); }},
+    };
+    for (bool live : {true, false}) {
+        Object& ball = Ball(live ? "Live" : "Inactive", {0, 2, 0}, 3.0f);
+        ball.GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+        if (!live) ball.SetActive(false);
+        Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+        SphereCollider& sphere = *ball.GetComponent<SphereCollider>();
+        for (const BadComponentCall& c : cases) {
+            if (!live && std::string(c.name) == "force NaN") continue;  // no body: ignored
+            SCOPED_TRACE(std::string(c.name) + (live ? " (live)" : " (inactive)"));
+            warnings_ = 0;
+            c.call(rb, sphere);
+            EXPECT_EQ(warnings_, 1);
+            EXPECT_EQ(rb.mass(), 3.0f);
+            EXPECT_EQ(rb.drag(), 0.0f);
+            EXPECT_EQ(rb.velocity(), glm::vec3(1, 0, 0));
+            EXPECT_EQ(sphere.radius(), 0.5f);
+            EXPECT_EQ(sphere.friction(), 0.6f);
+        }
+    }
+    warnings_ = 0;
+    Frames(3);
+    EXPECT_EQ(warnings_, 0);  // nothing bad reached the world
 }
 
 }  // namespace

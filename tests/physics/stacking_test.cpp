@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "physics_test_scenes.h"
 
@@ -57,6 +60,45 @@ TEST(Stacking, HitWakesSleepingPyramid) {
     StepFor(world, 30);
     EXPECT_TRUE(world.IsAwake(boxes.front()));
     EXPECT_GT(glm::length(world.GetPosition(boxes.front()) - glm::vec3(-2, 0.5f, 0)), 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Boxes dropped at odd angles land on edges and corners first (the edge-edge and clipped-face
+// manifolds) and must end flat on a face, asleep.
+TEST(Stacking, TumblingBoxesComeToRestFlatOnAFace) {
+    World world;
+    AddFloor(world);
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < 8; ++i) {
+        BodyDef def;
+        def.position = {float(i) * 3.0f - 10.0f, 2.0f + 0.3f * float(i), 0.0f};
+        glm::vec3 axis = glm::normalize(glm::vec3{1.0f, float(i % 3), float(i % 2) + 0.5f});
+        def.rotation = glm::angleAxis(0.4f + 0.35f * float(i), axis);
+        def.angularVelocity = {0.0f, float(i % 4), 0.0f};
+        BodyId box = world.CreateBody(def);
+        world.CreateBox(box, ShapeDef{}, Box{{}, {1, 0, 0, 0}, {0.5f, 0.25f, 0.4f}});
+        boxes.push_back(box);
+    }
+    StepFor(world, 400);
+    EXPECT_EQ(world.Stats().awakeBodies, 0);
+    const float halves[3] = {0.5f, 0.25f, 0.4f};
+    for (BodyId box : boxes) {
+        glm::quat q = world.GetRotation(box);
+        // One box axis points straight up or down; the centre sits that half size high.
+        int up = -1;
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 axis{0.0f};
+            axis[k] = 1.0f;
+            if (std::fabs(glm::dot(q * axis, glm::vec3{0, 1, 0})) > 0.999f) up = k;
+        }
+        ASSERT_GE(up, 0) << "box resting on an edge";
+        EXPECT_NEAR(world.GetPosition(box).y, halves[up], 0.01f);
+    }
 }
 
 }  // namespace

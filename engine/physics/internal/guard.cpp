@@ -8,9 +8,9 @@
 
 namespace engine::physics::detail {
 
-bool Accept(WorldData& world, bool ok, std::string_view call, std::string_view reason) {
+bool Accept(WorldData* world, bool ok, std::string_view call, std::string_view reason) {
     if (ok) return true;
-    ++world.rejected;
+    if (world) ++world->rejected;
     std::string message = "physics: ";
     message.append(call).append(" refused: ").append(reason);
     engine::LogWarning(message);

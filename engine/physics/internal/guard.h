@@ -10,8 +10,12 @@ namespace engine::physics::detail {
 
 struct WorldData;
 
-// Returns ok; when it is false, logs "physics: <call> refused: <reason>" and counts it.
-bool Accept(WorldData& world, bool ok, std::string_view call, std::string_view reason);
+// Returns ok; when it is false, logs "physics: <call> refused: <reason>" once and counts it in
+// the world. Components use it without a world for values they keep before their body exists.
+bool Accept(WorldData* world, bool ok, std::string_view call, std::string_view reason);
+inline bool Accept(WorldData& world, bool ok, std::string_view call, std::string_view reason) {
+    return Accept(&world, ok, call, reason);
+}
 
 inline bool IsPositiveFinite(float f) {
     return IsFinite(f) && f > 0.0f;
