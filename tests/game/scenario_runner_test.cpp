@@ -186,6 +186,17 @@ TEST_F(ScenarioTest, PortraitScreenGivesTheBaseFieldOfView) {
                 5e-4);
 }
 
+TEST_F(ScenarioTest, CalledBuildRunsOnTheScenesGameManager) {
+    SimResult run =
+        Sim("call GameManager.Preload\nframes 10\nset Level 4\ncall GameManager.LoadLevel\n"
+            "dump\nframes 10\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines[0]["session"]["stage"], 1);
+    EXPECT_EQ(run.lines[1]["session"]["stage"], 4);
+    EXPECT_EQ(run.lines[1]["session"]["sky"], 1);
+    EXPECT_EQ(run.lines[1]["log"], json::array());
+}
+
 TEST_F(ScenarioTest, CallPrintsItsResult) {
     SimResult run =
         Sim("call SuffixFormat.FormatWithSuffix 1999\ncall GameManager.SaveSkinBought\n");
