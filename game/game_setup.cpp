@@ -1,5 +1,6 @@
 #include "game/game_setup.h"
 
+#include "engine/app/builtin_types.h"
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
@@ -55,10 +56,6 @@ bool ReadSkybox(GameManager& manager, const nlohmann::json& value, const engine:
 
 void RegisterComponents() {
     auto& registry = engine::ComponentRegistry::Global();
-    registry.Register<engine::Camera>("Camera")
-        .Field("fieldOfView", &engine::Camera::fieldOfView)
-        .Field("nearClip", &engine::Camera::nearClip)
-        .Field("farClip", &engine::Camera::farClip);
     registry.Register<GameManager>("GameManager")
         .Field("optimizer", &GameManager::optimizer)
         .Field("cam", &GameManager::cam)
@@ -115,6 +112,7 @@ void RegisterGameTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    engine::RegisterEngineTypes();
     RegisterComponents();
     RegisterOperations();
 }

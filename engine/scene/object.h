@@ -32,7 +32,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
-    // Hidden from listings of the scene's objects (tools, dumps); it still runs.
+    // Left out of listings of the scene's objects shown to people (editors, debug views); it
+    // still runs and still counts as a live object.
     bool hidden() const { return hidden_; }
     void SetHidden(bool hidden) { hidden_ = hidden; }
     // Kept when the scene is replaced.

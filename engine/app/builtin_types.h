@@ -1,0 +1,9 @@
+// Registers the engine's own components (camera, rigid bodies, colliders) by name, so data
+// files can use them. Safe to call more than once.
+#pragma once
+
+namespace engine {
+
+void RegisterEngineTypes();
+
+}  // namespace engine
