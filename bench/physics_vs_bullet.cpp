@@ -22,6 +22,8 @@ constexpr float kStep = 0.02f;
 constexpr int kSteps = 500;
 constexpr int kRuns = 5;
 constexpr int kDriftWindow = 100;
+constexpr int kEarlySteps = 100;
+constexpr float kRestSpeed = 0.1f;
 constexpr float kFriction = 0.6f;
 
 // The handful of calls the scenes need, implemented by both engines.
@@ -192,9 +194,11 @@ struct Scene {
 constexpr int kWalls = 9;
 constexpr float kFirstWallZ = 12.0f;
 constexpr float kWallGap = 8.0f;
+constexpr float kTriggerReach = 4.0f;
 
 // The finish run: floor, 40 prop triggers along the track, 9 walls of 4 x 3 frozen boxes; the
-// ball (body 0) is kicked to 25 units per second and each wall is freed when the ball nears it.
+// ball (body 0) is kicked to 25 units per second and each wall is freed when the ball comes
+// within reach of its trigger.
 void BuildFinishRun(Engine& e) {
     e.AddSphere({0, 0.5f, 0}, 0.5f, 20.0f);
     e.AddStaticBox({0, -0.5f, 40}, {8, 0.5f, 60}, false);
@@ -219,12 +223,17 @@ void ActFinishRun(Engine& e, int step) {
     for (int w = 0; w < kWalls; ++w) {
         float z = kFirstWallZ + kWallGap * float(w);
         int first = 1 + w * 12;
-        bool near = ballZ > z - 1.5f && ballZ < z - 1.5f + 25.0f * kStep * 1.5f;
+        // The wall's trigger reaches 4 units in front of it, as in the game's walls.
+        bool near = ballZ > z - kTriggerReach && ballZ < z - kTriggerReach + 25.0f * kStep * 1.5f;
         if (near) {
             for (int i = 0; i < 12; ++i)
                 e.Unfreeze(first + i);
         }
     }
+}
+
+float BallTravel(const Engine& e) {
+    return e.Position(0).z;
 }
 
 float FinishRunCheck(const Engine& e) {
@@ -284,14 +293,39 @@ struct Result {
     double msPerStep = 0.0;
     double drift = 0.0;
     float check = 0.0f;
+    float ballZ = 0.0f;
+    double msFirst = 0.0;  // over steps 1 to 100, before anything can sleep
     uint64_t hash = 0;
 };
 
-// Largest drift over the last steps among bodies at rest when the window starts.
+// Creep of resting bodies: the largest move over the last steps of a body that is slower than
+// kRestSpeed throughout them. A body that something hits speeds up and is left out, so the
+// figure shows bodies sliding or jittering while at rest, not the scene's own motion.
 struct DriftMeter {
     std::vector<glm::vec3> start;
     std::vector<bool> resting;
-    double worst = 0.0;
+    std::vector<double> moved;
+
+    void Start(const Engine& e) {
+        for (int id = 0; id < e.BodyCount(); ++id) {
+            start.push_back(e.Position(id));
+            resting.push_back(glm::length(e.Velocity(id)) < kRestSpeed);
+            moved.push_back(0.0);
+        }
+    }
+    void Sample(const Engine& e) {
+        for (size_t id = 0; id < start.size(); ++id) {
+            if (glm::length(e.Velocity(int(id))) >= kRestSpeed) resting[id] = false;
+            moved[id] = std::max(moved[id], double(glm::length(e.Position(int(id)) - start[id])));
+        }
+    }
+    double Worst() const {
+        double worst = 0.0;
+        for (size_t id = 0; id < start.size(); ++id) {
+            if (resting[id]) worst = std::max(worst, moved[id]);
+        }
+        return worst;
+    }
 };
 
 template <typename E>
@@ -303,30 +337,25 @@ Result RunScene(const Scene& scene) {
         scene.build(engine);
         DriftMeter drift;
         double seconds = 0.0;
+        double early = 0.0;
         for (int step = 0; step < kSteps; ++step) {
             scene.act(engine, step);
             auto t0 = std::chrono::steady_clock::now();
             engine.Step();
             auto t1 = std::chrono::steady_clock::now();
-            if (step > 0) seconds += std::chrono::duration<double>(t1 - t0).count();
-            if (step == kSteps - kDriftWindow - 1) {
-                for (int id = 0; id < engine.BodyCount(); ++id) {
-                    drift.start.push_back(engine.Position(id));
-                    drift.resting.push_back(glm::length(engine.Velocity(id)) < 0.1f);
-                }
-            }
-            if (step >= kSteps - kDriftWindow) {
-                for (size_t id = 0; id < drift.start.size(); ++id) {
-                    if (!drift.resting[id]) continue;
-                    double d = glm::length(engine.Position(int(id)) - drift.start[id]);
-                    drift.worst = std::max(drift.worst, d);
-                }
-            }
+            double took = std::chrono::duration<double>(t1 - t0).count();
+            if (step > 0) seconds += took;
+            if (step > 0 && step <= kEarlySteps) early += took;
+            if (step == kSteps - kDriftWindow - 1) drift.Start(engine);
+            if (step >= kSteps - kDriftWindow) drift.Sample(engine);
         }
         double ms = seconds * 1000.0 / double(kSteps - 1);
         if (ms < best.msPerStep) best.msPerStep = ms;
-        best.drift = drift.worst;
+        double msEarly = early * 1000.0 / double(kEarlySteps);
+        if (run == 0 || msEarly < best.msFirst) best.msFirst = msEarly;
+        best.drift = drift.Worst();
         best.check = scene.check(engine);
+        best.ballZ = BallTravel(engine);
         if constexpr (std::is_same_v<E, OurEngine>) best.hash = engine.Hash();
     }
     return best;
@@ -347,16 +376,26 @@ int main() {
     std::printf("Physics vs Bullet %d.%02d: %d steps of %.2f s, first step not timed, best of %d\n",
                 BT_BULLET_VERSION / 100, BT_BULLET_VERSION % 100, kSteps, kStep, kRuns);
     std::printf(
-        "ours:   %d sub-steps, soft contacts %.0f Hz (damping ratio %.0f), sleep after %.1f s,"
-        " spheres swept past %.1f radius/step\n",
-        ours.subSteps, ours.contactHertz, ours.contactDampingRatio, ours.timeToSleep,
-        ours.continuousFraction);
+        "ours:   %d sub-steps, soft contacts %.0f Hz (damping ratio %.0f), sleep below %.2f "
+        "units/s for %.1f s, spheres swept past %.1f radius/step, angular drag %.2f, friction "
+        "sqrt(a b)\n",
+        ours.subSteps, ours.contactHertz, ours.contactDampingRatio, ours.sleepSpeed,
+        ours.timeToSleep, ours.continuousFraction, engine::physics::BodyDef{}.angularDamping);
     std::printf(
-        "bullet: btDiscreteDynamicsWorld, btDbvtBroadphase, sequential impulse %d "
-        "iterations, default margins and sleeping, sphere CCD past 0.5 radius/step\n",
+        "bullet: btDiscreteDynamicsWorld, btDbvtBroadphase, sequential impulse %d iterations, "
+        "default margins, no damping, sleep below 0.8 units/s for 2 s, sphere CCD past 0.5 "
+        "radius/step, friction a b\n",
         btContactSolverInfo().m_numIterations);
-    std::printf("drift = largest move of a body at rest at step %d over the last %d steps\n\n",
-                kSteps - kDriftWindow, kDriftWindow);
+    std::printf(
+        "both:   friction %.1f and bounciness 0 on every shape; the pyramid stands in "
+        "both with these defaults\n",
+        kFriction);
+    std::printf(
+        "drift = over the last %d steps, largest move of a body that stays slower than "
+        "%.1f units/s all through them\n",
+        kDriftWindow, kRestSpeed);
+    std::printf("finish run: each wall is unfrozen when the ball comes within %.0f units of it\n\n",
+                kTriggerReach);
     std::printf("%-48s %10s %10s %7s %11s %11s\n", "scene", "ours ms", "bullet ms", "ratio",
                 "drift ours", "drift bullet");
     std::vector<uint64_t> hashes;
@@ -366,6 +405,8 @@ int main() {
         float bullet;
     };
     std::vector<Check> checks;
+    std::vector<std::pair<double, double>> early;
+    std::pair<float, float> ballZ;
     for (const Scene& scene : scenes) {
         Result o = RunScene<OurEngine>(scene);
         Result b = RunScene<BulletEngine>(scene);
@@ -373,11 +414,22 @@ int main() {
                     b.msPerStep, o.msPerStep / b.msPerStep, o.drift, b.drift);
         hashes.push_back(o.hash);
         checks.push_back({scene.checkName, o.check, b.check});
+        early.push_back({o.msFirst, b.msFirst});
+        if (&scene == &scenes[0]) ballZ = {o.ballZ, b.ballZ};
         std::fflush(stdout);
     }
+    std::printf("\nfirst %d steps only (nothing asleep yet), ms/step ours / bullet / ratio:\n",
+                kEarlySteps);
+    for (size_t i = 0; i < early.size(); ++i) {
+        std::printf("  %-46s %9.3f %9.3f %6.2f\n", scenes[i].name, early[i].first, early[i].second,
+                    early[i].first / early[i].second);
+    }
     std::printf("\nend state (ours / bullet):\n");
-    for (const Check& c : checks)
-        std::printf("  %-44s %9.3f %9.3f\n", c.name, c.ours, c.bullet);
+    for (const Check& c : checks) {
+        std::printf("  %-46s %9.3f %9.3f\n", c.name, c.ours, c.bullet);
+    }
+    std::printf("  %-46s %9.3f %9.3f\n", "finish run: ball z after 10 s", ballZ.first,
+                ballZ.second);
     std::printf("\nour state hashes after %d steps:", kSteps);
     for (uint64_t h : hashes)
         std::printf(" %016llx", static_cast<unsigned long long>(h));
