@@ -656,11 +656,15 @@ bool World::IsTrigger(ShapeId id) const {
 bool World::RayCast(const glm::vec3& origin, const glm::vec3& translation, RayHit* hit) const {
     const WorldData& w = *data_;
     if (!IsFinite(origin) || !IsFinite(translation)) return false;
+    static thread_local std::vector<uint32_t> candidates;
+    Aabb box{glm::min(origin, origin + translation), glm::max(origin, origin + translation)};
+    w.broadphase.Query(box, &candidates);
+    std::sort(candidates.begin(), candidates.end());  // ties go to the older shape
     bool found = false;
     float best = 1.0f;
-    for (uint32_t i = 0; i < w.shapes.size(); ++i) {
+    for (uint32_t i : candidates) {
         const Shape& s = w.shapes[i];
-        if (!s.alive || !s.enabled || s.isTrigger) continue;
+        if (s.isTrigger) continue;
         const Body& b = w.bodies[s.body];
         float t;
         vec3 n;

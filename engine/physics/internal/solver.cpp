@@ -31,6 +31,7 @@ struct SolverBodyData {
     vec3 gravityStep{0.0f};
     uint8_t locks = 0;
     bool dynamic = false;
+    bool movable = false;  // dynamic with at least one free axis: contacts can move it
 };
 
 struct Softness {
@@ -160,6 +161,7 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
             sd.angularDampingFactor = 1.0f / (1.0f + ctx.h * body.angularDamping);
             if (body.useGravity) sd.gravityStep = world.def.gravity * ctx.h;
             sd.locks = body.locks;
+            sd.movable = (body.locks & kLockAll) != kLockAll;
             ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
@@ -208,7 +210,9 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
         const SolverBodyData& db = ctx.data[k.b];
         const SolverBody& sa = ctx.bodies[k.a];
         const SolverBody& sb = ctx.bodies[k.b];
-        bool stillSide = !da.dynamic || !db.dynamic;
+        // Two bodies that no impulse can move (frozen pieces of a wall) need no constraint.
+        if (!da.movable && !db.movable) continue;
+        bool stillSide = !da.movable || !db.movable;
         k.softness = stillSide ? staticSoft : contactSoft;
         k.normal = c.manifold.normal;
         TangentBasis(k.normal, &k.t1, &k.t2);
