@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/internal/events.h"
 #include "engine/physics/internal/guard.h"
 #include "engine/physics/internal/world_data.h"
 #include "engine/physics/physics.h"
@@ -200,7 +201,7 @@ void World::Step(float dt) {
     UpdateContacts(w);
     Solve(w, dt);
     SolveContinuous(w);
-    UpdateContactStates(w);
+    CollectBeginEvents(w);
     UpdateSleep(w);
 }
 

@@ -1,6 +1,6 @@
-// Contact bookkeeping between broadphase pairs and the solver: pair filtering, manifold updates
-// with impulse matching, waking, touching state and begin events. Relies on world_data.h and
-// narrowphase.h.
+// Contact bookkeeping between broadphase pairs and the solver: pair filtering, creation and
+// removal, manifold updates with impulse matching, and waking sleeping bodies that moving ones
+// touch. Relies on world_data.h and narrowphase.h.
 #include <algorithm>
 #include <cmath>
 
@@ -141,42 +141,6 @@ void UpdateContacts(WorldData& w) {
             }
         }
         ++i;
-    }
-}
-
-void UpdateContactStates(WorldData& w) {
-    w.contactEvents.clear();
-    w.triggerEvents.clear();
-    for (Contact& c : w.contacts) {
-        const Body& ba = w.bodies[c.bodyA];
-        const Body& bb = w.bodies[c.bodyB];
-        if (!IsSimulated(ba) && !IsSimulated(bb)) continue;  // nothing moved: state holds
-        bool was = c.touching;
-        if (c.sensor) {
-            Manifold m;
-            Collide(Place(w.shapes[c.shapeA], ba.position, ba.rotation),
-                    Place(w.shapes[c.shapeB], bb.position, bb.rotation), 0.0f, &m);
-            bool overlap = false;
-            for (int i = 0; i < m.pointCount; ++i)
-                overlap |= m.points[i].separation <= 0.0f;
-            c.touching = overlap;
-            if (!was && (overlap || c.sweptHit)) {
-                bool aIsTrigger = w.shapes[c.shapeA].isTrigger;
-                uint32_t trigger = aIsTrigger ? c.shapeA : c.shapeB;
-                uint32_t other = aIsTrigger ? c.shapeB : c.shapeA;
-                w.triggerEvents.push_back({MakeShapeId(w, trigger), MakeShapeId(w, other)});
-            }
-            continue;
-        }
-        bool touching = false;
-        for (int i = 0; i < c.manifold.pointCount; ++i) {
-            const ManifoldPoint& p = c.manifold.points[i];
-            touching |= p.separation <= kLinearSlop || p.maxNormalImpulse > 0.0f;
-        }
-        c.touching = touching;
-        if (touching && !was) {
-            w.contactEvents.push_back({MakeShapeId(w, c.shapeA), MakeShapeId(w, c.shapeB)});
-        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Contacts: one record per pair of shapes whose fat boxes overlap. Keeps the manifold (with
-// impulses carried over by feature id), the touching/overlap state that decides begin events,
-// and whether the pair is a trigger pair. Relies on world_data.h, narrowphase.h.
+// impulses carried over by feature id, or by place when a clipped point changed id), the
+// touching/overlap state that events.cpp turns into begin events, and whether the pair is a
+// trigger pair. Relies on world_data.h, narrowphase.h.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,6 @@ struct Contact {
 // Adds pairs new to the broadphase, drops pairs whose fat boxes parted, recomputes manifolds of
 // moving pairs and wakes sleeping bodies touched by moving ones.
 void UpdateContacts(WorldData& world);
-// Decides touching/overlap after the solve and records begin events.
-void UpdateContactStates(WorldData& world);
 // Removes every contact of a shape (it was destroyed or disabled).
 void RemoveShapeContacts(WorldData& world, uint32_t shape);
 
