@@ -131,20 +131,23 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
     if (owner != c.owner_ || lost) DropShape(c);
 
-    const Transform& t = c.transform();
-    glm::vec3 position = t.position();
-    glm::quat rotation = t.rotation();
-    glm::vec3 scale = t.lossyScale();
+    glm::vec3 scale = c.transform().lossyScale();
     physics::BodyId body;
     glm::vec3 offset{0.0f};
     glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     if (rb) {
         body = rb->body_;
-        glm::quat bodyRotation = rb->transform().rotation();
-        glm::quat inverse = glm::conjugate(bodyRotation);
-        offset = inverse * (position - rb->transform().position());
-        turn = inverse * rotation;
+        // Placement in the body's frame from the local values up the chain: exact and unchanged
+        // from step to step, so a still shape is never rebuilt (which would keep it awake).
+        for (const Object* at = &c.object(); at && at != &rb->object(); at = at->parent()) {
+            const Transform& local = at->transform();
+            offset = local.localPosition + local.localRotation * (local.localScale * offset);
+            turn = local.localRotation * turn;
+        }
+        offset *= rb->transform().lossyScale();
     } else {
+        glm::vec3 position = c.transform().position();
+        glm::quat rotation = c.transform().rotation();
         if (!world_.IsValid(c.staticBody_)) {
             physics::BodyDef def;
             def.type = physics::BodyType::Static;

@@ -115,8 +115,21 @@ TEST_F(ScenePhysics, ChildColliderMovesWithTheAncestorsBodyAndReportsToBoth) {
     EXPECT_NEAR(cart.transform().position().y, 0.75f, 0.01f);
     EXPECT_EQ(wheel.GetComponent<SphereCollider>()->attachedRigidbody(),
               cart.GetComponent<Rigidbody>());
+    EXPECT_TRUE(cart.GetComponent<Rigidbody>()->IsSleeping());
     EXPECT_EQ(cartLog.collisions, std::vector<std::string>{"Floor"});
     EXPECT_EQ(wheelLog.collisions, std::vector<std::string>{"Floor"});
+}
+
+TEST_F(ScenePhysics, TiltedBoxTumblesFlatAndFallsAsleep) {
+    Floor();
+    Object& crate = scene().CreateObject("Crate");
+    crate.transform().localPosition = {0, 2, 0};
+    crate.transform().SetLocalEulerAngles({30, 20, 10});
+    crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
+    Frames(200);
+    EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.01f);
+    EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
 }
 
 TEST_F(ScenePhysics, TriggerCallsReachBothSidesOnce) {
