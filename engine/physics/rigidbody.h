@@ -43,7 +43,7 @@ class Rigidbody : public Component {
 public:
     float mass() const { return mass_; }
     void SetMass(float mass);
-    // Linear and angular drag: velocity *= 1 / (1 + dt x drag) each step.
+    // Linear and angular drag: velocity *= 1 / (1 + h x drag) every sub-step of length h.
     float drag() const { return drag_; }
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }
