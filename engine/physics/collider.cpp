@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 
+// Friction and bounciness must be finite and not negative.
 bool AcceptMaterial(float value, std::string_view call) {
     return physics::detail::Accept(nullptr, std::isfinite(value) && value >= 0.0f, call,
                                    "must be finite and >= 0");

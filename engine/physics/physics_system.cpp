@@ -17,10 +17,12 @@ namespace {
 uint64_t PackId(ComponentId id) {
     return uint64_t(id.index) << 32 | id.generation;
 }
+// Inverse of PackId.
 ComponentId UnpackId(uint64_t data) {
     return {uint32_t(data >> 32), uint32_t(data & 0xffffffffu)};
 }
 
+// Body type for a Rigidbody's kinematic flag.
 physics::BodyType TypeOf(const Rigidbody& body) {
     return body.isKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
 }
@@ -34,6 +36,7 @@ Rigidbody* OwningBody(const Object& object, physics::World& world) {
     return nullptr;
 }
 
+// Largest absolute component, the scale a sphere takes.
 float MaxAbs(const glm::vec3& v) {
     return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
 }
@@ -215,6 +218,7 @@ struct PendingCall {
     bool trigger;
 };
 
+// The collider behind an id if it still takes part in physics.
 Collider* LiveCollider(Scene& scene, ComponentId id) {
     auto* collider = dynamic_cast<Collider*>(scene.Find(id));
     return collider && collider->IsParticipating() ? collider : nullptr;

@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 
+// Whether every component is a finite number.
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

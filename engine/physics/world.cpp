@@ -18,11 +18,13 @@ uint32_t NextGeneration(uint32_t g) {
     return g + 1 == 0 ? 1 : g + 1;
 }
 
+// The live body behind an id, or null for a stale or null id.
 Body* FindBody(WorldData& w, BodyId id) {
     if (id.generation == 0 || id.index >= w.bodies.size()) return nullptr;
     Body& b = w.bodies[id.index];
     return b.alive && b.generation == id.generation ? &b : nullptr;
 }
+// The live shape behind an id, or null for a stale or null id.
 Shape* FindShape(WorldData& w, ShapeId id) {
     if (id.generation == 0 || id.index >= w.shapes.size()) return nullptr;
     Shape& s = w.shapes[id.index];
@@ -61,6 +63,7 @@ void UpdateMassProperties(WorldData& w, Body& body) {
     }
 }
 
+// Refits a shape's fat box when its tight box (grown by `sweep`) left it or is far smaller.
 void RefreshProxy(WorldData& w, Shape& s, const Body& body, float sweep) {
     Aabb tight = ComputeAabb(Place(s, body.position, body.rotation));
     if (sweep > 0.0f) tight = tight.Expanded(sweep);
@@ -74,6 +77,7 @@ void RefreshProxy(WorldData& w, Shape& s, const Body& body, float sweep) {
     }
 }
 
+// Refits the fat boxes of a body's enabled shapes.
 void RefreshBodyProxies(WorldData& w, Body& body, float sweep) {
     ForEachShape(w, body, [&](uint32_t index) {
         Shape& s = w.shapes[index];
@@ -81,6 +85,7 @@ void RefreshBodyProxies(WorldData& w, Body& body, float sweep) {
     });
 }
 
+// Puts an enabled shape into the broadphase.
 void AddProxy(WorldData& w, uint32_t index) {
     Shape& s = w.shapes[index];
     const Body& body = w.bodies[s.body];
@@ -88,6 +93,7 @@ void AddProxy(WorldData& w, uint32_t index) {
     s.proxy = w.broadphase.Create(fat, index, body.type == BodyType::Static);
 }
 
+// Takes a shape out of the broadphase and drops its contacts.
 void RemoveProxy(WorldData& w, uint32_t index) {
     Shape& s = w.shapes[index];
     if (s.proxy < 0) return;
@@ -108,12 +114,14 @@ void ShapeChanged(WorldData& w, uint32_t index) {
     WakeBody(w, s.body);
 }
 
+// How far a body would move this step with no contacts.
 float PredictedTravel(const WorldData& w, const Body& b, float dt) {
     vec3 v = b.linearVelocity + (b.force * dt) / b.mass;
     if (b.useGravity) v += w.def.gravity * dt;
     return Length(v) * dt;
 }
 
+// Start poses, swept flags and fresh fat boxes for every awake body.
 void PrepareStep(WorldData& w, float dt) {
     for (Body& b : w.bodies) {
         b.fast = false;
@@ -460,6 +468,7 @@ uint64_t World::GetUserData(BodyId id) const {
 
 namespace {
 
+// Common part of CreateSphere and CreateBox.
 ShapeId AddShape(WorldData& w, BodyId bodyId, const ShapeDef& def, Shape shape) {
     uint32_t index;
     if (!w.freeShapes.empty()) {
@@ -489,16 +498,19 @@ ShapeId AddShape(WorldData& w, BodyId bodyId, const ShapeDef& def, Shape shape) 
     return {index, shape.generation};
 }
 
+// Guard for friction and restitution.
 bool MaterialOk(WorldData& w, const ShapeDef& def, std::string_view call) {
     bool ok = IsNonNegativeFinite(def.friction) && IsNonNegativeFinite(def.restitution);
     return Accept(w, ok, call, "friction and restitution must be finite and >= 0");
 }
 
+// Guard for sphere geometry.
 bool SphereOk(WorldData& w, const Sphere& s, std::string_view call) {
     return Accept(w, IsFinite(s.center) && IsPositiveFinite(s.radius), call,
                   "sphere needs a finite centre and radius > 0");
 }
 
+// Guard for box geometry.
 bool BoxOk(WorldData& w, const Box& b, std::string_view call) {
     bool ok = IsFinite(b.center) && IsUsableRotation(b.rotation) && IsPositiveFinite(b.halfExtents);
     return Accept(w, ok, call, "box needs a finite centre, rotation and half extents > 0");

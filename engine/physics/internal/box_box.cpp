@@ -19,11 +19,13 @@ struct BoxFrame {
     vec3 e;
 };
 
+// Centre, axes and half extents of a placed box.
 BoxFrame MakeFrame(const PlacedShape& box) {
     mat3 m = ToMatrix(box.rotation);
     return {box.center, {m[0], m[1], m[2]}, box.halfExtents};
 }
 
+// Half the length of the box projected on direction n.
 float ProjectedRadius(const BoxFrame& box, const vec3& n) {
     return box.e.x * std::fabs(Dot(box.axis[0], n)) + box.e.y * std::fabs(Dot(box.axis[1], n)) +
            box.e.z * std::fabs(Dot(box.axis[2], n));
@@ -96,6 +98,7 @@ int ReducePoints(ManifoldPoint* points, int count, const vec3& normal) {
     return n;
 }
 
+// Face contact: the incident face clipped against the reference face of `ref`.
 void FaceContact(const BoxFrame& ref, const BoxFrame& inc, int refAxis, float refSign, bool refIsA,
                  float speculative, Manifold* out) {
     vec3 nRef = ref.axis[refAxis] * refSign;
@@ -167,6 +170,7 @@ vec3 SupportEdgeCenter(const BoxFrame& box, int edge, const vec3& n) {
     return p;
 }
 
+// Edge contact: one point midway between the closest points of the two edges.
 void EdgeContact(const BoxFrame& a, const BoxFrame& b, int edgeA, int edgeB, const vec3& n,
                  Manifold* out) {
     vec3 pa = SupportEdgeCenter(a, edgeA, n);

@@ -12,11 +12,13 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
+// Whether a proxy is too wide for the sweep and is tested against all.
 bool Broadphase::IsLarge(const Aabb& fat) const {
     vec3 size = fat.max - fat.min;
     return size.x > kLargeWidth || size.y > kLargeWidth || size.z > kLargeWidth;
 }
 
+// Queues a proxy for the next pair search (once).
 void Broadphase::MarkMoved(int proxy) {
     if (!proxies_[proxy].moved) {
         proxies_[proxy].moved = true;
@@ -24,6 +26,7 @@ void Broadphase::MarkMoved(int proxy) {
     }
 }
 
+// Adds a proxy; it looks for pairs at the next search.
 int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
     int index;
     if (!free_.empty()) {
@@ -40,6 +43,7 @@ int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
     return index;
 }
 
+// Removes a proxy; its slot is reused.
 void Broadphase::Destroy(int proxy) {
     Proxy& p = proxies_[proxy];
     auto& list = p.large ? large_ : order_;
@@ -50,6 +54,7 @@ void Broadphase::Destroy(int proxy) {
     free_.push_back(proxy);
 }
 
+// New fat box for a proxy; it looks for pairs at the next search.
 void Broadphase::Update(int proxy, const Aabb& fat, bool isStatic) {
     Proxy& p = proxies_[proxy];
     bool large = IsLarge(fat);
@@ -64,6 +69,7 @@ void Broadphase::Update(int proxy, const Aabb& fat, bool isStatic) {
     MarkMoved(proxy);
 }
 
+// Sweeps along the axis where the proxies spread most.
 void Broadphase::ChooseAxis() {
     if (order_.size() < 2) return;
     vec3 sum{0.0f};
@@ -88,6 +94,7 @@ void Broadphase::ChooseAxis() {
     }
 }
 
+// Restores the sweep order and each proxy's place in it.
 void Broadphase::SortOrder() {
     // Insertion sort: near linear for the small moves of one step.
     for (size_t i = 1; i < order_.size(); ++i) {
@@ -108,6 +115,7 @@ void Broadphase::SortOrder() {
     }
 }
 
+// Records the pair if the boxes overlap and it is not static-static.
 void Broadphase::Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
                       std::vector<uint64_t>* pairs) const {
     if (a.isStatic && b.isStatic) return;
@@ -116,6 +124,7 @@ void Broadphase::Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
     if (a.fat.Overlaps(b.fat)) pairs->push_back(PairKey(a.shape, b.shape));
 }
 
+// Pairs of a moved small proxy: its sweep neighbours and the large proxies.
 void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) const {
     const Proxy& a = proxies_[index];
     const int axis = axis_;
@@ -135,6 +144,7 @@ void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) cons
         Emit(a, proxies_[j], index, j, pairs);
 }
 
+// Pairs of a moved large proxy: tested against every proxy.
 void Broadphase::PairsOfMovedLarge(int index, std::vector<uint64_t>* pairs) const {
     const Proxy& a = proxies_[index];
     for (int j : order_)
@@ -144,6 +154,7 @@ void Broadphase::PairsOfMovedLarge(int index, std::vector<uint64_t>* pairs) cons
     }
 }
 
+// See broadphase.h.
 void Broadphase::FindNewPairs(std::vector<uint64_t>* pairs) {
     pairs->clear();
     ChooseAxis();
@@ -162,6 +173,7 @@ void Broadphase::FindNewPairs(std::vector<uint64_t>* pairs) {
     moved_.clear();
 }
 
+// See broadphase.h.
 void Broadphase::Query(const Aabb& box, std::vector<uint32_t>* shapes) const {
     shapes->clear();
     for (int index : order_) {

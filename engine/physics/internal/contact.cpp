@@ -24,6 +24,7 @@ bool ShouldCollide(const WorldData& w, const Shape& a, const Shape& b) {
     return ba.type == BodyType::Dynamic || bb.type == BodyType::Dynamic;
 }
 
+// New contact for a pair the broadphase found, if the shapes may interact.
 void CreateContact(WorldData& w, uint64_t key) {
     uint32_t first = uint32_t(key >> 32);
     uint32_t second = uint32_t(key & 0xffffffffu);
@@ -52,6 +53,7 @@ uint64_t KeyOf(const Contact& c) {
     return uint64_t(a) << 32 | b;
 }
 
+// Removes a contact by moving the last one into its slot.
 void RemoveContactAt(WorldData& w, uint32_t index) {
     w.contactIndex.erase(KeyOf(w.contacts[index]));
     uint32_t last = uint32_t(w.contacts.size() - 1);
@@ -114,6 +116,7 @@ bool Moving(const Body& b) {
 
 }  // namespace
 
+// See contact.h.
 void UpdateContacts(WorldData& w) {
     w.broadphase.FindNewPairs(&w.pairs);
     for (uint64_t key : w.pairs) {
@@ -144,6 +147,7 @@ void UpdateContacts(WorldData& w) {
     }
 }
 
+// See contact.h.
 void RemoveShapeContacts(WorldData& w, uint32_t shape) {
     for (uint32_t i = 0; i < w.contacts.size();) {
         const Contact& c = w.contacts[i];

@@ -49,6 +49,7 @@ void ForEachSweptSide(WorldData& w, Fn&& fn) {
     }
 }
 
+// See world_data.h.
 void SolveContinuous(WorldData& w) {
     static thread_local std::vector<float> bodyToi;
     bodyToi.assign(w.bodies.size(), 1.0f);

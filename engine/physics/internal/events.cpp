@@ -10,6 +10,7 @@
 
 namespace engine::physics::detail {
 
+// See events.h.
 void CollectBeginEvents(WorldData& w) {
     w.contactEvents.clear();
     w.triggerEvents.clear();

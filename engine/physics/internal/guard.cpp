@@ -8,6 +8,7 @@
 
 namespace engine::physics::detail {
 
+// See guard.h.
 bool Accept(WorldData* world, bool ok, std::string_view call, std::string_view reason) {
     if (ok) return true;
     if (world) ++world->rejected;

@@ -6,6 +6,7 @@
 
 namespace engine::physics::detail {
 
+// Picks the routine for the two shape kinds.
 void Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out) {
     out->pointCount = 0;
     if (a.kind == ShapeKind::Sphere && b.kind == ShapeKind::Sphere) {
@@ -17,6 +18,7 @@ void Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Mani
     }
 }
 
+// One point on the line between the centres.
 void CollideSpheres(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out) {
     vec3 d = b.center - a.center;
     float dist = Length(d);
@@ -32,6 +34,7 @@ void CollideSpheres(const PlacedShape& a, const PlacedShape& b, float speculativ
     out->points[0].id = 0;
 }
 
+// One point from the closest point of the box to the sphere centre.
 void CollideBoxSphere(const PlacedShape& box, const PlacedShape& sphere, float speculative,
                       Manifold* out) {
     vec3 local = InvRotate(box.rotation, sphere.center - box.center);

@@ -5,6 +5,7 @@
 
 namespace engine::physics::detail {
 
+// See shape.h.
 PlacedShape Place(const Shape& shape, const vec3& bodyPosition, const quat& bodyRotation) {
     PlacedShape placed;
     placed.kind = shape.kind;
@@ -15,6 +16,7 @@ PlacedShape Place(const Shape& shape, const vec3& bodyPosition, const quat& body
     return placed;
 }
 
+// See shape.h.
 Aabb ComputeAabb(const PlacedShape& placed) {
     if (placed.kind == ShapeKind::Sphere) {
         vec3 r{placed.radius};
@@ -26,6 +28,7 @@ Aabb ComputeAabb(const PlacedShape& placed) {
     return {placed.center - e, placed.center + e};
 }
 
+// See shape.h.
 float ShapeVolume(const Shape& shape) {
     if (shape.kind == ShapeKind::Sphere) {
         return 4.0f / 3.0f * 3.14159265f * shape.radius * shape.radius * shape.radius;
@@ -54,11 +57,13 @@ mat3 ShapeUnitInertia(const Shape& shape) {
     return local + shift * volume;
 }
 
+// See shape.h.
 float ShapeExtent(const Shape& shape) {
     float reach = shape.kind == ShapeKind::Sphere ? shape.radius : Length(shape.halfExtents);
     return Length(shape.center) + reach;
 }
 
+// See shape.h.
 float DistanceToShape(const PlacedShape& placed, const vec3& p, vec3* closest) {
     if (placed.kind == ShapeKind::Sphere) {
         vec3 d = p - placed.center;

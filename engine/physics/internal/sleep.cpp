@@ -19,6 +19,7 @@ uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t i) {
 
 }  // namespace
 
+// See world_data.h.
 void WakeBody(WorldData& w, uint32_t bodyIndex) {
     Body& body = w.bodies[bodyIndex];
     if (body.awake || body.sleepingIsland < 0) {
@@ -38,6 +39,7 @@ void WakeBody(WorldData& w, uint32_t bodyIndex) {
     w.freeIslands.push_back(island);
 }
 
+// See world_data.h.
 void UpdateSleep(WorldData& w) {
     if (!w.def.enableSleep) return;
     static thread_local std::vector<uint32_t> parent;

@@ -40,6 +40,7 @@ struct Softness {
     float impulseScale = 0.0f;
 };
 
+// Spring coefficients of a soft contact for sub-step h.
 Softness MakeSoftness(float hertz, float zeta, float h) {
     if (hertz == 0.0f) return {};
     float omega = 2.0f * 3.14159265f * hertz;
@@ -110,6 +111,7 @@ struct SolverContext {
     float restitutionThreshold = 1.0f;
 };
 
+// Lever arms and effective mass of one contact direction.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
             const vec3& dir) {
     Row row;
@@ -123,6 +125,7 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
     return row;
 }
 
+// Angular impulse about the contact normal.
 inline void ApplyTwist(SolverBody& a, SolverBody& b, const Row& row, float impulse) {
     a.w -= row.turnA * impulse;
     b.w += row.turnB * impulse;
@@ -133,6 +136,7 @@ inline float RowSpeed(const SolverBody& a, const SolverBody& b, const vec3& dir,
     return Dot(b.v - a.v, dir) + Dot(b.w, row.armB) - Dot(a.w, row.armA);
 }
 
+// Impulse along one contact direction.
 inline void ApplyRow(SolverBody& a, SolverBody& b, const vec3& linA, const vec3& linB,
                      const Row& row, float impulse) {
     a.v -= linA * impulse;
@@ -141,6 +145,7 @@ inline void ApplyRow(SolverBody& a, SolverBody& b, const vec3& linA, const vec3&
     b.w += row.turnB * impulse;
 }
 
+// Applies the step's forces and copies awake bodies into the solver.
 void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     ctx.bodies.assign(1, SolverBody{});
     ctx.data.assign(1, SolverBodyData{});
@@ -174,6 +179,7 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     }
 }
 
+// Orders constraints from the highest to the lowest along gravity.
 void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
                   std::vector<std::pair<float, uint32_t>>* order) {
     order->clear();
@@ -190,6 +196,7 @@ void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
     constraints->swap(sorted);
 }
 
+// Builds a constraint for every solid contact with points and a moving side.
 void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     ctx.constraints.clear();
     ctx.stillConstraints.clear();
@@ -286,6 +293,7 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
                            ctx.stillConstraints.end());
 }
 
+// Gravity and drag over one sub-step.
 void IntegrateVelocities(SolverContext& ctx) {
     const float maxRotation = 0.25f * 3.14159265f;
     for (size_t i = 1; i < ctx.bodies.size(); ++i) {
@@ -303,6 +311,7 @@ void IntegrateVelocities(SolverContext& ctx) {
     }
 }
 
+// Moves and turns the bodies over one sub-step.
 void IntegratePositions(SolverContext& ctx) {
     for (size_t i = 1; i < ctx.bodies.size(); ++i) {
         SolverBody& b = ctx.bodies[i];
@@ -311,6 +320,7 @@ void IntegratePositions(SolverContext& ctx) {
     }
 }
 
+// Applies the impulses carried over from the last step.
 void WarmStart(SolverContext& ctx) {
     for (Constraint& k : ctx.constraints) {
         SolverBody& a = ctx.bodies[k.a];
@@ -325,6 +335,7 @@ void WarmStart(SolverContext& ctx) {
     }
 }
 
+// One pass over a contact: normal points, then sliding and twisting friction.
 void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& a = ctx.bodies[k.a];
     SolverBody& b = ctx.bodies[k.b];
@@ -379,6 +390,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     }
 }
 
+// Bounces contacts that were approaching faster than the threshold.
 void ApplyRestitution(SolverContext& ctx) {
     for (Constraint& k : ctx.constraints) {
         if (k.restitution == 0.0f) continue;
@@ -400,6 +412,7 @@ void ApplyRestitution(SolverContext& ctx) {
     }
 }
 
+// Keeps the impulses in the manifolds for the next step's warm start.
 void StoreImpulses(WorldData& world, SolverContext& ctx) {
     for (const Constraint& k : ctx.constraints) {
         Manifold& m = world.contacts[k.contact].manifold;
@@ -412,6 +425,7 @@ void StoreImpulses(WorldData& world, SolverContext& ctx) {
     }
 }
 
+// Writes poses and velocities back and advances the sleep timers.
 void FinalizeBodies(WorldData& world, SolverContext& ctx, float dt) {
     for (size_t i = 0; i < ctx.bodyIndices.size(); ++i) {
         Body& body = world.bodies[ctx.bodyIndices[i]];
@@ -428,6 +442,7 @@ void FinalizeBodies(WorldData& world, SolverContext& ctx, float dt) {
 
 }  // namespace
 
+// See world_data.h.
 void Solve(WorldData& world, float dt) {
     static thread_local SolverContext ctx;
     int subSteps = std::max(world.def.subSteps, 1);
