@@ -106,6 +106,12 @@ TEST(Locks, AllFrozenBodyIgnoresGravityAndHitsButStillReportsThem) {
     EXPECT_EQ(world.GetPosition(piece), glm::vec3(0, 2, 0));
     EXPECT_LT(world.GetPosition(ball).x, -0.9f);
     EXPECT_EQ(hits, 1);
+
+    // Released (even while asleep), it falls at once.
+    ASSERT_FALSE(world.IsAwake(piece));
+    world.SetLocks(piece, kLockNone);
+    StepFor(world, 10);
+    EXPECT_LT(world.GetPosition(piece).y, 1.85f);  // free fall would reach 1.80
 }
 
 TEST(Kinematic, PushesDynamicBodiesAndIsNotPushed) {
