@@ -1,6 +1,8 @@
 // Asset loading: cache, asynchronous requests, the resource-path guard and WAV clips.
 #include <gtest/gtest.h>
 
+#include "tests/support/log_capture.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,24 +21,7 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(ROLLKICK_TEST_DATA_DIR) / "resources";
 
-// Collects the warnings logged while it lives, with the console quiet.
-class WarningCapture {
-public:
-    WarningCapture() {
-        SetConsoleLogEnabled(false);
-        sink_ = AddLogSink([this](LogLevel level, std::string_view text) {
-            if (level != LogLevel::Info) messages.emplace_back(text);
-        });
-    }
-    ~WarningCapture() {
-        RemoveLogSink(sink_);
-        SetConsoleLogEnabled(true);
-    }
-    std::vector<std::string> messages;
-
-private:
-    int sink_;
-};
+using WarningCapture = test_support::LogCapture;
 
 // A folder of its own for each test, removed afterwards.
 class TempFolder {

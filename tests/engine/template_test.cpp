@@ -2,6 +2,8 @@
 // and the lifecycle calls a copy gets.
 #include <gtest/gtest.h>
 
+#include "tests/support/log_capture.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,24 +117,7 @@ void RegisterTestTypes() {
         .Custom("lanes", ReadLanes);
 }
 
-// Collects warnings and errors while it lives, with the console quiet.
-class LogCapture {
-public:
-    LogCapture() {
-        SetConsoleLogEnabled(false);
-        sink_ = AddLogSink([this](LogLevel level, std::string_view text) {
-            if (level != LogLevel::Info) messages.emplace_back(text);
-        });
-    }
-    ~LogCapture() {
-        RemoveLogSink(sink_);
-        SetConsoleLogEnabled(true);
-    }
-    std::vector<std::string> messages;
-
-private:
-    int sink_;
-};
+using LogCapture = test_support::LogCapture;
 
 glm::quat Euler(float x, float y, float z) {
     Scene scene;

@@ -12,6 +12,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/refs.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::test {
 
@@ -64,26 +65,7 @@ private:
 class Host : public Component {};
 
 // Keeps the console quiet and collects warnings and errors for the test to look at.
-class CapturedLog {
-public:
-    CapturedLog() {
-        SetConsoleLogEnabled(false);
-        sink_ = AddLogSink([this](LogLevel level, std::string_view text) {
-            if (level != LogLevel::Info) messages.emplace_back(text);
-        });
-    }
-    ~CapturedLog() {
-        RemoveLogSink(sink_);
-        SetConsoleLogEnabled(true);
-    }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    std::vector<std::string> messages;
-
-private:
-    int sink_ = 0;
-};
+using CapturedLog = test_support::LogCapture;
 
 // A headless engine plus a call log; Frames() runs whole 1/60 s frames.
 class EngineFixture : public ::testing::Test {

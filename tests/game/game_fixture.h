@@ -16,9 +16,17 @@
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
-#include "tests/game/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace game::test {
+
+using test_support::LogCapture;
+
+// The default record exactly as it is stored.
+constexpr const char* kDefaultRecord =
+    R"({"sound":true,"vibrate":true,"BGM":true,"tutorial":true,"skinUsed":0,"totalSkin":0,)"
+    R"("treasureSkin":0,"level":1,"winLevel":0,"money":100,"upgradeSpeed":1,"upgradeSize":1,)"
+    R"("upgradeWeight":1})";
 
 inline const std::filesystem::path kAssets = ROLLKICK_ASSETS_DIR;
 inline const std::filesystem::path kTestData =

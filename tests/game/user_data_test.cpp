@@ -10,11 +10,6 @@
 namespace game::test {
 namespace {
 
-constexpr const char* kDefaultRecord =
-    R"({"sound":true,"vibrate":true,"BGM":true,"tutorial":true,"skinUsed":0,"totalSkin":0,)"
-    R"("treasureSkin":0,"level":1,"winLevel":0,"money":100,"upgradeSpeed":1,"upgradeSize":1,)"
-    R"("upgradeWeight":1})";
-
 bool SameRecord(const UserData& a, const UserData& b) {
     return a.ToJson() == b.ToJson();
 }

@@ -1,4 +1,5 @@
-// Collects the engine's warnings and errors while it lives, with the console kept quiet.
+// Collects the engine's log while it lives, with the console kept quiet, so tests can check what
+// was warned about.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 #include "engine/core/log.h"
 
-namespace game::test {
+namespace test_support {
 
 class LogCapture {
 public:
@@ -21,6 +22,7 @@ public:
         engine::SetConsoleLogEnabled(false);
         sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {
             lines_.push_back({level, std::string(text)});
+            if (level != engine::LogLevel::Info) messages.emplace_back(text);
         });
     }
     ~LogCapture() {
@@ -30,18 +32,21 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
+    // Warnings and errors, in the order they came.
+    std::vector<std::string> messages;
 
+    const std::vector<Line>& lines() const { return lines_; }
+    void Clear() {
+        lines_.clear();
+        messages.clear();
+    }
     // Lines at this level whose text holds `part`.
     int Count(engine::LogLevel level, std::string_view part = "") const {
         return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
             return l.level == level && l.text.find(part) != std::string::npos;
         }));
     }
-    int Warnings(std::string_view part = "") const {
-        return Count(engine::LogLevel::Warning, part);
-    }
+    int Warnings(std::string_view part = "") const { return Count(engine::LogLevel::Warning, part); }
     int Errors(std::string_view part = "") const { return Count(engine::LogLevel::Error, part); }
 
 private:
@@ -49,4 +54,4 @@ private:
     int sink_ = 0;
 };
 
-}  // namespace game::test
+}  // namespace test_support
