@@ -1,5 +1,6 @@
 #include "engine/app/engine.h"
 
+#include "engine/physics/physics_system.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/storage/memory_backend.h"
 
@@ -21,6 +22,16 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<Routines>(clock_)),
       scene_(std::make_unique<Scene>(this)) {
     g_current = this;
+    // Physics first, so it steps before any other system in the same fixed step.
+    PhysicsSystem::Of(*this);
+}
+
+template <class Call>
+void Engine::ForEachSystem(Call&& call) {
+    // By index: a system may add another while it runs (it is called from the next frame on).
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i)
+        call(*systems_[i].second);
 }
 
 Engine::~Engine() {
@@ -53,11 +64,9 @@ void Engine::RunFrame(double realDelta) {
     scene_->RunStartCalls();
     scene_->RunUpdateCalls();
     routines_->ResumeFrameWaiters();
-    for (auto& [type, system] : systems_)
-        system->LateFrame();
+    ForEachSystem([](System& system) { system.LateFrame(); });
     scene_->FlushDestroyed();
-    for (auto& [type, system] : systems_)
-        system->Draw();
+    ForEachSystem([](System& system) { system.Draw(); });
 }
 
 void Engine::RunPhysicsSteps(double scaledDelta) {
@@ -69,8 +78,7 @@ void Engine::RunPhysicsSteps(double scaledDelta) {
     while (stepAccumulator_ + kTolerance >= step && steps < kMaxStepsPerFrame) {
         stepAccumulator_ -= step;
         ++steps;
-        for (auto& [type, system] : systems_)
-            system->FixedStep(Clock::kFixedStep);
+        ForEachSystem([](System& system) { system.FixedStep(Clock::kFixedStep); });
         clock_.CountPhysicsStep();
         routines_->ResumePhysicsWaiters();
     }

@@ -71,6 +71,8 @@ public:
 
 private:
     void RunPhysicsSteps(double scaledDelta);
+    template <class Call>
+    void ForEachSystem(Call&& call);
 
     Engine* previous_;
     uint64_t generation_;
