@@ -90,15 +90,7 @@ void RegisterOperations() {
     operations.RegisterMethod("GameManager.CalcVertivalFOV", &GameManager::CalcVertivalFOV);
     operations.RegisterMethod("GameManager.SaveSkinBought", &GameManager::SaveSkinBought);
     operations.RegisterMethod("GameManager.LoadSkinBought", &GameManager::LoadSkinBought);
-    operations.Register("GameManager.Progress",
-                        [](engine::Scene&, engine::Component*, engine::OperationArgs args,
-                           engine::OperationResult& result, std::string& error) {
-                            GameManager* manager = GameManager::Instance();
-                            if (!args.empty() || !manager)
-                                return error = "takes no arguments", false;
-                            result.value = manager->Progress();
-                            return true;
-                        });
+    operations.RegisterMethod("GameManager.Progress", &GameManager::Progress);
     operations.RegisterMethod("LevelController.Init", &LevelController::Init);
     operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);

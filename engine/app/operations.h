@@ -41,7 +41,13 @@ public:
     template <class R, class... A>
     void RegisterFunction(std::string name, R (*function)(A...));
     template <class T, class R, class... A>
-    void RegisterMethod(std::string name, R (T::*method)(A...));
+    void RegisterMethod(std::string name, R (T::*method)(A...)) {
+        RegisterMember<T, R, A...>(std::move(name), method);
+    }
+    template <class T, class R, class... A>
+    void RegisterMethod(std::string name, R (T::*method)(A...) const) {
+        RegisterMember<T, R, A...>(std::move(name), method);
+    }
 
     bool Has(std::string_view name) const;
     bool Call(std::string_view name, Scene& scene, Component* target, OperationArgs args,
@@ -56,6 +62,9 @@ public:
     static bool Parse(std::string_view text, std::string& out);
 
 private:
+    // A member operation of T, const or not.
+    template <class T, class R, class... A, class Method>
+    void RegisterMember(std::string name, Method method);
     template <class... A, size_t... I>
     static bool ParseAll(OperationArgs args, std::tuple<std::decay_t<A>...>& values,
                          std::string& error, std::index_sequence<I...>);
@@ -109,8 +118,8 @@ void Operations::RegisterFunction(std::string name, R (*function)(A...)) {
     });
 }
 
-template <class T, class R, class... A>
-void Operations::RegisterMethod(std::string name, R (T::*method)(A...)) {
+template <class T, class R, class... A, class Method>
+void Operations::RegisterMember(std::string name, Method method) {
     Register(std::move(name), [method](Scene& scene, Component* target, OperationArgs args,
                                        OperationResult& result, std::string& error) {
         T* self = target ? dynamic_cast<T*>(target) : scene.FindObjectOfType<T>();

@@ -16,6 +16,7 @@ class Counter : public Component {
 public:
     int Add(int amount) { return total += amount; }
     void Reset() { total = 0; }
+    int Total() const { return total; }
     // Counts one a frame, starting at once.
     Routine CountFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -134,6 +135,14 @@ TEST_F(OperationsTest, MethodWithoutASuitableTargetIsRefused) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Call("Counter.Add", {"1"}, &wrongType));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(OperationsTest, ConstMethodReadsTheTarget) {
+    Counter& counter = scene.CreateObject("Counter").AddComponent<Counter>();
+    counter.total = 7;
+    operations.RegisterMethod("Counter.Total", &Counter::Total);
+    ASSERT_TRUE(Call("Counter.Total", {})) << error;
+    EXPECT_EQ(result.value, 7);
 }
 
 TEST_F(OperationsTest, ReturnedRoutineIsStartedOnTheTarget) {
