@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "engine/app/engine.h"
-#include "engine/platform/null/null_platform.h"
 #include "engine/storage/file_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
@@ -16,19 +15,15 @@ constexpr int kStartFrames = 120;  // enough for start-up and the first level bu
 }  // namespace
 
 int RunHeadlessGame(const ScenarioOptions& options, std::ostream& out) {
-    RegisterGameTypes();
-    engine::EngineConfig config;
-    config.assetsFolder = options.assetsFolder;
-    config.platform = std::make_unique<engine::NullPlatform>(options.width, options.height);
     const std::filesystem::path folder = options.storeFolder.value_or(engine::DefaultStoreFolder());
-    config.store = std::make_unique<engine::KeyValueStore>(
-        std::make_unique<engine::FileBackend>(folder / engine::kStoreFileName));
-    engine::Engine host(std::move(config));
-    if (!LoadGameScene(host)) return 1;
+    std::unique_ptr<engine::Engine> host = StartHeadlessGame(
+        options, std::make_unique<engine::KeyValueStore>(
+                     std::make_unique<engine::FileBackend>(folder / engine::kStoreFileName)));
+    if (!host->scene().FindObjectOfType<GameManager>()) return 1;  // the scene is missing (logged)
     GameManager* manager = GameManager::Instance();
     manager->StartRoutine(manager->Preload());
     for (int i = 0; i < kStartFrames; ++i)
-        host.RunFrame(kFrameTime);
+        host->RunFrame(kFrameTime);
     out << "Rollkick started headless (no window yet: the renderer is still to come).\n"
         << "  save: " << (folder / engine::kStoreFileName).string() << '\n'
         << "  level " << manager->Level() << ", stage " << manager->builtStage.value_or(0)

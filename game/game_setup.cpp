@@ -4,6 +4,7 @@
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
+#include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
@@ -117,6 +118,19 @@ engine::Object* LoadGameScene(engine::Engine& engine) {
         return nullptr;
     }
     return scene->Instantiate(engine.scene(), nullptr);
+}
+
+std::unique_ptr<engine::Engine> StartHeadlessGame(const ScenarioOptions& options,
+                                                  std::unique_ptr<engine::KeyValueStore> store) {
+    RegisterGameTypes();
+    engine::EngineConfig config;
+    config.assetsFolder = options.assetsFolder;
+    config.platform = std::make_unique<engine::NullPlatform>(options.width, options.height);
+    config.store = std::move(store);
+    config.seed = options.seed;
+    auto host = std::make_unique<engine::Engine>(std::move(config));
+    LoadGameScene(*host);
+    return host;
 }
 
 }  // namespace game

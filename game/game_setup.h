@@ -1,8 +1,13 @@
 // What the game registers with the engine, and its one scene.
 #pragma once
 
+#include <memory>
+
+#include "game/sim/scenario_runner.h"
+
 namespace engine {
 class Engine;
+class KeyValueStore;
 class Object;
 }  // namespace engine
 
@@ -12,5 +17,9 @@ namespace game {
 void RegisterGameTypes();
 // Places the game's scene ("Scenes/Game") at the root; none (with an error) when it is missing.
 engine::Object* LoadGameScene(engine::Engine& engine);
+// An engine without a window (null platform of the options' size) on the given store, with the
+// game's types registered and its scene placed.
+std::unique_ptr<engine::Engine> StartHeadlessGame(const ScenarioOptions& options,
+                                                  std::unique_ptr<engine::KeyValueStore> store);
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
@@ -64,13 +63,7 @@ Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
     sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {
         if (level != engine::LogLevel::Info) log_.push_back({level, std::string(text)});
     });
-    engine::EngineConfig config;
-    config.assetsFolder = options.assetsFolder;
-    config.platform = std::make_unique<engine::NullPlatform>(options.width, options.height);
-    config.store = MakeStore(options);
-    config.seed = options.seed;
-    engine_ = std::make_unique<engine::Engine>(std::move(config));
-    LoadGameScene(*engine_);
+    engine_ = StartHeadlessGame(options, MakeStore(options));
     // The record as saved, even before start-up: a dump shows it, and a `set` before
     // `call GameManager.Preload` changes one value instead of saving the defaults over it.
     Manager().userData = UserData::Load();
@@ -245,7 +238,6 @@ int RunScenario(const ScenarioOptions& options, std::istream& script, std::ostre
         err << "fps, width and height must be positive\n";
         return 2;
     }
-    RegisterGameTypes();
     Scenario scenario(options, out);
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
