@@ -9,11 +9,16 @@
 namespace engine {
 
 namespace {
-// The object and everything under it, depth first: the order of the scene-wide look-ups.
-void CollectDepthFirst(Object& root, std::vector<Object*>& out) {
-    out.push_back(&root);
-    for (Object* child : root.children())
-        CollectDepthFirst(*child, out);
+// Visits the active objects at and under `object`, depth first (the order of the scene-wide
+// look-ups), until `visit` returns true; true when it did.
+template <class Visit>
+bool VisitActiveDepthFirst(Object& object, Visit& visit) {
+    if (!object.activeInHierarchy()) return false;  // nothing under it is active either
+    if (visit(object)) return true;
+    for (Object* child : object.children()) {
+        if (VisitActiveDepthFirst(*child, visit)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -295,32 +300,37 @@ std::vector<Object*> Scene::Roots() const {
     return roots;
 }
 
-Object* Scene::FindByName(std::string_view name) const {
+template <class Visit>
+Object* Scene::FirstActive(Visit&& matches) const {
+    Object* found = nullptr;
+    auto visit = [&](Object& object) {
+        if (!matches(object)) return false;
+        found = &object;
+        return true;
+    };
     for (Object* root : Roots()) {
-        std::vector<Object*> subtree;
-        CollectDepthFirst(*root, subtree);
-        for (Object* object : subtree) {
-            if (object->name_ == name && object->activeInHierarchy_) return object;
-        }
-    }
-    return nullptr;
-}
-
-std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
-    std::vector<Object*> found;
-    for (Object* root : Roots()) {
-        std::vector<Object*> subtree;
-        CollectDepthFirst(*root, subtree);
-        for (Object* object : subtree) {
-            if (object->tag_ == tag && object->activeInHierarchy_) found.push_back(object);
-        }
+        if (VisitActiveDepthFirst(*root, visit)) break;
     }
     return found;
 }
 
+Object* Scene::FindByName(std::string_view name) const {
+    return FirstActive([&](const Object& object) { return object.name_ == name; });
+}
+
+std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<Object*> found;
+    auto visit = [&](Object& object) {
+        if (object.tag_ == tag) found.push_back(&object);
+        return false;
+    };
+    for (Object* root : Roots())
+        VisitActiveDepthFirst(*root, visit);
+    return found;
+}
+
 Object* Scene::FindWithTag(std::string_view tag) const {
-    std::vector<Object*> found = FindAllWithTag(tag);
-    return found.empty() ? nullptr : found.front();
+    return FirstActive([&](const Object& object) { return object.tag_ == tag; });
 }
 
 void Scene::Reparent(Object& object, Object* newParent) {

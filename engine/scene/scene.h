@@ -70,6 +70,9 @@ public:
     static void CollectSubtree(Object& root, std::vector<ObjectId>& out);
 
 private:
+    // The first active object, depth first over the roots, for which matches(object) holds.
+    template <class Visit>
+    Object* FirstActive(Visit&& matches) const;
     void RemoveFromParent(Object& object);
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& component);
