@@ -2,9 +2,7 @@
 
 #include "engine/core/number_text.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
