@@ -14,8 +14,10 @@
 #include "game/core/resource_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
+#include "game/level/get_skin.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
+#include "game/level/wall.h"
 #include "game/ui/suffix_format.h"
 #include "game/ui/ui_manager.h"
 
@@ -76,10 +78,15 @@ void RegisterComponents() {
         .Field("names", &ResourceManager::names)
         .Field("maxColor", &ResourceManager::maxColor);
     registry.Register<Chronos>("Chronos");
-    registry.Register<CameraMovement>("CameraMovement");
+    registry.Register<CameraMovement>("CameraMovement")
+        .Field("lerpSpeed", &CameraMovement::lerpSpeed)
+        .Field("offset", &CameraMovement::offset)
+        .Field("maxY", &CameraMovement::maxY);
     registry.Register<PlayerFollow>("PlayerFollow").Field("target", &PlayerFollow::target);
     registry.Register<PlayerControl>("PlayerControl").Field("speed", &PlayerControl::speed);
     registry.Register<Finish>("Finish");
+    registry.Register<Wall>("Wall").Field("multiplier", &Wall::multiplier);
+    registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
 }
 
 void RegisterOperations() {
@@ -96,6 +103,15 @@ void RegisterOperations() {
     operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);
     operations.RegisterMethod("CameraMovement.ResetCamera", &CameraMovement::ResetCamera);
+    operations.RegisterMethod("CameraMovement.FinishCamera", &CameraMovement::FinishCamera);
+    operations.RegisterMethod("CameraMovement.FollowCamera", &CameraMovement::FollowCamera);
+    operations.RegisterMethod("PlayerFollow.StartRun", &PlayerFollow::StartRun);
+    operations.RegisterMethod("PlayerFollow.StartHit", &PlayerFollow::StartHit);
+    operations.RegisterMethod("PlayerFollow.StopMove", &PlayerFollow::StopMove);
+    operations.RegisterMethod("PlayerFollow.Die", &PlayerFollow::Die);
+    operations.RegisterMethod("PlayerControl.UpdateSize", &PlayerControl::UpdateSize);
+    operations.RegisterMethod("PlayerControl.StartFinish", &PlayerControl::StartFinish);
+    operations.RegisterMethod("GetSkin.ChangeSkin", &GetSkin::ChangeSkin);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
 }
 

@@ -95,6 +95,7 @@ bool GameManager::PlacePlayer() {
 
 engine::Routine GameManager::LoadLevel() {
     IsGameplay = false;
+    lastReport.reset();
     TempMoney = 0;
     Multiplier = 1.0f;
     if (CameraMovement* rig = camMove.get()) rig->ResetCamera();
@@ -124,6 +125,8 @@ engine::Routine GameManager::LoadLevel() {
 void GameManager::FinishGame(bool win) {
     if (!IsGameplay) return;
     IsGameplay = false;
+    const engine::Clock& clock = engine().clock();
+    lastReport = LevelReport{win, TempMoney, Multiplier, clock.frameCount(), clock.time()};
     StopRoutine(IFinishGame);
     IFinishGame = StartRoutine(_FinishGame(win));
 }

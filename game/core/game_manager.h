@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,15 @@ public:
     // What the last level build chose (for tools and tests).
     std::optional<int> builtStage;
     std::optional<int> appliedSky;
+    // The first report of the current level, as it was when made (for tools and tests).
+    struct LevelReport {
+        bool win = false;
+        int coins = 0;  // TempMoney before a win's reward replaced it
+        float multiplier = 1.0f;
+        uint64_t frame = 0;
+        double time = 0.0;  // scaled seconds
+    };
+    std::optional<LevelReport> lastReport;
 
     // Saved values.
     bool Vibrate() const { return userData.vibrate; }

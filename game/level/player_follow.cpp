@@ -3,8 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/resources/template.h"
 #include "game/core/game_manager.h"
+#include "game/level/player_control.h"
 
 namespace game {
+
+void PlayerFollow::OnStart() {
+    rb = object().GetComponent<engine::Rigidbody>();
+}
 
 void PlayerFollow::OnUpdate() {
     engine::Object* ball = target.get();
@@ -12,6 +17,37 @@ void PlayerFollow::OnUpdate() {
     const glm::vec3 at = ball->transform().position();
     const float growth = ball->transform().localScale.x - 1.0f;
     transform().SetPosition({at.x, 0.0f, at.z - 1.0f + growth * -0.5f});
+}
+
+void PlayerFollow::Play(const char* state) {
+    requestedState_ = state;
+}
+
+std::string PlayerFollow::animationState() const {
+    return requestedState_;
+}
+
+void PlayerFollow::StartRun() {
+    GameManager* manager = GameManager::Instance();
+    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    if (PlayerControl* ball = level ? level->playerControl.get() : nullptr)
+        ball->speed = static_cast<float>(manager->UpgradeSpeed() + 4);
+    Play(kRun);
+}
+
+void PlayerFollow::StartHit() {
+    target = nullptr;
+    Play(kKick);
+}
+
+void PlayerFollow::StopMove() {
+    Play(kWin);
+}
+
+void PlayerFollow::Die() {
+    target = nullptr;
+    if (engine::Rigidbody* body = rb.get()) body->SetKinematic(false);
+    Play(kFall);
 }
 
 void PlayerFollow::ChangeSkin(int id) {

@@ -1,0 +1,29 @@
+#include "game/level/get_skin.h"
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void GetSkin::OnUpdate() {
+    transform().RotateAroundWorldAxis({0.0f, 1.0f, 0.0f},
+                                      ROTATION_SPEED * engine().clock().deltaTime());
+}
+
+void GetSkin::ChangeSkin() {
+    for (const engine::ObjectRef& model : skins) {
+        if (engine::Object* shown = model.get()) shown->SetActive(false);
+    }
+    const GameManager* manager = GameManager::Instance();
+    const int next = manager ? manager->TreasureSkin() : 0;
+    engine::Object* model =
+        next >= 0 && next < static_cast<int>(skins.size()) ? skins[next].get() : nullptr;
+    if (!model) {
+        engine::LogWarning("no treasure skin model " + std::to_string(next) + " to show");
+        return;
+    }
+    model->SetActive(true);
+}
+
+}  // namespace game

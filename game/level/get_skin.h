@@ -1,0 +1,24 @@
+// The treasure skin on show beside the win screen: one display model per treasure skin, turning
+// slowly about the world's up axis in game time.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/refs.h"
+
+namespace game {
+
+class GetSkin : public engine::Component {
+public:
+    static constexpr float ROTATION_SPEED = 50.0f;  // degrees per second
+
+    std::vector<engine::ObjectRef> skins;  // by treasure skin number
+
+    // Shows the model of the next treasure skin only.
+    void ChangeSkin();
+
+protected:
+    void OnUpdate() override;
+};
+
+}  // namespace game

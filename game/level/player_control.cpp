@@ -1,0 +1,229 @@
+#include "game/level/player_control.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/app/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tweens.h"
+#include "game/core/game_manager.h"
+#include "game/level/audio_manager.h"
+#include "game/level/camera_movement.h"
+#include "game/level/particle_manager.h"
+#include "game/level/player_follow.h"
+
+namespace game {
+
+namespace {
+
+using engine::RigidbodyConstraints;
+constexpr RigidbodyConstraints kSidewaysLocked = RigidbodyConstraints::FreezePositionX;
+constexpr RigidbodyConstraints kFree = RigidbodyConstraints::None;
+constexpr RigidbodyConstraints kAllLocked = RigidbodyConstraints::FreezeAll;
+
+void PlaySound(SFX sfx) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(sfx);
+}
+
+PlayerFollow* LevelKicker() {
+    GameManager* manager = GameManager::Instance();
+    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    return level ? level->playerFollow.get() : nullptr;
+}
+
+CameraMovement* CameraRig() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->camMove.get() : nullptr;
+}
+
+}  // namespace
+
+float PlayerControl::KickForce(int upgradeWeight, int props) {
+    const float perProp = static_cast<float>(props * 5000);
+    return std::max((static_cast<float>(upgradeWeight) * 0.2f + 0.8f) * perProp, 25000.0f);
+}
+
+void PlayerControl::OnStart() {
+    rb = object().GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* body = rb.get()) body->SetConstraints(kSidewaysLocked);
+    screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
+    const GameManager* manager = GameManager::Instance();
+    const float s = static_cast<float>(manager ? manager->UpgradeSize() : 1) * 0.05f + 0.95f;
+    transform().localScale = glm::vec3(s);
+    size = s;
+}
+
+void PlayerControl::UpdateSize() {
+    const GameManager* manager = GameManager::Instance();
+    size = 0.95f + 0.05f * static_cast<float>(manager ? manager->UpgradeSize() : 1);
+}
+
+void PlayerControl::OnUpdate() {
+    const GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->IsGameplay) return;
+    hasRun_ = true;
+    if (isFinish) {
+        FinishRunFrame();
+        return;
+    }
+    HandlePointer();
+    CheckFall();
+    MoveForward();
+}
+
+void PlayerControl::HandlePointer() {
+    const engine::PointerFrame& pointer = engine().input().Pointer();
+    engine::Rigidbody* body = rb.get();
+    if (pointer.wentDown) {
+        startPos = pointer.x;
+        isDrag = true;
+        if (body) body->SetConstraints(kFree);
+    } else if (pointer.held) {
+        if (isDrag) {
+            deltaPos = startPos - pointer.x;
+            startPos = pointer.x;
+        }
+    } else if (pointer.wentUp) {
+        deltaPos = 0.0f;
+        isDrag = false;
+        if (body) body->SetConstraints(kSidewaysLocked);
+    }
+}
+
+void PlayerControl::CheckFall() {
+    if (transform().position().y >= kFallHeight) return;
+    speed = 0.0f;
+    if (engine::Rigidbody* body = rb.get()) {
+        body->SetAngularVelocity(glm::vec3(0.0f));
+        body->SetVelocity(glm::vec3(0.0f));
+    }
+    if (PlayerFollow* kicker = LevelKicker()) kicker->Die();
+    if (GameManager* manager = GameManager::Instance()) manager->FinishGame(false);
+}
+
+void PlayerControl::MoveForward() {
+    engine::Rigidbody* body = rb.get();
+    if (!body) return;
+    const glm::vec3 v = body->velocity();
+    body->SetVelocity({0.0f, v.y, speed});
+    body->AddForce({deltaPos * kSteeringFactor / screenX, 0.0f, 0.0f});
+}
+
+void PlayerControl::FinishRunFrame() {
+    const glm::vec3 at = transform().position();
+    transform().SetPosition({at.x, fixY, at.z});
+    engine::Rigidbody* body = rb.get();
+    if (!checkFinish || !body || glm::length(body->velocity()) > kRestSpeed) return;
+    GameManager* manager = GameManager::Instance();
+    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    engine::Object* levelRoot = level ? &level->object() : nullptr;
+    if (ParticleManager* effects = ParticleManager::Instance()) {
+        const glm::vec3 ball = transform().position();
+        effects->StartParticle("Confetti", ball + glm::vec3(2.0f, 2.0f, 0.0f), 0.0f, levelRoot);
+        effects->StartParticle("Confetti", ball + glm::vec3(-2.0f, 2.0f, 0.0f), 0.0f, levelRoot);
+    }
+    speed = 0.0f;
+    body->SetConstraints(kAllLocked);
+    Win();
+}
+
+void PlayerControl::Win() {
+    if (GameManager* manager = GameManager::Instance()) manager->FinishGame(true);
+    PlaySound(SFX::FINISH);
+    PlaySound(SFX::FINISH_HOLE);
+}
+
+void PlayerControl::OnCollisionEnter(engine::Collider& other) {
+    if (other.object().CompareTag("Props")) StickProp(other);
+}
+
+void PlayerControl::OnTriggerEnter(engine::Collider& other) {
+    const engine::Object& hit = other.object();
+    if (hit.CompareTag("Props")) StickProp(other);
+    if (hit.CompareTag("Finish")) {
+        EnterFinish();
+        return;
+    }
+    if (hit.CompareTag("Wall")) HitWall(other);
+}
+
+void PlayerControl::StickProp(engine::Collider& prop) {
+    GameManager* manager = GameManager::Instance();
+    if (manager) manager->TempMoney += 5;
+    engine().platform().Vibrate(10);
+    PlaySound(SFX::STICK);
+    engine::Object& stuck = prop.object();
+    if (ParticleManager* effects = ParticleManager::Instance())
+        effects->StartParticle("Object_Stick", stuck.transform().position(), 1.5f);
+    prop.SetEnabled(false);
+    stuck.SetParent(&object(), true);
+    size += 0.02f;
+    totalScale += 1;
+    engine::tween::ScaleTo(object(), size, 0.1f);
+}
+
+void PlayerControl::EnterFinish() {
+    if (engine::Rigidbody* body = rb.get()) {
+        body->SetConstraints(kSidewaysLocked);
+        body->SetAngularVelocity(glm::vec3(0.0f));
+        body->SetVelocity(glm::vec3(0.0f));
+    }
+    speed = 0.0f;
+    isFinish = true;
+    fixY = transform().position().y;
+    StartFinish();
+}
+
+void PlayerControl::HitWall(engine::Collider& wall) {
+    if (ParticleManager* effects = ParticleManager::Instance())
+        effects->StartParticle("Wall_Hit", wall.transform().position(), 1.5f);
+    PlaySound(SFX::CRASH);
+    engine().platform().Vibrate(25);
+    GameManager* manager = GameManager::Instance();
+    if (manager) {
+        manager->Multiplier += 0.5f;
+        if (manager->Multiplier >= kMultiplierCap) {
+            manager->FinishGame(true);
+            PlaySound(SFX::FINISH);
+            PlaySound(SFX::FINISH_HOLE);
+            manager->Player = nullptr;
+        }
+    }
+    scene().Destroy(wall);
+    if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, kBrakeForce});
+}
+
+void PlayerControl::StartFinish() {
+    StopRoutine(FinishState);
+    // A new sequence starts from the wind-up, where rest detection is not armed yet.
+    checkFinish = false;
+    kicked_ = false;
+    FinishState = StartRoutine(_FinishState());
+}
+
+engine::Routine PlayerControl::_FinishState() {
+    if (PlayerFollow* kicker = LevelKicker()) kicker->StartHit();
+    if (CameraMovement* rig = CameraRig()) rig->FinishCamera();
+    co_await engine::WaitSeconds(kWindUpSeconds);
+
+    if (CameraMovement* rig = CameraRig()) rig->FollowCamera();
+    PlaySound(SFX::KICK);
+    engine().platform().Vibrate(50);
+    const GameManager* manager = GameManager::Instance();
+    const float force = KickForce(manager ? manager->UpgradeWeight() : 1, totalScale);
+    if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, force});
+    lastKickForce = force;
+    kicked_ = true;
+    co_await engine::WaitSeconds(kRestWatchDelay);
+
+    checkFinish = true;
+}
+
+PlayerControl::State PlayerControl::state() const {
+    const GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->IsGameplay) return hasRun_ ? State::Ended : State::Idle;
+    if (!isFinish) return State::Running;
+    if (!kicked_) return State::WindUp;
+    return checkFinish ? State::RestWatch : State::Kicked;
+}
+
+}  // namespace game
