@@ -7,6 +7,7 @@
 
 #include "engine/app/operations.h"
 #include "game/game_main.h"
+#include "game/sim/bot/bot.h"
 #include "game/sim/scenario_runner.h"
 
 namespace {
@@ -15,7 +16,9 @@ constexpr const char* kUsage =
     "usage: rollkick [--store DIR] [--assets DIR]\n"
     "       rollkick sim [--store DIR] [--assets DIR] [--fps N] [--width W --height H] [--seed N] "
     "SCRIPT\n"
-    "SCRIPT is a file of commands, or - for standard input.\n";
+    "SCRIPT is a file of commands, or - for standard input.\n"
+    "       rollkick bot [--stages A-B] [--fps N] [--upgrades SPEED,SIZE,WEIGHT] "
+    "[--policy collect|straight|off] [--seed N] [--width W --height H] [--assets DIR]\n";
 
 // Reads "--name value" pairs; false (with a message) on anything it does not know.
 bool ParseOptions(int argc, char** argv, int first, game::ScenarioOptions& options,
@@ -66,10 +69,72 @@ int RunSim(int argc, char** argv) {
     return game::RunScenario(options, file, std::cout, std::cerr);
 }
 
+// "A-B" or "A" into a stage range.
+bool ParseStages(std::string_view text, game::bot::BotOptions& options) {
+    const size_t dash = text.find('-');
+    const std::string first(text.substr(0, dash));
+    const std::string last(dash == std::string_view::npos ? text : text.substr(dash + 1));
+    return engine::Operations::Parse(first, options.firstStage) &&
+           engine::Operations::Parse(last, options.lastStage);
+}
+
+// "SPEED,SIZE,WEIGHT" upgrade levels.
+bool ParseUpgrades(std::string_view text, game::bot::BotOptions& options) {
+    int* levels[] = {&options.upgradeSpeed, &options.upgradeSize, &options.upgradeWeight};
+    for (int i = 0; i < 3; ++i) {
+        const size_t comma = text.find(',');
+        if ((i < 2) == (comma == std::string_view::npos)) return false;
+        if (!engine::Operations::Parse(std::string(text.substr(0, comma)), *levels[i]))
+            return false;
+        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+    }
+    return true;
+}
+
+int RunBotCommand(int argc, char** argv) {
+    game::bot::BotOptions options;
+    options.assetsFolder = ROLLKICK_DEFAULT_ASSETS;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : "";
+        int number = 0;
+        const bool isNumber = hasValue && engine::Operations::Parse(std::string(value), number);
+        bool ok = hasValue;
+        if (arg == "--stages") {
+            ok = ok && ParseStages(value, options);
+        } else if (arg == "--fps") {
+            ok = isNumber && (options.fps = number, true);
+        } else if (arg == "--upgrades") {
+            ok = ok && ParseUpgrades(value, options);
+        } else if (arg == "--policy") {
+            const auto policy = game::bot::PolicyFromName(value);
+            ok = ok && policy && (options.policy = *policy, true);
+        } else if (arg == "--seed") {
+            ok = isNumber && (options.seed = static_cast<uint64_t>(number), true);
+        } else if (arg == "--width") {
+            ok = isNumber && (options.width = number, true);
+        } else if (arg == "--height") {
+            ok = isNumber && (options.height = number, true);
+        } else if (arg == "--assets") {
+            ok = ok && (options.assetsFolder = std::string(value), true);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::cerr << "rollkick bot: bad argument '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+        ++i;
+    }
+    return game::bot::RunBot(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return RunSim(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "bot") == 0) return RunBotCommand(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
         return 0;

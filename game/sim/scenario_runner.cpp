@@ -17,6 +17,7 @@
 #include "game/core/user_data.h"
 #include "game/game_setup.h"
 #include "game/sim/game_properties.h"
+#include "game/sim/level_dump.h"
 
 namespace game {
 
@@ -219,6 +220,10 @@ void Scenario::Dump() {
     }
     log_.clear();
     dump["log"] = log;
+    dump["ball"] = BallJson(manager);
+    dump["kicker"] = KickerJson(manager);
+    dump["camera"] = CameraJson(manager);
+    dump["level"] = LevelJson(manager);
     out_ << dump.dump() << '\n';
 }
 

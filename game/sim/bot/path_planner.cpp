@@ -1,0 +1,114 @@
+#include "game/sim/bot/path_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game::bot {
+
+namespace {
+
+constexpr float kBlocked = -1e9f;
+constexpr float kPropValue = 10.0f;
+constexpr float kMoveCost = 0.05f;  // per cell of sideways move
+constexpr float kEdgeCost = 0.5f;
+
+struct Grid {
+    int slices = 0;
+    int cells = 0;
+    float x0 = 0.0f;
+    float z0 = 0.0f;
+    std::vector<float> value;  // slices x cells
+    float& at(int slice, int cell) { return value[size_t(slice) * cells + cell]; }
+};
+
+// The floor pieces that reach into [z0, z1].
+std::vector<FloorRect> FloorBetween(const TrackMap& map, float z0, float z1) {
+    std::vector<FloorRect> near;
+    for (const FloorRect& rect : map.floor) {
+        if (rect.maxZ >= z0 && rect.minZ <= z1) near.push_back(rect);
+    }
+    return near;
+}
+
+bool Over(const std::vector<FloorRect>& rects, float x, float z, float margin) {
+    for (const FloorRect& rect : rects) {
+        if (rect.Contains(x, z, margin)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ,
+                                     float ballRadius, float forwardSpeed, bool collect) const {
+    const PlanSettings& s = settings_;
+    if (map.floor.empty() || map.maxX <= map.minX) return {};
+    Grid grid;
+    grid.slices = static_cast<int>(s.horizon / s.sliceLength) + 1;
+    grid.cells = static_cast<int>((map.maxX - map.minX) / s.cellWidth) + 1;
+    grid.x0 = map.minX;
+    grid.z0 = ballZ;
+    grid.value.assign(size_t(grid.slices) * grid.cells, kBlocked);
+    const std::vector<FloorRect> rects = FloorBetween(map, ballZ, ballZ + s.horizon + 1.0f);
+    const float speed = std::max(forwardSpeed, 0.5f);
+    const int reach = std::max(
+        1, static_cast<int>(std::ceil(s.lateralSpeed * s.sliceLength / speed / s.cellWidth)));
+    auto cellX = [&](int cell) { return grid.x0 + cell * s.cellWidth; };
+
+    // Backwards from the far end: the best total from each cell onwards.
+    for (int slice = grid.slices - 1; slice >= 0; --slice) {
+        const float z = ballZ + slice * s.sliceLength;
+        for (int cell = 0; cell < grid.cells; ++cell) {
+            const float x = cellX(cell);
+            if (!Over(rects, x, z, s.edgeMargin)) continue;
+            float gain = 0.0f;
+            if (!Over(rects, x, z, s.comfortMargin)) gain -= kEdgeCost;
+            if (collect) {
+                for (const PropSpot& prop : map.props) {
+                    if (std::fabs(prop.position.z - z) <= s.sliceLength * 0.5f &&
+                        std::fabs(prop.position.x - x) < ballRadius + prop.radius * 0.6f) {
+                        gain += kPropValue;
+                    }
+                }
+            }
+            float best = slice == grid.slices - 1 ? 0.0f : kBlocked;
+            if (slice < grid.slices - 1) {
+                for (int next = std::max(0, cell - reach);
+                     next <= std::min(grid.cells - 1, cell + reach); ++next) {
+                    const float later = grid.at(slice + 1, next);
+                    if (later <= kBlocked * 0.5f) continue;
+                    best = std::max(best, later - kMoveCost * std::abs(next - cell));
+                }
+            }
+            if (best > kBlocked * 0.5f) grid.at(slice, cell) = gain + best;
+        }
+    }
+
+    // Forwards from the ball's cell, taking the best reachable step each time.
+    std::vector<float> path;
+    int cell = std::clamp(static_cast<int>(std::lround((ballX - grid.x0) / s.cellWidth)), 0,
+                          grid.cells - 1);
+    path.push_back(ballX);
+    for (int slice = 1; slice < grid.slices; ++slice) {
+        int bestCell = -1;
+        float best = kBlocked;
+        // From an unsafe spot any cell may be the way out; otherwise only reachable ones.
+        const bool stranded = grid.at(slice - 1, cell) <= kBlocked * 0.5f;
+        const int lo = stranded ? 0 : std::max(0, cell - reach);
+        const int hi = stranded ? grid.cells - 1 : std::min(grid.cells - 1, cell + reach);
+        for (int next = lo; next <= hi; ++next) {
+            const float value = grid.at(slice, next) - kMoveCost * std::abs(next - cell);
+            if (value > best) {
+                best = value;
+                bestCell = next;
+            }
+        }
+        if (bestCell < 0) break;
+        cell = bestCell;
+        path.push_back(cellX(cell));
+    }
+    return path;
+}
+
+}  // namespace game::bot

@@ -1,0 +1,65 @@
+#include "game/sim/bot/track_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/object.h"
+#include "game/core/game_manager.h"
+
+namespace game::bot {
+
+namespace {
+
+constexpr float kGroundTolerance = 0.05f;
+
+// The world-space box of an axis-aligned box collider (rotations are ignored: floors are flat).
+void BoxExtents(const engine::BoxCollider& box, glm::vec3& low, glm::vec3& high) {
+    const engine::Transform& at = box.transform();
+    const glm::vec3 scale = at.lossyScale();
+    const glm::vec3 centre = at.position() + box.center() * scale;
+    const glm::vec3 half = glm::abs(box.size() * scale) * 0.5f;
+    low = centre - half;
+    high = centre + half;
+}
+
+}  // namespace
+
+bool TrackMap::Supported(float x, float z, float margin) const {
+    for (const FloorRect& rect : floor) {
+        if (rect.Contains(x, z, margin)) return true;
+    }
+    return false;
+}
+
+TrackMap ReadTrack(const engine::Object& levelRoot) {
+    TrackMap map;
+    map.minX = std::numeric_limits<float>::max();
+    map.maxX = std::numeric_limits<float>::lowest();
+    for (engine::BoxCollider* box : levelRoot.GetComponentsInChildren<engine::BoxCollider>()) {
+        if (box->isTrigger() || box->attachedRigidbody() || !box->enabled()) continue;
+        glm::vec3 low, high;
+        BoxExtents(*box, low, high);
+        if (std::fabs(high.y) > kGroundTolerance) continue;
+        map.floor.push_back({low.x, high.x, low.z, high.z});
+        map.minX = std::min(map.minX, low.x);
+        map.maxX = std::max(map.maxX, high.x);
+    }
+    for (engine::SphereCollider* sphere :
+         levelRoot.GetComponentsInChildren<engine::SphereCollider>()) {
+        if (!sphere->object().CompareTag("Props") || !sphere->enabled()) continue;
+        const engine::Transform& at = sphere->transform();
+        const glm::vec3 scale = glm::abs(at.lossyScale());
+        map.props.push_back(
+            {at.position(), sphere->radius() * std::max({scale.x, scale.y, scale.z})});
+    }
+    if (const auto* level = levelRoot.GetComponent<LevelController>()) {
+        if (engine::Object* line = level->finish.get())
+            map.finishZ = line->transform().position().z;
+    }
+    return map;
+}
+
+}  // namespace game::bot

@@ -1,0 +1,42 @@
+// What a player sees of a level, read from the live scene: the floor pieces as rectangles on
+// the ground, the props still lying on it, and the finish line.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Object;
+}
+
+namespace game::bot {
+
+// A floor piece's top face: x and z extents in world units.
+struct FloorRect {
+    float minX, maxX, minZ, maxZ;
+    bool Contains(float x, float z, float margin) const {
+        return x >= minX + margin && x <= maxX - margin && z >= minZ && z <= maxZ;
+    }
+};
+
+struct PropSpot {
+    glm::vec3 position;
+    float radius;
+};
+
+struct TrackMap {
+    std::vector<FloorRect> floor;
+    std::vector<PropSpot> props;
+    float finishZ = 0.0f;
+    float minX = 0.0f, maxX = 0.0f;  // extents of all floor pieces
+
+    // Whether a ball centre at (x, z) is over some floor piece, at least margin from its sides.
+    bool Supported(float x, float z, float margin) const;
+};
+
+// Static solid boxes whose top is at ground level below the level root are floor; enabled
+// trigger colliders tagged "Props" are props.
+TrackMap ReadTrack(const engine::Object& levelRoot);
+
+}  // namespace game::bot
