@@ -1,0 +1,127 @@
+// The bot: its path planner on hand-made tracks, the simulated finger, and whole runs on the
+// play stage through the real game flow.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/input.h"
+#include "game/sim/bot/bot.h"
+#include "game/sim/bot/finger.h"
+#include "game/sim/bot/path_planner.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::test {
+namespace {
+
+using bot::FloorRect;
+using bot::PathPlanner;
+using bot::TrackMap;
+
+// A floor 8 wide from z 0 to 60 with a hole in the middle from z 20 to 26.
+TrackMap TrackWithAHole() {
+    TrackMap map;
+    map.floor = {{-4, 4, 0, 20}, {-4, -1.5f, 20, 26}, {1.5f, 4, 20, 26}, {-4, 4, 26, 60}};
+    map.minX = -4;
+    map.maxX = 4;
+    map.finishZ = 55;
+    return map;
+}
+
+TEST(PathPlanner, NeverCrossesAGapAndReturnsToTheFloorBeyond) {
+    const TrackMap map = TrackWithAHole();
+    const PathPlanner planner;
+    const std::vector<float> path = planner.Plan(map, 0.0f, 10.0f, 0.5f, 5.0f, false);
+    ASSERT_FALSE(path.empty());
+    for (size_t i = 0; i < path.size(); ++i) {
+        const float z = 10.0f + static_cast<float>(i) * planner.sliceLength();
+        EXPECT_TRUE(map.Supported(path[i], z, 0.3f)) << "x " << path[i] << " at z " << z;
+    }
+}
+
+TEST(PathPlanner, GoesForPropsWithinReachButNotForThoseOverTheEdge) {
+    TrackMap map = TrackWithAHole();
+    map.props = {{{2.5f, 0.3f, 16.0f}, 0.3f},
+                 {{0.0f, 0.3f, 23.0f}, 0.3f}};  // the second is over the hole
+    const PathPlanner planner;
+    const std::vector<float> path = planner.Plan(map, 0.0f, 5.0f, 0.5f, 5.0f, true);
+    const size_t at16 = static_cast<size_t>((16.0f - 5.0f) / planner.sliceLength());
+    ASSERT_GT(path.size(), at16);
+    EXPECT_NEAR(path[at16], 2.5f, 0.6f);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const float z = 5.0f + static_cast<float>(i) * planner.sliceLength();
+        EXPECT_TRUE(map.Supported(path[i], z, 0.3f)) << "z " << z;
+    }
+}
+
+TEST(PathPlanner, NoFloorGivesNoPlan) {
+    EXPECT_TRUE(PathPlanner().Plan(TrackMap{}, 0, 0, 0.5f, 5, true).empty());
+}
+
+TEST(Finger, PressesFirstThenSlidesAndPressesAgainWhenOutOfScreen) {
+    engine::Input input;
+    bot::Finger finger(input, 1000, 2000);
+    finger.Slide(50.0f);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pointer().wentDown);
+    EXPECT_FLOAT_EQ(input.Pointer().x, 500.0f);
+    finger.Slide(120.0f);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pointer().held);
+    EXPECT_FLOAT_EQ(input.Pointer().x, 620.0f);
+    finger.Slide(400.0f);  // past the edge: lifted
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pointer().wentUp);
+    EXPECT_FALSE(finger.down());
+    finger.Slide(10.0f);
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pointer().wentDown);
+    EXPECT_FLOAT_EQ(input.Pointer().x, 500.0f);
+}
+
+// One bot run over the play fixture's first stage; its stage line.
+nlohmann::json BotLine(bot::Policy policy, int fps) {
+    bot::BotOptions options;
+    options.firstStage = options.lastStage = 1;
+    options.policy = policy;
+    options.fps = fps;
+    options.assetsFolder = kTestData / "play";
+    std::ostringstream out, err;
+    LogCapture quiet;
+    EXPECT_EQ(bot::RunBot(options, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string first, summary;
+    std::getline(lines, first);
+    std::getline(lines, summary);
+    EXPECT_TRUE(nlohmann::json::parse(summary).contains("summary"));
+    return nlohmann::json::parse(first);
+}
+
+TEST(BotRun, CollectWinsStraightWinsAndOffLosesAtAnyFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE("fps " + std::to_string(fps));
+        const nlohmann::json collect = BotLine(bot::Policy::Collect, fps);
+        EXPECT_EQ(collect["result"], "win");
+        EXPECT_EQ(collect["props"], 3);
+        EXPECT_EQ(collect["propsTotal"], 3);
+        EXPECT_EQ(collect["coins"], 15);
+        EXPECT_GT(collect["walls"].get<int>(), 0);
+        EXPECT_EQ(collect["reward"].get<int>(),
+                  static_cast<int>(collect["multiplier"].get<float>() * 115.0f));
+        EXPECT_EQ(BotLine(bot::Policy::Straight, fps)["result"], "win");  // all props in line
+        EXPECT_EQ(BotLine(bot::Policy::Off, fps)["result"], "lose");
+    }
+}
+
+TEST(BotRun, RefusesUnusableOptions) {
+    bot::BotOptions options;
+    options.firstStage = 3;
+    options.lastStage = 2;
+    std::ostringstream out, err;
+    EXPECT_EQ(bot::RunBot(options, out, err), 2);
+    EXPECT_NE(err.str().find("stages"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game::test
