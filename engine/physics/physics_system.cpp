@@ -106,8 +106,9 @@ void PhysicsSystem::SyncBodies() {
         auto* rb = dynamic_cast<Rigidbody*>(scene.Find(id));
         if (!rb || !world_.IsValid(rb->body_)) continue;
         // Moved by game code since the last exchange: teleport the body there.
-        glm::vec3 position = rb->transform().position();
-        glm::quat rotation = rb->transform().rotation();
+        glm::vec3 position;
+        glm::quat rotation;
+        rb->transform().WorldPose(position, rotation);
         if (position != rb->syncedPosition_ || rotation != rb->syncedRotation_) {
             world_.SetTransform(rb->body_, position, rotation);
             rb->syncedPosition_ = position;
@@ -149,8 +150,9 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         }
         offset *= rb->transform().lossyScale();
     } else {
-        glm::vec3 position = c.transform().position();
-        glm::quat rotation = c.transform().rotation();
+        glm::vec3 position;
+        glm::quat rotation;
+        c.transform().WorldPose(position, rotation);
         if (!world_.IsValid(c.staticBody_)) {
             physics::BodyDef def;
             def.type = physics::BodyType::Static;
@@ -205,8 +207,7 @@ void PhysicsSystem::WriteBack() {
         t.SetPosition(world_.GetPosition(rb->body_));
         t.SetRotation(world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
-        rb->syncedPosition_ = t.position();
-        rb->syncedRotation_ = t.rotation();
+        t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
     }
 }
 

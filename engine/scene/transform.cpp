@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/object.h"
@@ -17,15 +19,71 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+namespace {
+
+// The chain from the root down to (and with) this transform; a short fixed buffer covers every
+// real hierarchy, deeper ones fall back to a vector.
+template <class Visit>
+void WalkFromRoot(const Transform& leaf, Visit&& visit) {
+    constexpr int kInline = 16;
+    const Transform* inlineChain[kInline];
+    std::vector<const Transform*> deep;
+    int count = 0;
+    for (const Transform* at = &leaf; at;) {
+        if (count < kInline) {
+            inlineChain[count] = at;
+        } else {
+            if (deep.empty()) deep.assign(inlineChain, inlineChain + kInline);
+            deep.push_back(at);
+        }
+        ++count;
+        Object* parent = at->object().parent();
+        at = parent ? &parent->transform() : nullptr;
+    }
+    for (int i = count - 1; i >= 0; --i)
+        visit(count > kInline ? *deep[i] : *inlineChain[i]);
+}
+
+}  // namespace
+
 glm::mat4 Transform::WorldMatrix() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    glm::mat3 linear(1.0f);
+    glm::vec3 origin(0.0f);
+    WalkFromRoot(*this, [&](const Transform& t) {
+        origin += linear * t.localPosition;
+        glm::mat3 turned = glm::mat3_cast(t.localRotation);
+        turned[0] *= t.localScale.x;
+        turned[1] *= t.localScale.y;
+        turned[2] *= t.localScale.z;
+        linear = linear * turned;
+    });
+    glm::mat4 m(linear);
+    m[3] = glm::vec4(origin, 1.0f);
+    return m;
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    if (!parent) return localPosition;
-    return glm::vec3(parent->WorldMatrix() * glm::vec4(localPosition, 1.0f));
+    if (!parentTransform()) return localPosition;
+    glm::vec3 position;
+    glm::quat rotation;
+    WorldPose(position, rotation);
+    return position;
+}
+
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+    glm::mat3 linear(1.0f);
+    position = glm::vec3(0.0f);
+    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    WalkFromRoot(*this, [&](const Transform& t) {
+        position += linear * t.localPosition;
+        rotation = rotation * t.localRotation;
+        if (&t == this) return;
+        glm::mat3 turned = glm::mat3_cast(t.localRotation);
+        turned[0] *= t.localScale.x;
+        turned[1] *= t.localScale.y;
+        turned[2] *= t.localScale.z;
+        linear = linear * turned;
+    });
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -35,8 +93,10 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->rotation() * localRotation : localRotation;
+    if (!parentTransform()) return localRotation;
+    glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+    WalkFromRoot(*this, [&](const Transform& t) { turn = turn * t.localRotation; });
+    return turn;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -45,8 +105,10 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->lossyScale() * localScale : localScale;
+    glm::vec3 scale(1.0f);
+    for (const Transform* at = this; at; at = at->parentTransform())
+        scale *= at->localScale;
+    return scale;
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {

@@ -23,6 +23,8 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
+    // World position and rotation together, in one walk up the chain.
+    void WorldPose(glm::vec3& position, glm::quat& rotation) const;
     // Product of the scales up the chain (exact for uniform scales).
     glm::vec3 lossyScale() const;
     glm::mat4 LocalMatrix() const;
