@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_controller.h"
 #include "game/core/resource_manager.h"
+#include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
 #include "game/level/player_control.h"
@@ -80,6 +81,7 @@ void RegisterComponents() {
     registry.Register<PlayerFollow>("PlayerFollow").Field("target", &PlayerFollow::target);
     registry.Register<PlayerControl>("PlayerControl").Field("speed", &PlayerControl::speed);
     registry.Register<Finish>("Finish");
+    registry.Register<AudioManager>("AudioManager");
 }
 
 void RegisterOperations() {
@@ -97,6 +99,10 @@ void RegisterOperations() {
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);
     operations.RegisterMethod("CameraMovement.ResetCamera", &CameraMovement::ResetCamera);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
+    operations.RegisterMethod("AudioManager.Preload", &AudioManager::Preload);
+    operations.RegisterMethod("AudioManager.PlaySFX", &AudioManager::PlaySFX);
+    operations.RegisterMethod("AudioManager.MuteSound", &AudioManager::MuteSound);
+    operations.RegisterMethod("AudioManager.MuteBGM", &AudioManager::MuteBGM);
 }
 
 }  // namespace
