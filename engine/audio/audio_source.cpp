@@ -8,8 +8,8 @@
 
 namespace engine {
 
-using audio::detail::Accept;
-using audio::detail::IsVolume;
+using audio::detail::AcceptVolume;
+using audio::detail::Refuse;
 
 AudioSource::~AudioSource() {
     // A scene that closes frees its components without lifecycle calls.
@@ -47,24 +47,19 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::SetVolume(float volume) {
-    if (!Accept(IsVolume(volume), "SetVolume",
-                "volume " + std::to_string(volume) + " is not within 0..1")) {
-        return;
-    }
+    if (!AcceptVolume(volume, "SetVolume", "volume")) return;
     volume_ = volume;
     if (device_) device_->SetVolume(source_, volume);
 }
 
 bool AudioSource::CanPlay(const char* call) const {
-    const bool live = device_ && isActiveAndEnabled();
-    return Accept(live, call, "the audio source on '" + object().name() + "' is not active");
+    if (device_ && isActiveAndEnabled()) return true;
+    Refuse(call, "the audio source on '" + object().name() + "' is not active");
+    return false;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-    if (!Accept(IsVolume(volumeScale), "PlayOneShot",
-                "volume scale " + std::to_string(volumeScale) + " is not within 0..1")) {
-        return;
-    }
+    if (!AcceptVolume(volumeScale, "PlayOneShot", "volume scale")) return;
     if (!oneShot || !CanPlay("PlayOneShot")) return;
     device_->PlayOneShot(source_, device_->Upload(oneShot), volumeScale);
 }
