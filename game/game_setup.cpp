@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_controller.h"
 #include "game/core/resource_manager.h"
+#include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
 #include "game/level/get_skin.h"
@@ -87,6 +88,7 @@ void RegisterComponents() {
     registry.Register<Finish>("Finish");
     registry.Register<Wall>("Wall").Field("multiplier", &Wall::multiplier);
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
+    registry.Register<AudioManager>("AudioManager");
 }
 
 void RegisterOperations() {
@@ -113,6 +115,10 @@ void RegisterOperations() {
     operations.RegisterMethod("PlayerControl.StartFinish", &PlayerControl::StartFinish);
     operations.RegisterMethod("GetSkin.ChangeSkin", &GetSkin::ChangeSkin);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
+    operations.RegisterMethod("AudioManager.Preload", &AudioManager::Preload);
+    operations.RegisterMethod("AudioManager.PlaySFX", &AudioManager::PlaySFX);
+    operations.RegisterMethod("AudioManager.MuteSound", &AudioManager::MuteSound);
+    operations.RegisterMethod("AudioManager.MuteBGM", &AudioManager::MuteBGM);
 }
 
 }  // namespace

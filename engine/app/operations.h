@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +61,15 @@ public:
     static bool Parse(std::string_view text, float& out);
     static bool Parse(std::string_view text, double& out);
     static bool Parse(std::string_view text, std::string& out);
+    // Enumerations take their integer value; one outside the enumeration's type is refused.
+    template <class E>
+    requires std::is_enum_v<E>
+    static bool Parse(std::string_view text, E& out) {
+        int value = 0;
+        if (!Parse(text, value) || !std::in_range<std::underlying_type_t<E>>(value)) return false;
+        out = static_cast<E>(value);
+        return true;
+    }
 
 private:
     // A member operation of T, const or not.

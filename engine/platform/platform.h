@@ -1,17 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "engine/platform/audio_device.h"
 
 namespace engine {
 
-// The services the game asks of the device: screen, frame pacing, sleep, vibration, quitting,
-// and being hidden or shown. One backend per platform; NullPlatform for headless runs.
+class Clock;
+
+// The services the game asks of the device: screen, frame pacing, sleep, vibration, sound,
+// quitting, and being hidden or shown. One backend per platform; NullPlatform for headless runs.
 class Platform {
 public:
     static constexpr int kNeverSleep = -1;
 
-    virtual ~Platform() = default;
+    // Starts with the headless sound output; a backend with a real one sets it in its constructor.
+    Platform();
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The sound output.
+    AudioDevice& audio() { return *audio_; }
+    // The engine hands over its clock when it starts, so records can carry the frame number.
+    void AttachClock(const Clock* clock);
+    // The engine's frame count (0 before the first frame, or with no clock attached).
+    uint64_t FrameNumber() const;
 
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
@@ -46,6 +63,9 @@ public:
 
 protected:
     virtual void DoVibrate(int milliseconds) = 0;
+    // Replaces the sound output; only before anything has used it (sources of the old one would
+    // be gone).
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
     // Backends report visibility here; repeated reports of the same state are ignored.
     void NotifyHidden(bool hidden) {
@@ -56,6 +76,8 @@ protected:
 
 private:
     static inline bool vibrationEnabled_ = true;
+    const Clock* clock_ = nullptr;
+    std::unique_ptr<AudioDevice> audio_;
     bool hidden_ = false;
     std::function<void(bool)> visibilityListener_;
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/resources/internal/ogg_reader.h"
 #include "engine/resources/internal/wav_reader.h"
 
 namespace engine {
@@ -40,19 +41,42 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
     return std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples16));
 }
 
-std::shared_ptr<Resource> AudioClip::LoadFile(const std::filesystem::path& file,
-                                              std::string_view resourcePath, Resources&) {
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, std::string* error) {
+    internal::OggData data;
+    if (!internal::ReadOgg(bytes, &data, error)) return nullptr;
+    return std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples));
+}
+
+namespace {
+
+using Parser = std::shared_ptr<AudioClip> (*)(std::span<const uint8_t>, std::string*);
+
+// Reads and parses a clip file; a file that cannot be read or parsed gives none and one warning.
+std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file,
+                                        std::string_view resourcePath, Parser parse) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     std::string error;
-    std::shared_ptr<AudioClip> clip = in.bad() ? nullptr : FromWav(bytes, &error);
+    std::shared_ptr<AudioClip> clip = in.bad() ? nullptr : parse(bytes, &error);
     if (!clip) {
         if (error.empty()) error = "cannot be read";
         LogWarning("audio clip '" + std::string(resourcePath) + "' (" + file.string() +
                    "): " + error);
     }
     return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<Resource> AudioClip::LoadFile(const std::filesystem::path& file,
+                                              std::string_view resourcePath, Resources&) {
+    return ReadClipFile(file, resourcePath, &AudioClip::FromWav);
+}
+
+std::shared_ptr<Resource> AudioClip::LoadOggFile(const std::filesystem::path& file,
+                                                 std::string_view resourcePath, Resources&) {
+    return ReadClipFile(file, resourcePath, &AudioClip::FromOgg);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// A sound loaded from a WAV file: PCM 8/16-bit (kept as int16) or 32-bit float, mono or stereo.
+// A sound clip, mono or stereo: from a WAV file (PCM 8/16-bit, kept as int16, or 32-bit float) or
+// an Ogg Vorbis file (decoded to int16 when it loads).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,13 @@ public:
 
     // Parses a whole WAV file; none (and *error set) when it is malformed or unsupported.
     static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string* error);
-    // The ".wav" loader of Resources: logs a warning for a malformed file.
+    // Decodes a whole Ogg Vorbis file; none (and *error set) when it is malformed or unsupported.
+    static std::shared_ptr<AudioClip> FromOgg(std::span<const uint8_t> bytes, std::string* error);
+    // The ".wav" and ".ogg" loaders of Resources: log one warning naming a malformed file.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&);
+    static std::shared_ptr<Resource> LoadOggFile(const std::filesystem::path& file,
+                                                 std::string_view resourcePath, Resources&);
 
     SampleFormat format() const { return format_; }
     int sampleRate() const { return sampleRate_; }

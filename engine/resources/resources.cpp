@@ -30,6 +30,7 @@ bool IsRegularFile(const std::filesystem::path& file) {
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
     RegisterLoader(".json", &Template::LoadFile);
     RegisterLoader(".wav", &AudioClip::LoadFile);
+    RegisterLoader(".ogg", &AudioClip::LoadOggFile);
 }
 
 Resources::~Resources() = default;

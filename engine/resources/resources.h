@@ -1,6 +1,6 @@
 // Asset loading: resource paths relative to the assets folder, without extension
 // ("Prefabs/UI/MainMenu"). The file is found by trying the registered extensions in
-// registration order (".json" object templates, then ".wav" audio clips by default).
+// registration order (".json" object templates, then ".wav" and ".ogg" audio clips by default).
 // Loads are cached by path until ClearCache; a missing file gives none without a log.
 #pragma once
 

@@ -1,11 +1,49 @@
-// TEMP STUB (not committed)
+// The game's sound manager. Preload, run once at start-up, puts an effect source and a music
+// source on the manager's object and loads the eleven effect clips one after another; after
+// that PlaySFX plays an effect by its id as a one-shot on the shared effect source, overlapping
+// whatever already sounds, and MuteSound switches the effects off and on (saving the choice).
+// The music source and table exist, but the game has no tracks.
+//
+// Before Preload every field is empty and the calls that need a source do nothing. A clip that
+// is missing leaves its entry empty, and playing that effect plays nothing.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/resources/audio_clip.h"
+#include "engine/scene/refs.h"
 #include "game/core/singleton_component.h"
 #include "game/level/sfx.h"
+
 namespace game {
+
 class AudioManager : public SingletonComponent<AudioManager> {
 public:
     static constexpr const char* kTypeName = "AudioManager";
-    void PlaySFX(SFX) {}
+
+    // Effect clips by SFX value (Const::TOTAL_SFX entries once Preload has begun).
+    std::vector<std::shared_ptr<engine::AudioClip>> SFXClip;
+    // Music clips by BGM value (Const::TOTAL_BGM entries, never filled).
+    std::vector<std::shared_ptr<engine::AudioClip>> BGMClip;
+    engine::Ref<engine::AudioSource> audioSourceBGM;
+    engine::Ref<engine::AudioSource> audioSourceSFX;
+
+    // Adds the two sources, makes the tables, then loads every effect clip in order.
+    engine::Routine Preload();
+    // Plays an effect once on the effect source. An id outside the table plays nothing and is
+    // warned about.
+    void PlaySFX(SFX sfx);
+    // sound true mutes the effects (those sounding too) and saves Sound = false; false undoes it.
+    void MuteSound(bool sound);
+    // sound true saves BGM = false, false saves BGM = true; no source is touched.
+    void MuteBGM(bool sound);
+    // Loops a music track on the music source, if the table holds one.
+    void PlayBGM(BGM bgm);
+    // The clip name of an effect value; empty outside 0..10.
+    static std::string SBSFX(int tag);
 };
+
 }  // namespace game

@@ -39,11 +39,18 @@ double Half(double value) {
     return value / 2;
 }
 
+enum class Shade : int8_t { Light = 0, Dark = 1 };
+
+int ShadeValue(Shade shade) {
+    return static_cast<int>(shade);
+}
+
 class OperationsTest : public EngineFixture {
 protected:
     OperationsTest() {
         operations.RegisterFunction("Describe", &Describe);
         operations.RegisterFunction("Half", &Half);
+        operations.RegisterFunction("ShadeValue", &ShadeValue);
         operations.RegisterMethod("Counter.Add", &Counter::Add);
         operations.RegisterMethod("Counter.Reset", &Counter::Reset);
         operations.RegisterMethod("Counter.CountFrames", &Counter::CountFrames);
@@ -71,6 +78,11 @@ TEST_F(OperationsTest, FunctionGetsItsArgumentsFromText) {
     ASSERT_TRUE(Call("Half", {"-.5e1"})) << error;
     EXPECT_EQ(result.value, -2.5);
     EXPECT_TRUE(result.routine.IsNull());
+    // Enumerations by integer, named members or not.
+    ASSERT_TRUE(Call("ShadeValue", {"1"})) << error;
+    EXPECT_EQ(result.value, 1);
+    ASSERT_TRUE(Call("ShadeValue", {"-128"})) << error;
+    EXPECT_EQ(result.value, -128);
 }
 
 TEST_F(OperationsTest, MisuseIsRefusedWithAMessageAndNothingRuns) {
@@ -99,6 +111,8 @@ TEST_F(OperationsTest, MisuseIsRefusedWithAMessageAndNothingRuns) {
         {"trailing text", "Half", {"2.5kg"}, "2.5kg"},
         {"space after a number", "Half", {"2 "}, "argument 1"},
         {"word for a flag", "Describe", {"1", "1", "yes", "x"}, "yes"},
+        {"member name for an enumeration", "ShadeValue", {"Dark"}, "Dark"},
+        {"outside the enumeration's type", "ShadeValue", {"128"}, "128"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,9 +189,9 @@ TEST_F(OperationsTest, PlainRoutineNeedsAComponentToRunOn) {
 TEST_F(OperationsTest, NamesListWhatIsRegistered) {
     EXPECT_TRUE(operations.Has("Counter.Add"));
     EXPECT_FALSE(operations.Has("Counter"));
-    EXPECT_EQ(operations.Names().size(), 5u);
+    EXPECT_EQ(operations.Names().size(), 6u);
     operations.RegisterFunction("Half", &Half);  // registering again replaces
-    EXPECT_EQ(operations.Names().size(), 5u);
+    EXPECT_EQ(operations.Names().size(), 6u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/null/null_platform.h"
 
@@ -33,6 +35,27 @@ TEST_F(PlatformTest, VibrateHonoursTheSwitchAndSkipsNonPositiveDurations) {
         EXPECT_EQ(platform.Vibrations(),
                   c.vibrates ? std::vector<int>{c.milliseconds} : std::vector<int>{});
     }
+}
+
+TEST_F(PlatformTest, VibrationRecordsCarryTheEngineFrame) {
+    using Record = NullPlatform::VibrationRecord;
+    auto owned = std::make_unique<NullPlatform>();
+    NullPlatform& platform = *owned;
+    platform.Vibrate(10);  // no engine yet: frame 0
+    EngineConfig config;
+    config.platform = std::move(owned);
+    Engine engine(std::move(config));
+    platform.Vibrate(25);
+    engine.RunFrame(1.0 / 60.0);
+    engine.RunFrame(1.0 / 60.0);
+    platform.Vibrate(50);
+    platform.SetVibrationEnabled(false);
+    platform.Vibrate(50);
+
+    EXPECT_EQ(platform.Vibrations(), (std::vector<int>{10, 25, 50}));
+    const std::vector<Record> expected = {{10, 0}, {25, 0}, {50, 2}};
+    EXPECT_EQ(platform.VibrationRecords().All(), expected);
+    EXPECT_EQ(platform.VibrationRecords().Since(2).size(), 1u);
 }
 
 TEST_F(PlatformTest, VibrationSwitchIsSharedByAllPlatformsAndOnAtStart) {

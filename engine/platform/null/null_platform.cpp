@@ -1,12 +1,22 @@
 #include "engine/platform/null/null_platform.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
-NullPlatform::NullPlatform(int width, int height) : width_(width), height_(height) {}
+NullPlatform::NullPlatform(int width, int height) : width_(width), height_(height) {
+    auto audio = std::make_unique<NullAudioDevice>();
+    nullAudio_ = audio.get();
+    SetAudioDevice(std::move(audio));
+}
+
+void NullPlatform::DoVibrate(int milliseconds) {
+    vibrations_.push_back(milliseconds);
+    vibrationRecords_.Add({milliseconds, FrameNumber()});
+}
 
 void NullPlatform::RequestResolution(int width, int height) {
     if (width <= 0 || height <= 0) {

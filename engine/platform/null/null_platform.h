@@ -1,19 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/platform/null/null_audio_device.h"
+#include "engine/platform/null/record_list.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
 
 // Platform for headless runs and tests: does nothing on a device, records every request, and
-// applies resolution requests to its screen size.
+// applies resolution requests to its screen size. Its sound output is a NullAudioDevice.
 class NullPlatform : public Platform {
 public:
     struct Resolution {
         int width;
         int height;
         bool operator==(const Resolution&) const = default;
+    };
+    struct VibrationRecord {
+        int milliseconds = 0;
+        uint64_t frame = 0;  // the engine's frame count when it was asked for
+        bool operator==(const VibrationRecord&) const = default;
     };
 
     explicit NullPlatform(int width = 1080, int height = 1920);
@@ -38,11 +46,16 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     // Durations of the vibrations that passed the switch, oldest first.
     const std::vector<int>& Vibrations() const { return vibrations_; }
+    // The same vibrations with the frame each was asked for in.
+    const RecordList<VibrationRecord>& VibrationRecords() const { return vibrationRecords_; }
+    // Every sound started or cut off, with its frame.
+    const RecordList<SoundRecord>& Sounds() const { return nullAudio().Sounds(); }
+    NullAudioDevice& nullAudio() const { return *nullAudio_; }
     // Accepted resolution requests, oldest first.
     const std::vector<Resolution>& ResolutionRequests() const { return resolutionRequests_; }
 
 protected:
-    void DoVibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
+    void DoVibrate(int milliseconds) override;
 
 private:
     int width_;
@@ -52,6 +65,8 @@ private:
     bool multiTouchEnabled_ = true;
     bool quitRequested_ = false;
     std::vector<int> vibrations_;
+    RecordList<VibrationRecord> vibrationRecords_;
+    NullAudioDevice* nullAudio_ = nullptr;
     std::vector<Resolution> resolutionRequests_;
 };
 

@@ -1,0 +1,120 @@
+// Sound costs: starting a one-shot on an audio source (OpenAL on OpenAL Soft's silent driver,
+// and the headless output), with the heap allocations each start makes in our code, and
+// decoding the game's eleven effect clips as start-up does.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/openal/openal_device.h"
+#include "engine/core/log.h"
+#include "engine/platform/null/null_platform.h"
+#include "engine/scene/object.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Every C++ allocation in this program is counted (OpenAL's own C allocations are not). The
+// compiler cannot see that these two are a pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// A windowless platform whose sound goes through OpenAL.
+class OpenAlPlatform : public engine::Platform {
+public:
+    OpenAlPlatform() { SetAudioDevice(engine::CreateOpenAlAudioDevice()); }
+    int ScreenWidth() const override { return 1080; }
+    int ScreenHeight() const override { return 1920; }
+    void RequestResolution(int, int) override {}
+    void SetTargetFrameRate(int) override {}
+    void SetSleepTimeout(int) override {}
+    void SetMultiTouchEnabled(bool) override {}
+    void Quit() override {}
+
+protected:
+    void DoVibrate(int) override {}
+};
+
+std::shared_ptr<engine::AudioClip> HalfSecondClip() {
+    return std::make_shared<engine::AudioClip>(22050, 1, std::vector<int16_t>(11025, 1000));
+}
+
+void PlayOneShots(benchmark::State& state, std::unique_ptr<engine::Platform> platform) {
+    engine::SetConsoleLogEnabled(false);
+    engine::EngineConfig config;
+    config.platform = std::move(platform);
+    engine::Engine host(std::move(config));
+    auto& source = host.scene().CreateObject("Speaker").AddComponent<engine::AudioSource>();
+    const std::shared_ptr<engine::AudioClip> clip = HalfSecondClip();
+    source.PrepareClip(clip);
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        source.PlayOneShot(clip);
+    state.counters["allocations/start"] = benchmark::Counter(double(g_allocations.load() - before),
+                                                             benchmark::Counter::kAvgIterations);
+}
+
+void BM_PlayOneShotOpenAl(benchmark::State& state) {
+    PlayOneShots(state, std::make_unique<OpenAlPlatform>());
+}
+BENCHMARK(BM_PlayOneShotOpenAl);
+
+void BM_PlayOneShotHeadless(benchmark::State& state) {
+    PlayOneShots(state, std::make_unique<engine::NullPlatform>());
+}
+BENCHMARK(BM_PlayOneShotHeadless);
+
+void BM_DecodeTheElevenEffects(benchmark::State& state) {
+    std::vector<std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(ROLLKICK_ASSETS) / "Audio/SFX")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t frames = 0;
+    for (auto _ : state) {
+        for (const auto& bytes : files) {
+            std::string error;
+            auto clip = engine::AudioClip::FromOgg(bytes, &error);
+            frames += clip ? clip->frameCount() : 0;
+        }
+    }
+    state.counters["clips"] = double(files.size());
+    benchmark::DoNotOptimize(frames);
+}
+BENCHMARK(BM_DecodeTheElevenEffects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // OpenAL Soft's silent driver unless told otherwise: the figures are the engine's, not a
+    // sound card's.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Registers the audio components by name, so data files can use them. Safe to call more than
+// once.
+#pragma once
+
+namespace engine {
+
+void RegisterAudioTypes();
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/resources/internal/ogg_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace engine::internal {
+
+namespace {
+
+// Frames decoded per call.
+constexpr int kChunkFrames = 4096;
+
+std::string DecoderError(int code) {
+    switch (code) {
+        case VORBIS_outofmem:
+            return "out of memory";
+        case VORBIS_feature_not_supported:
+            return "uses a feature the decoder lacks";
+        case VORBIS_too_many_channels:
+            return "too many channels";
+        case VORBIS_unexpected_eof:
+            return "the file ends early";
+        case VORBIS_invalid_setup:
+            return "invalid codec setup";
+        case VORBIS_invalid_stream:
+            return "invalid audio stream";
+        case VORBIS_missing_capture_pattern:
+            return "not an Ogg stream";
+        case VORBIS_invalid_first_page:
+            return "invalid first page";
+        case VORBIS_bad_packet_type:
+            return "unexpected packet type";
+        default:
+            return "decoder error " + std::to_string(code);
+    }
+}
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, starting at 0, over
+// the page with its checksum field taken as zero.
+uint32_t PageChecksum(std::span<const uint8_t> page) {
+    static const auto kTable = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t value = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value & 0x80000000u) ? (value << 1) ^ 0x04c11db7u : value << 1;
+            table[i] = value;
+        }
+        return table;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc = (crc << 8) ^ kTable[((crc >> 24) ^ byte) & 0xff];
+    }
+    return crc;
+}
+
+// The decoder trusts the container: it plays a cut-off file up to the cut and damaged pages as
+// noise. So the file must be whole pages with good checksums, the last one ending the stream.
+bool CheckPages(std::span<const uint8_t> bytes, std::string* error) {
+    constexpr size_t kHeader = 27;
+    constexpr uint8_t kEndOfStream = 0x04;
+    size_t at = 0;
+    uint8_t flags = 0;
+    while (at < bytes.size()) {
+        const size_t left = bytes.size() - at;
+        const uint8_t* page = bytes.data() + at;
+        if (std::memcmp(page, "OggS", std::min<size_t>(left, 4)) != 0) {
+            *error = "not an Ogg stream";
+            return false;
+        }
+        if (left < kHeader || left < kHeader + page[26]) {
+            *error = "the file ends early";
+            return false;
+        }
+        const size_t segments = page[26];
+        size_t size = kHeader + segments;
+        for (size_t i = 0; i < segments; ++i)
+            size += page[kHeader + i];
+        if (left < size) {
+            *error = "the file ends early";
+            return false;
+        }
+        const uint32_t stored = static_cast<uint32_t>(page[22]) | (uint32_t(page[23]) << 8) |
+                                (uint32_t(page[24]) << 16) | (uint32_t(page[25]) << 24);
+        if (PageChecksum(bytes.subspan(at, size)) != stored) {
+            *error = "damaged page at byte " + std::to_string(at);
+            return false;
+        }
+        flags = page[5];
+        at += size;
+    }
+    if (!(flags & kEndOfStream)) {
+        *error = at == 0 ? "the file is empty" : "the file ends early";
+        return false;
+    }
+    return true;
+}
+
+// Owns an open decoder.
+struct Decoder {
+    stb_vorbis* handle = nullptr;
+    ~Decoder() {
+        if (handle) stb_vorbis_close(handle);
+    }
+};
+
+}  // namespace
+
+bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        *error = "file is too large";
+        return false;
+    }
+    if (!CheckPages(bytes, error)) return false;
+    int code = VORBIS__no_error;
+    Decoder decoder;
+    decoder.handle =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    if (!decoder.handle) {
+        *error = "not a readable Ogg Vorbis file: " + DecoderError(code);
+        return false;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder.handle);
+    if (info.channels != 1 && info.channels != 2) {
+        *error = "unsupported channel count " + std::to_string(info.channels);
+        return false;
+    }
+    if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT_MAX)) {
+        *error = "unusable sample rate " + std::to_string(info.sample_rate);
+        return false;
+    }
+    std::vector<int16_t> samples;
+    const int chunk = kChunkFrames * info.channels;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + static_cast<size_t>(chunk));
+        const int frames = stb_vorbis_get_samples_short_interleaved(decoder.handle, info.channels,
+                                                                    samples.data() + at, chunk);
+        samples.resize(at + static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
+        if (frames == 0) break;
+    }
+    // The decoder stops quietly at a damaged packet: its error code tells it from the end.
+    code = stb_vorbis_get_error(decoder.handle);
+    if (code != VORBIS__no_error) {
+        *error = DecoderError(code);
+        return false;
+    }
+    out->sampleRate = static_cast<int>(info.sample_rate);
+    out->channels = info.channels;
+    out->samples = std::move(samples);
+    return true;
+}
+
+}  // namespace engine::internal

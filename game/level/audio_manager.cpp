@@ -1,0 +1,90 @@
+#include "game/level/audio_manager.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "game/core/const.h"
+#include "game/core/game_manager.h"
+#include "game/core/pre_loader.h"
+
+namespace game {
+
+namespace {
+
+// Index of value in a table of `size` entries, or -1 outside it.
+int TableIndex(int value, size_t size) {
+    return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
+}
+
+}  // namespace
+
+std::string AudioManager::SBSFX(int tag) {
+    static const char* const kNames[] = {
+        "Accept",       "Upgrade",        "Coin",  "Decline",      "Win",  "Lose",
+        "Finish_Cheer", "Finish_Hole_01", "Crash", "Ball_Collide", "Kick",
+    };
+    static_assert(std::size(kNames) == Const::TOTAL_SFX);
+    const int index = TableIndex(tag, std::size(kNames));
+    return index < 0 ? std::string() : kNames[index];
+}
+
+engine::Routine AudioManager::Preload() {
+    engine::AudioSource& effects = object().AddComponent<engine::AudioSource>();
+    effects.playOnAwake = false;
+    audioSourceSFX = &effects;
+    engine::AudioSource& music = object().AddComponent<engine::AudioSource>();
+    music.playOnAwake = false;
+    audioSourceBGM = &music;
+    SFXClip.assign(Const::TOTAL_SFX, nullptr);
+    BGMClip.assign(Const::TOTAL_BGM, nullptr);
+    co_await engine::NextPhysicsStep();
+
+    for (int i = 0; i < Const::TOTAL_SFX; ++i) {
+        const std::string name = SBSFX(i);
+        if (name.empty()) continue;
+        std::shared_ptr<engine::AudioClip> loaded;
+        co_await PreLoader::LoadAudio(
+            Const::SFX_PATH + name,
+            [&loaded](std::shared_ptr<engine::AudioClip> clip) { loaded = std::move(clip); });
+        SFXClip[i] = loaded;
+        // Handed to the sound output now, so playing an effect never loads anything.
+        if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(loaded);
+    }
+}
+
+void AudioManager::PlaySFX(SFX sfx) {
+    engine::AudioSource* source = audioSourceSFX.get();
+    if (!source) return;  // before Preload: nothing to play on
+    const int index = TableIndex(static_cast<int>(sfx), SFXClip.size());
+    if (index < 0) {
+        engine::LogWarning("AudioManager: there is no sound effect " +
+                           std::to_string(static_cast<int>(sfx)));
+        return;
+    }
+    source->PlayOneShot(SFXClip[index]);
+}
+
+void AudioManager::MuteSound(bool sound) {
+    engine::AudioSource* source = audioSourceSFX.get();
+    if (!source) return;
+    source->SetMute(sound);
+    if (GameManager* manager = GameManager::Instance()) manager->SetSound(!sound);
+}
+
+void AudioManager::MuteBGM(bool sound) {
+    if (GameManager* manager = GameManager::Instance()) manager->SetBGM(!sound);
+}
+
+void AudioManager::PlayBGM(BGM bgm) {
+    engine::AudioSource* source = audioSourceBGM.get();
+    if (!source || BGMClip.empty()) return;
+    const int index = TableIndex(static_cast<int>(bgm), BGMClip.size());
+    if (index < 0) return;
+    source->loop = true;
+    source->clip = BGMClip[index];
+    source->Play();
+}
+
+}  // namespace game

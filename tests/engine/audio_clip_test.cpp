@@ -1,0 +1,171 @@
+// Ogg Vorbis clips: decoding the test clips, and malformed Ogg and WAV files through the loaders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/resources/audio_clip.h"
+#include "engine/resources/resources.h"
+#include "tests/support/log_capture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(ROLLKICK_TEST_DATA_DIR) / "resources";
+
+std::vector<uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Largest magnitude and sign changes of every `stride`-th sample from `first` on.
+struct Shape {
+    int peak = 0;
+    int crossings = 0;
+};
+Shape ShapeOf(const std::vector<int16_t>& samples, size_t first, size_t stride) {
+    Shape shape;
+    int previous = 0;
+    for (size_t i = first; i < samples.size(); i += stride) {
+        const int value = samples[i];
+        shape.peak = std::max(shape.peak, std::abs(value));
+        if ((value > 0 && previous < 0) || (value < 0 && previous > 0)) ++shape.crossings;
+        if (value != 0) previous = value;
+    }
+    return shape;
+}
+
+TEST(OggClip, DecodesTheMonoTestToneWithItsExactLength) {
+    std::string error;
+    auto tone = AudioClip::FromOgg(ReadBytes(kData / "Audio/Tone.ogg"), &error);
+    ASSERT_NE(tone, nullptr) << error;
+    EXPECT_EQ(tone->format(), AudioClip::SampleFormat::Int16);
+    EXPECT_EQ(tone->sampleRate(), 22050);
+    EXPECT_EQ(tone->channels(), 1);
+    EXPECT_EQ(tone->frameCount(), 5512u);  // 0.25 s, to the sample
+    // 440 Hz at half scale: 220 sign changes in a quarter second.
+    const Shape shape = ShapeOf(tone->samples16(), 0, 1);
+    EXPECT_NEAR(shape.peak, 16384, 1600);
+    EXPECT_NEAR(shape.crossings, 220, 2);
+}
+
+TEST(OggClip, DecodesStereoInterleaved) {
+    std::string error;
+    auto stereo = AudioClip::FromOgg(ReadBytes(kData / "Audio/Stereo.ogg"), &error);
+    ASSERT_NE(stereo, nullptr) << error;
+    EXPECT_EQ(stereo->channels(), 2);
+    EXPECT_EQ(stereo->frameCount(), 2205u);
+    // The tone is on the left only.
+    const Shape left = ShapeOf(stereo->samples16(), 0, 2);
+    const Shape right = ShapeOf(stereo->samples16(), 1, 2);
+    EXPECT_NEAR(left.crossings, 88, 2);
+    EXPECT_GT(left.peak, 12000);
+    EXPECT_LT(right.peak, 800);
+}
+
+// A test folder of its own, removed afterwards.
+class ClipFolder {
+public:
+    ClipFolder() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() / ("rollkick_clips_" + std::string(test->name()) + "_" +
+                                             std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::remove_all(path_);
+        fs::create_directories(path_ / "Sounds");
+    }
+    ~ClipFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream out(path_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    fs::path path_;
+};
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(OggClip, MalformedFilesGiveNoneWithOneWarningNamingThem) {
+    const std::vector<uint8_t> tone = ReadBytes(kData / "Audio/Tone.ogg");
+    const std::vector<uint8_t> wav =
+        ReadBytes(fs::path(ROLLKICK_TEST_DATA_DIR) / "game/loader/Beep.wav");
+    ASSERT_FALSE(tone.empty());
+    ASSERT_FALSE(wav.empty());
+    auto cut = [](std::vector<uint8_t> bytes, size_t keep) {
+        bytes.resize(keep);
+        return bytes;
+    };
+    auto damaged = [](std::vector<uint8_t> bytes, size_t at) {
+        bytes[at] ^= 0x5a;
+        return bytes;
+    };
+    std::vector<uint8_t> trailing = tone;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+
+    struct Case {
+        const char* name;
+        const char* extension;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty ogg", ".ogg", {}, "empty"},
+        {"text as ogg", ".ogg", Bytes("OggS, or so it says"), "ends early"},
+        {"wav named ogg", ".ogg", wav, "not an Ogg stream"},
+        {"cut in the headers", ".ogg", cut(tone, 200), "ends early"},
+        {"cut in the sound", ".ogg", cut(tone, tone.size() - 100), "ends early"},
+        {"damaged codec setup", ".ogg", damaged(tone, 1000), "damaged page"},
+        {"damaged sound", ".ogg", damaged(tone, tone.size() - 50), "damaged page"},
+        {"junk after the end", ".ogg", trailing, "not an Ogg stream"},
+        {"three channels", ".ogg", ReadBytes(kData / "Audio/Surround.ogg"), "channel count 3"},
+        {"empty wav", ".wav", {}, "RIFF"},
+        {"text as wav", ".wav", Bytes("RIFF not really"), "RIFF"},
+        {"cut wav", ".wav", cut(wav, wav.size() - 3), "past the end"},
+    };
+    test_support::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipFolder folder;
+        folder.Write(std::string("Sounds/Bad") + c.extension, c.bytes);
+        Resources resources(folder.path());
+        log.Clear();
+        EXPECT_EQ(resources.Load<AudioClip>("Sounds/Bad"), nullptr);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_NE(log.messages[0].find("Sounds/Bad"), std::string::npos) << log.messages[0];
+        EXPECT_NE(log.messages[0].find(c.reason), std::string::npos) << log.messages[0];
+    }
+}
+
+TEST(OggClip, LoadsThroughResourcesAfterWav) {
+    ClipFolder folder;
+    const std::vector<uint8_t> tone = ReadBytes(kData / "Audio/Tone.ogg");
+    folder.Write("Sounds/Tone.ogg", tone);
+    folder.Write("Sounds/Both.ogg", tone);
+    folder.Write("Sounds/Both.wav",
+                 ReadBytes(fs::path(ROLLKICK_TEST_DATA_DIR) / "game/loader/Beep.wav"));
+    Resources resources(folder.path());
+    test_support::LogCapture log;
+
+    auto loaded = resources.Load<AudioClip>("Sounds/Tone");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->path(), "Sounds/Tone");
+    EXPECT_EQ(loaded->frameCount(), 5512u);
+    // With both files present the WAV one is found first.
+    auto both = resources.Load<AudioClip>("Sounds/Both");
+    ASSERT_NE(both, nullptr);
+    EXPECT_NE(both->frameCount(), 5512u);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,275 @@
+// The sound manager: loading the effects at start-up, playing them as overlapping one-shots,
+// muting and its saved setting, the music flag, and what happens without a clip or before
+// loading.
+#include "game/level/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/operations.h"
+#include "game/core/brix.h"
+#include "game/core/const.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = engine::SoundRecord::Kind;
+
+const char* const kClipNames[] = {"Accept", "Upgrade",      "Coin",         "Decline",
+                                  "Win",    "Lose",         "Finish_Cheer", "Finish_Hole_01",
+                                  "Crash",  "Ball_Collide", "Kick"};
+
+class AudioManagerTest : public GameFixture {
+protected:
+    AudioManager& audio() { return *AudioManager::Instance(); }
+    const std::vector<engine::SoundRecord>& sounds() { return platform().Sounds().All(); }
+    engine::NullAudioDevice& device() { return platform().nullAudio(); }
+
+    // Runs the manager's Preload to its end.
+    void Preload() {
+        AudioManager& manager = audio();
+        const engine::RoutineHandle loading = manager.StartRoutine(manager.Preload());
+        ASSERT_TRUE(RunUntil([&] { return !engine().routines().IsRunning(loading); }));
+    }
+    // The game's start-up as far as sound needs it: the scene, the effects, the saved record.
+    void StartUp() {
+        LoadScene();
+        Preload();
+        GameManager& gm = manager();
+        gm.StartRoutine(gm.Preload());
+        RunUntilBuilt();
+    }
+    // Replaces the engine by a new one on what the old one saved.
+    void Restart() {
+        const auto saved = backend().LastSaved();
+        StartEngine({.stored = saved});
+    }
+    engine::AudioSourceId effectSource() { return audio().audioSourceSFX->sourceId(); }
+};
+
+TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
+    LoadScene();
+    AudioManager& manager = audio();
+    EXPECT_EQ(manager.object().name(), "AudioManager");  // the scene's, not a made one
+    EXPECT_TRUE(manager.SFXClip.empty());
+    EXPECT_TRUE(manager.BGMClip.empty());
+    EXPECT_FALSE(manager.audioSourceSFX);
+    EXPECT_FALSE(manager.audioSourceBGM);
+
+    const engine::RoutineHandle loading = manager.StartRoutine(manager.Preload());
+    ASSERT_TRUE(manager.audioSourceSFX);
+    ASSERT_TRUE(manager.audioSourceBGM);
+    EXPECT_NE(manager.audioSourceSFX.get(), manager.audioSourceBGM.get());
+    EXPECT_EQ(&manager.audioSourceSFX->object(), &manager.object());
+    EXPECT_EQ(&manager.audioSourceBGM->object(), &manager.object());
+    EXPECT_FALSE(manager.audioSourceSFX->playOnAwake);
+    EXPECT_FALSE(manager.audioSourceBGM->playOnAwake);
+    EXPECT_EQ(manager.SFXClip.size(), size_t{Const::TOTAL_SFX});
+    EXPECT_EQ(manager.BGMClip.size(), size_t{Const::TOTAL_BGM});
+
+    // Entries fill one after another: at every frame the loaded ones are a prefix of the table.
+    size_t loaded = 0;
+    while (engine().routines().IsRunning(loading)) {
+        RunFrames(1);
+        size_t prefix = 0;
+        while (prefix < manager.SFXClip.size() && manager.SFXClip[prefix])
+            ++prefix;
+        for (size_t i = prefix; i < manager.SFXClip.size(); ++i)
+            EXPECT_EQ(manager.SFXClip[i], nullptr) << i;
+        EXPECT_LE(prefix, loaded + 1);
+        loaded = prefix;
+        ASSERT_LT(engine().clock().frameCount(), 500u);
+    }
+    for (int i = 0; i < Const::TOTAL_SFX; ++i) {
+        ASSERT_NE(manager.SFXClip[i], nullptr) << i;
+        EXPECT_EQ(manager.SFXClip[i]->path(), std::string("Audio/SFX/") + kClipNames[i]);
+    }
+    EXPECT_EQ(manager.BGMClip[0], nullptr);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(AudioManagerTest, EveryEffectIsShortMonoAndLeavesHeadroom) {
+    LoadScene();
+    Preload();
+    uintmax_t bytes = 0;
+    for (int i = 0; i < Const::TOTAL_SFX; ++i) {
+        SCOPED_TRACE(kClipNames[i]);
+        const engine::AudioClip& clip = *audio().SFXClip[i];
+        EXPECT_EQ(clip.channels(), 1);
+        EXPECT_GT(clip.lengthSeconds(), 0.05);
+        EXPECT_LT(clip.lengthSeconds(), 1.5);
+        int peak = 0;
+        for (int16_t sample : clip.samples16())
+            peak = std::max(peak, std::abs(int{sample}));
+        // About -6 dBFS, so two effects together still do not clip.
+        EXPECT_GT(peak, 14000);
+        EXPECT_LT(peak, 18500);
+        bytes += fs::file_size(kAssets / "Audio/SFX" / (std::string(kClipNames[i]) + ".ogg"));
+    }
+    EXPECT_LT(bytes, 100u * 1024u);
+}
+
+TEST_F(AudioManagerTest, SBSFXNamesTheElevenEffectsAndNothingElse) {
+    for (int i = 0; i < Const::TOTAL_SFX; ++i)
+        EXPECT_EQ(AudioManager::SBSFX(i), kClipNames[i]);
+    for (int outside : {-1, 11, INT_MIN, INT_MAX})
+        EXPECT_EQ(AudioManager::SBSFX(outside), "") << outside;
+}
+
+TEST_F(AudioManagerTest, TheSameEffectTwiceOverlaps) {
+    StartUp();
+    audio().PlaySFX(SFX::COIN);
+    RunFrames(1);
+    audio().PlaySFX(SFX::COIN);
+    ASSERT_EQ(sounds().size(), 2u);
+    for (const engine::SoundRecord& record : sounds()) {
+        EXPECT_EQ(record.kind, Kind::OneShot);
+        EXPECT_EQ(record.clip, "Audio/SFX/Coin");
+    }
+    EXPECT_EQ(sounds()[1].frame, sounds()[0].frame + 1);
+    EXPECT_EQ(device().SoundingVoices(effectSource()), 2);
+}
+
+TEST_F(AudioManagerTest, FinishAndFinishHoleStartInTheSameFrameAndSoundTogether) {
+    StartUp();
+    audio().PlaySFX(SFX::FINISH);
+    audio().PlaySFX(SFX::FINISH_HOLE);
+    ASSERT_EQ(sounds().size(), 2u);
+    EXPECT_EQ(sounds()[0].clip, "Audio/SFX/Finish_Cheer");
+    EXPECT_EQ(sounds()[1].clip, "Audio/SFX/Finish_Hole_01");
+    EXPECT_EQ(sounds()[0].frame, sounds()[1].frame);
+    RunFrames(6);
+    EXPECT_EQ(device().SoundingVoices(effectSource()), 2);
+}
+
+TEST_F(AudioManagerTest, MuteSoundSilencesEffectsAndTheChoiceOutlivesARestart) {
+    StartUp();
+    audio().PlaySFX(SFX::CRASH);
+    audio().MuteSound(true);
+    EXPECT_TRUE(audio().audioSourceSFX->mute());
+    EXPECT_TRUE(device().IsMuted(effectSource()));  // the crash already sounding goes quiet
+    EXPECT_FALSE(manager().Sound());
+    audio().PlaySFX(SFX::KICK);
+    ASSERT_EQ(sounds().size(), 2u);
+    EXPECT_FALSE(sounds()[0].muted);
+    EXPECT_TRUE(sounds()[1].muted);
+
+    // The saved setting comes back; the source itself starts unmuted until the setting is applied.
+    Restart();
+    StartUp();
+    EXPECT_FALSE(manager().Sound());
+    EXPECT_FALSE(audio().audioSourceSFX->mute());
+
+    audio().MuteSound(false);
+    EXPECT_TRUE(manager().Sound());
+    audio().PlaySFX(SFX::KICK);
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_FALSE(sounds()[0].muted);
+    Restart();
+    StartUp();
+    EXPECT_TRUE(manager().Sound());
+}
+
+TEST_F(AudioManagerTest, MuteBGMOnlyChangesTheSavedMusicFlag) {
+    StartUp();
+    const bool soundBefore = manager().Sound();
+    audio().MuteBGM(true);
+    EXPECT_FALSE(manager().BGM());
+    EXPECT_EQ(manager().Sound(), soundBefore);
+    EXPECT_FALSE(audio().audioSourceBGM->mute());
+    EXPECT_FALSE(audio().audioSourceSFX->mute());
+    EXPECT_TRUE(sounds().empty());
+    const std::string saved = std::get<std::string>(backend().LastSaved().at("_data"));
+    EXPECT_NE(saved.find(R"("BGM":false)"), std::string::npos) << saved;
+
+    audio().MuteBGM(false);
+    EXPECT_TRUE(manager().BGM());
+}
+
+TEST_F(AudioManagerTest, AMissingClipLeavesOnlyItsEntryEmpty) {
+    // A copy of the game's effects without the win fanfare.
+    const fs::path folder = fs::temp_directory_path() /
+                            ("rollkick_sfx_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Audio/SFX");
+    for (const char* name : kClipNames) {
+        if (std::string(name) == "Win") continue;
+        const std::string file = std::string(name) + ".ogg";
+        fs::copy_file(kAssets / "Audio/SFX" / file, folder / "Audio/SFX" / file);
+    }
+    EngineSetup setup;
+    setup.assets = folder;
+    StartEngine(setup);
+    Brix::isDebugBuild = true;  // so the loader's warning can be seen
+    Preload();
+    Brix::isDebugBuild = false;
+    fs::remove_all(folder);
+
+    for (int i = 0; i < Const::TOTAL_SFX; ++i)
+        EXPECT_EQ(audio().SFXClip[i] == nullptr, i == static_cast<int>(SFX::WIN)) << i;
+    EXPECT_EQ(log.Warnings("Audio/SFX/Win"), 1);
+    audio().PlaySFX(SFX::WIN);
+    audio().PlaySFX(SFX::LOSE);
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_EQ(sounds()[0].clip, "Audio/SFX/Lose");
+}
+
+TEST_F(AudioManagerTest, BeforePreloadNothingPlaysAndNothingChanges) {
+    Boot();  // the record and the level, but no sound manager Preload
+    log.Clear();
+    audio().PlaySFX(SFX::ACCEPT);
+    audio().PlayBGM(BGM{});
+    audio().MuteSound(true);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(manager().Sound());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(AudioManagerTest, AnEffectIdOutsideTheTablePlaysNothingWithAWarning) {
+    StartUp();
+    for (int id : {-1, Const::TOTAL_SFX, 1000}) {
+        SCOPED_TRACE(id);
+        log.Clear();
+        audio().PlaySFX(static_cast<SFX>(id));
+        EXPECT_EQ(log.Warnings("no sound effect " + std::to_string(id)), 1);
+    }
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(AudioManagerTest, PlayBGMStartsNothingAudibleWithoutTracks) {
+    StartUp();
+    audio().PlayBGM(BGM{});
+    EXPECT_TRUE(audio().audioSourceBGM->loop);
+    EXPECT_FALSE(audio().audioSourceBGM->isPlaying());
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(AudioManagerTest, OperationsByNameReachTheScenesManager) {
+    LoadScene();
+    auto call = [&](const char* name, std::vector<std::string> args) {
+        engine::OperationResult result;
+        std::string error;
+        EXPECT_TRUE(engine::Operations::Global().Call(name, scene(), nullptr, args, result, error))
+            << name << ": " << error;
+        return result;
+    };
+    const engine::OperationResult loading = call("AudioManager.Preload", {});
+    ASSERT_TRUE(RunUntil([&] { return !engine().routines().IsRunning(loading.routine); }));
+    call("AudioManager.PlaySFX", {"8"});
+    call("AudioManager.MuteSound", {"true"});
+    call("AudioManager.MuteBGM", {"true"});
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_EQ(sounds()[0].clip, "Audio/SFX/Crash");
+    EXPECT_FALSE(manager().Sound());
+    EXPECT_FALSE(manager().BGM());
+}
+
+}  // namespace
+}  // namespace game::test
