@@ -10,12 +10,14 @@
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
+#include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/game_setup.h"
+#include "game/sim/feedback_dump.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
 
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::vector<LoggedLine> log_;
     int sink_ = 0;
+    FeedbackDump feedback_;
 };
 
 std::unique_ptr<engine::KeyValueStore> MakeStore(const ScenarioOptions& options) {
@@ -224,6 +227,10 @@ void Scenario::Dump() {
     dump["kicker"] = KickerJson(manager);
     dump["camera"] = CameraJson(manager);
     dump["level"] = LevelJson(manager);
+    const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine_->platform());
+    dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
+    dump["vibrations"] =
+        platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
     out_ << dump.dump() << '\n';
 }
 

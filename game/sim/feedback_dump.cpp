@@ -1,0 +1,50 @@
+#include "game/sim/feedback_dump.h"
+
+#include <string>
+
+#include "engine/platform/null/null_platform.h"
+#include "game/core/const.h"
+#include "game/level/audio_manager.h"
+
+namespace game {
+
+namespace {
+
+// The effect's identifier for a clip path, or null for clips that are not effects.
+nlohmann::ordered_json EffectName(const std::string& clip) {
+    static const char* const kNames[] = {"ACCEPT", "BUY",         "COIN",  "DECLINE", "WIN", "LOSE",
+                                         "FINISH", "FINISH_HOLE", "CRASH", "STICK",   "KICK"};
+    for (int i = 0; i < Const::TOTAL_SFX; ++i) {
+        if (clip == Const::SFX_PATH + AudioManager::SBSFX(i)) return kNames[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+nlohmann::ordered_json FeedbackDump::Sounds(const engine::NullPlatform& platform) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    const auto& records = platform.Sounds();
+    for (const engine::SoundRecord& record : records.Since(soundsSeen_)) {
+        if (record.kind == engine::SoundRecord::Kind::Stop) continue;
+        nlohmann::ordered_json sound;
+        sound["frame"] = record.frame;
+        sound["sfx"] = EffectName(record.clip);
+        sound["clip"] = record.clip;
+        sound["muted"] = record.muted;
+        out.push_back(sound);
+    }
+    soundsSeen_ = records.End();
+    return out;
+}
+
+nlohmann::ordered_json FeedbackDump::Vibrations(const engine::NullPlatform& platform) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    const auto& records = platform.VibrationRecords();
+    for (const auto& record : records.Since(vibrationsSeen_))
+        out.push_back({{"frame", record.frame}, {"ms", record.milliseconds}});
+    vibrationsSeen_ = records.End();
+    return out;
+}
+
+}  // namespace game
