@@ -96,6 +96,7 @@ void RegisterOperations() {
     operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);
     operations.RegisterMethod("CameraMovement.ResetCamera", &CameraMovement::ResetCamera);
+    operations.RegisterMethod("PlayerFollow.StopMove", &PlayerFollow::StopMove);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
 }
 

@@ -1,5 +1,6 @@
 #include "game/level/player_follow.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/resources/template.h"
 #include "game/core/game_manager.h"
@@ -29,6 +30,10 @@ void PlayerFollow::ChangeSkin(int id) {
         manager->skins[id]->InstantiateAt(scene(), object().parent(), at, glm::quat(1, 0, 0, 0));
     target = fresh;
     manager->Player = fresh;
+}
+
+void PlayerFollow::StopMove() {
+    if (auto* animator = object().GetComponent<engine::Animator>()) animator->Play("Win");
 }
 
 }  // namespace game

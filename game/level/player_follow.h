@@ -11,6 +11,8 @@ public:
 
     // Replaces the ball by an instance of skin `id` at the same place.
     void ChangeSkin(int id);
+    // Celebrates: plays "Win" on the kicker's animator (the kick animation calls it at its end).
+    void StopMove();
 
 protected:
     // Keeps 1 unit behind the ball's centre, plus half of its growth, at height 0.
