@@ -20,7 +20,8 @@
 
 namespace engine::test {
 
-// Receives animation events: "Probe.Hit label" records "<object>:<label>" in the shared list.
+// Receives animation events ("Probe.Hit label" records "<object>:<label>" in the shared list)
+// and carries two float properties tracks can drive.
 class Probe : public Component {
 public:
     explicit Probe(std::vector<std::string>* hits = nullptr) : hits_(hits) {}
@@ -29,9 +30,10 @@ public:
         if (hits_) hits_->push_back(object().name() + ":" + label);
         if (onHit) onHit(label);
     }
-    void SetAlpha(float value) { alpha = value; }
+    void SetGlow(float value) { glow = value; }
 
-    float alpha = 1.0f;
+    float alpha = 1.0f;  // animated as a plain member
+    float glow = 0.0f;   // animated through its setter
     std::function<void(const std::string&)> onHit;
 
 private:
@@ -41,7 +43,8 @@ private:
 // The operation and the property the test sets name; registering again is harmless.
 inline void RegisterProbe() {
     Operations::Global().RegisterMethod("Probe.Hit", &Probe::Hit);
-    AnimatableProperties::Global().Register<Probe>("Probe.alpha", &Probe::SetAlpha);
+    AnimatableProperties::Global().Register<Probe>("Probe.alpha", &Probe::alpha);
+    AnimatableProperties::Global().Register<Probe>("Probe.glow", &Probe::SetGlow);
 }
 
 // A set from JSON text; the test fails if it does not load.

@@ -328,14 +328,18 @@ TEST_F(AnimatorTest, FloatTracksDriveRegisteredPropertiesOfTheirPart) {
     Animator& animator = MakeRig(MakeSet(R"({"states": {"Fade": {"tracks": [
         {"path": "Panel", "property": "Probe.alpha", "keys": [
             {"time": 0, "value": 1}, {"time": 1, "value": 0}]},
+        {"path": "Panel", "property": "Probe.glow", "keys": [
+            {"time": 0, "value": 0}, {"time": 1, "value": 4}]},
         {"path": "Bare", "property": "Probe.alpha", "keys": [
             {"time": 0, "value": 1}, {"time": 1, "value": 0}]}]}}})"));
     Probe& panel = Part(animator.object(), "Panel").AddComponent<Probe>();
     Part(animator.object(), "Bare");
     PlayFor(animator, "Fade", 0.25);
     EXPECT_FLOAT_EQ(panel.alpha, 0.75f);
+    EXPECT_FLOAT_EQ(panel.glow, 1.0f);
     Frames(1, 0.5);
     EXPECT_FLOAT_EQ(panel.alpha, 0.25f);
+    EXPECT_FLOAT_EQ(panel.glow, 3.0f);
     EXPECT_EQ(captured.Warnings("'Bare'"), 1);
     EXPECT_EQ(captured.messages.size(), 1u);
 }
