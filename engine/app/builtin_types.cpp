@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_types.h"
+#include "engine/animation/animation_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -103,6 +104,7 @@ void RegisterEngineTypes() {
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
         .Custom("size", VectorField(&BoxCollider::SetSize));
     RegisterAudioTypes();
+    RegisterAnimationTypes();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/app/engine.h"
 
+#include "engine/animation/animation_set.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/storage/memory_backend.h"
@@ -23,6 +24,8 @@ Engine::Engine(EngineConfig config)
       scene_(std::make_unique<Scene>(this)) {
     g_current = this;
     platform_->AttachClock(&clock_);
+    // Animation sets live in files of their own, so many templates' animators can share one.
+    resources_->RegisterLoader(".anim", &AnimationSet::LoadFile);
     // Physics first, so it steps before any other system in the same fixed step.
     PhysicsSystem::Of(*this);
 }

@@ -11,8 +11,8 @@ Operations& Operations::Global() {
     return operations;
 }
 
-void Operations::Register(std::string name, Invoker invoker) {
-    operations_[std::move(name)] = std::move(invoker);
+void Operations::Register(std::string name, Invoker invoker, TargetFinder findOnObject) {
+    operations_[std::move(name)] = {std::move(invoker), findOnObject};
 }
 
 bool Operations::Has(std::string_view name) const {
@@ -26,12 +26,24 @@ bool Operations::Call(std::string_view name, Scene& scene, Component* target, Op
         error = "no operation named '" + std::string(name) + "'";
         return false;
     }
-    return it->second(scene, target, args, result, error);
+    return it->second.invoke(scene, target, args, result, error);
+}
+
+bool Operations::CallOnObject(std::string_view name, Object& scope, OperationArgs args,
+                              OperationResult& result, std::string& error) const {
+    auto it = operations_.find(name);
+    if (it == operations_.end()) {
+        error = "no operation named '" + std::string(name) + "'";
+        return false;
+    }
+    // Null when the object has none: the invoker then takes the scene's first one.
+    Component* target = it->second.findOnObject ? it->second.findOnObject(scope) : nullptr;
+    return it->second.invoke(scope.scene(), target, args, result, error);
 }
 
 std::vector<std::string> Operations::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, invoker] : operations_)
+    for (const auto& [name, entry] : operations_)
         names.push_back(name);
     return names;
 }

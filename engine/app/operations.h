@@ -35,10 +35,12 @@ public:
     // first one of its type in the scene. Returns false with a message on any misuse.
     using Invoker = std::function<bool(Scene&, Component* target, OperationArgs, OperationResult&,
                                        std::string& error)>;
+    // The first component on an object that a member operation can run on; null if none.
+    using TargetFinder = Component* (*)(const Object&);
 
     static Operations& Global();
 
-    void Register(std::string name, Invoker invoker);
+    void Register(std::string name, Invoker invoker, TargetFinder findOnObject = nullptr);
     template <class R, class... A>
     void RegisterFunction(std::string name, R (*function)(A...));
     template <class T, class R, class... A>
@@ -53,6 +55,10 @@ public:
     bool Has(std::string_view name) const;
     bool Call(std::string_view name, Scene& scene, Component* target, OperationArgs args,
               OperationResult& result, std::string& error) const;
+    // The same, with a member operation's target looked up on `scope` first and then in the
+    // whole scene, the way animation events reach the components of their own object.
+    bool CallOnObject(std::string_view name, Object& scope, OperationArgs args,
+                      OperationResult& result, std::string& error) const;
     std::vector<std::string> Names() const;
 
     // Text to parameter conversion; false when the text is not a value of that type.
@@ -81,7 +87,11 @@ private:
     template <class R, class Fn>
     static void Finish(Fn&& call, Component* owner, OperationResult& result);
 
-    std::map<std::string, Invoker, std::less<>> operations_;
+    struct Entry {
+        Invoker invoke;
+        TargetFinder findOnObject = nullptr;
+    };
+    std::map<std::string, Entry, std::less<>> operations_;
 };
 
 template <class... A, size_t... I>
@@ -130,8 +140,8 @@ void Operations::RegisterFunction(std::string name, R (*function)(A...)) {
 
 template <class T, class R, class... A, class Method>
 void Operations::RegisterMember(std::string name, Method method) {
-    Register(std::move(name), [method](Scene& scene, Component* target, OperationArgs args,
-                                       OperationResult& result, std::string& error) {
+    Invoker invoke = [method](Scene& scene, Component* target, OperationArgs args,
+                              OperationResult& result, std::string& error) {
         T* self = target ? dynamic_cast<T*>(target) : scene.FindObjectOfType<T>();
         if (!self) {
             error = "no target of the right type in the scene";
@@ -143,7 +153,9 @@ void Operations::RegisterMember(std::string name, Method method) {
             [&] { return std::apply([&](auto&... v) { return (self->*method)(v...); }, values); },
             self, result);
         return true;
-    });
+    };
+    Register(std::move(name), std::move(invoke),
+             [](const Object& object) -> Component* { return object.GetComponent<T>(); });
 }
 
 }  // namespace engine

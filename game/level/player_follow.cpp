@@ -1,5 +1,6 @@
 #include "game/level/player_follow.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/resources/template.h"
 #include "game/core/game_manager.h"
@@ -9,6 +10,7 @@ namespace game {
 
 void PlayerFollow::OnStart() {
     rb = object().GetComponent<engine::Rigidbody>();
+    anim = object().GetComponent<engine::Animator>();
 }
 
 void PlayerFollow::OnUpdate() {
@@ -20,11 +22,12 @@ void PlayerFollow::OnUpdate() {
 }
 
 void PlayerFollow::Play(const char* state) {
-    requestedState_ = state;
+    if (engine::Animator* animator = anim.get()) animator->Play(state);
 }
 
 std::string PlayerFollow::animationState() const {
-    return requestedState_;
+    const engine::Animator* animator = anim.get();
+    return animator ? animator->stateName() : std::string();
 }
 
 void PlayerFollow::StartRun() {

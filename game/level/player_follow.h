@@ -5,6 +5,7 @@
 //   Standing / Running --Die--> Fallen (the body turns dynamic and drops)
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/refs.h"
 
@@ -17,6 +18,7 @@ public:
     static constexpr const char* kWin = "Win";
     static constexpr const char* kFall = "Fall";
 
+    engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Rigidbody> rb;
     engine::ObjectRef target;  // the ball; none after the kick or a fall
 
@@ -24,6 +26,7 @@ public:
     void StartRun();
     // Stops following and plays the kick.
     void StartHit();
+    // Celebrates; the kick animation calls it at its end.
     void StopMove();
     // Stops following and falls under gravity.
     void Die();
@@ -40,7 +43,6 @@ protected:
 
 private:
     void Play(const char* state);
-    std::string requestedState_;
 };
 
 }  // namespace game

@@ -143,6 +143,22 @@ TEST_F(OperationsTest, MethodRunsOnTheTargetOrTheFirstActiveOneInTheScene) {
     EXPECT_TRUE(result.value.is_null());
 }
 
+TEST_F(OperationsTest, CalledOnAnObjectAMethodRunsOnThatObjectsComponentFirst) {
+    Counter& first = scene.CreateObject("First").AddComponent<Counter>();
+    Object& own = scene.CreateObject("Own");
+    Counter& mine = own.AddComponent<Counter>();
+    Object& bare = scene.CreateObject("Bare");
+
+    ASSERT_TRUE(operations.CallOnObject("Counter.Add", own, Args{"3"}, result, error)) << error;
+    EXPECT_EQ(mine.total, 3);
+    // Nothing of the type on the object: the scene's first one, as a plain call would.
+    ASSERT_TRUE(operations.CallOnObject("Counter.Add", bare, Args{"2"}, result, error)) << error;
+    EXPECT_EQ(first.total, 2);
+    EXPECT_EQ(mine.total, 3);
+    EXPECT_FALSE(operations.CallOnObject("Nope", own, Args{}, result, error));
+    EXPECT_NE(error.find("Nope"), std::string::npos) << error;
+}
+
 TEST_F(OperationsTest, MethodWithoutASuitableTargetIsRefused) {
     Host& wrongType = scene.CreateObject("Host").AddComponent<Host>();
     EXPECT_FALSE(Call("Counter.Add", {"1"}));

@@ -1,0 +1,38 @@
+#include "engine/animation/animation_set.h"
+
+#include <fstream>
+
+#include "engine/animation/internal/set_parser.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& data,
+                                                     std::string* error) {
+    auto set = std::make_shared<AnimationSet>();
+    if (!internal::ParseAnimationSet(data, set.get(), error)) return nullptr;
+    return set;
+}
+
+std::shared_ptr<Resource> AnimationSet::LoadFile(const std::filesystem::path& file,
+                                                 std::string_view resourcePath, Resources&) {
+    std::ifstream in(file, std::ios::binary);
+    // Parsed without exceptions: web builds have none.
+    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    std::string error = "not valid JSON";
+    std::shared_ptr<AnimationSet> loaded = data.is_discarded() ? nullptr : FromJson(data, &error);
+    if (!loaded) {
+        LogWarning("animation set '" + std::string(resourcePath) + "' (" + file.string() +
+                   "): " + error);
+    }
+    return loaded;
+}
+
+int AnimationSet::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/animation/animation_types.h"
+
+#include "engine/animation/animator.h"
+#include "engine/app/operations.h"
+#include "engine/resources/component_registry.h"
+
+namespace engine {
+
+void RegisterAnimationTypes() {
+    ComponentRegistry::Global()
+        .Register<Animator>("Animator")
+        .Field("animations", &Animator::animations)
+        .Field("defaultState", &Animator::defaultState)
+        .Field("realTime", &Animator::realTime);
+    Operations::Global().RegisterMethod("Animator.Play", &Animator::Play);
+}
+
+}  // namespace engine
