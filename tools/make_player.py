@@ -22,7 +22,7 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # The ball (every skin and the starting ball). Tuned by hand: change these, then re-run.
 BALL_START = (0, 0.5, 0)
-BALL_MASS = 1
+BALL_MASS = 30  # a full-width drag moves it about 16 units; a bare kick (25000) gives 16.7 units/s
 BALL_DRAG = 0.5
 BALL_ANGULAR_DRAG = 0.5
 BALL_CONSTRAINTS = "FreezePositionX"
