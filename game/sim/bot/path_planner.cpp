@@ -22,18 +22,9 @@ struct Grid {
     float& at(int slice, int cell) { return value[size_t(slice) * cells + cell]; }
 };
 
-// The floor pieces that reach into [z0, z1].
-std::vector<FloorRect> FloorBetween(const TrackMap& map, float z0, float z1) {
-    std::vector<FloorRect> near;
-    for (const FloorRect& rect : map.floor) {
-        if (rect.maxZ >= z0 && rect.minZ <= z1) near.push_back(rect);
-    }
-    return near;
-}
-
-bool Over(const std::vector<FloorRect>& rects, float x, float z, float margin) {
-    for (const FloorRect& rect : rects) {
-        if (rect.Contains(x, z, margin)) return true;
+bool Over(const std::vector<Span>& spans, float x, float margin) {
+    for (const Span& span : spans) {
+        if (x >= span.minX + margin && x <= span.maxX - margin) return true;
     }
     return false;
 }
@@ -50,7 +41,6 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
     grid.x0 = map.minX;
     grid.z0 = ballZ;
     grid.value.assign(size_t(grid.slices) * grid.cells, kBlocked);
-    const std::vector<FloorRect> rects = FloorBetween(map, ballZ, ballZ + s.horizon + 1.0f);
     const float speed = std::max(forwardSpeed, 0.5f);
     const int reach = std::max(
         1, static_cast<int>(std::ceil(s.lateralSpeed * s.sliceLength / speed / s.cellWidth)));
@@ -59,11 +49,14 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
     // Backwards from the far end: the best total from each cell onwards.
     for (int slice = grid.slices - 1; slice >= 0; --slice) {
         const float z = ballZ + slice * s.sliceLength;
+        // The floor must hold the ball all the way to the next slice, not only at it.
+        std::vector<Span> spans = map.SpansAt(z);
+        const std::vector<Span> ahead = map.SpansAt(z + s.sliceLength * 0.5f);
         for (int cell = 0; cell < grid.cells; ++cell) {
             const float x = cellX(cell);
-            if (!Over(rects, x, z, s.edgeMargin)) continue;
+            if (!Over(spans, x, s.edgeMargin) || !Over(ahead, x, s.edgeMargin)) continue;
             float gain = 0.0f;
-            if (!Over(rects, x, z, s.comfortMargin)) gain -= kEdgeCost;
+            if (!Over(spans, x, s.comfortMargin)) gain -= kEdgeCost;
             if (collect) {
                 for (const PropSpot& prop : map.props) {
                     if (std::fabs(prop.position.z - z) <= s.sliceLength * 0.5f &&

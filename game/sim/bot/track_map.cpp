@@ -27,9 +27,28 @@ void BoxExtents(const engine::BoxCollider& box, glm::vec3& low, glm::vec3& high)
 
 }  // namespace
 
-bool TrackMap::Supported(float x, float z, float margin) const {
+std::vector<Span> TrackMap::SpansAt(float z) const {
+    constexpr float kJoin = 0.01f;  // pieces laid side by side count as one floor
+    std::vector<Span> spans;
     for (const FloorRect& rect : floor) {
-        if (rect.Contains(x, z, margin)) return true;
+        if (z >= rect.minZ && z <= rect.maxZ) spans.push_back({rect.minX, rect.maxX});
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.minX < b.minX; });
+    std::vector<Span> joined;
+    for (const Span& span : spans) {
+        if (!joined.empty() && span.minX <= joined.back().maxX + kJoin) {
+            joined.back().maxX = std::max(joined.back().maxX, span.maxX);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
+}
+
+bool TrackMap::Supported(float x, float z, float margin) const {
+    for (const Span& span : SpansAt(z)) {
+        if (x >= span.minX + margin && x <= span.maxX - margin) return true;
     }
     return false;
 }

@@ -20,6 +20,11 @@ struct FloorRect {
     }
 };
 
+// A stretch of floor across the track at one z: from minX to maxX.
+struct Span {
+    float minX, maxX;
+};
+
 struct PropSpot {
     glm::vec3 position;
     float radius;
@@ -31,7 +36,9 @@ struct TrackMap {
     float finishZ = 0.0f;
     float minX = 0.0f, maxX = 0.0f;  // extents of all floor pieces
 
-    // Whether a ball centre at (x, z) is over some floor piece, at least margin from its sides.
+    // The floor across the track at z: the pieces' extents there, touching ones joined.
+    std::vector<Span> SpansAt(float z) const;
+    // Whether a ball centre at (x, z) is over the floor, at least margin from its sides.
     bool Supported(float x, float z, float margin) const;
 };
 
