@@ -192,24 +192,51 @@ def backward(run, slope, margin):
     return [[]] * (len(run) - len(reached)) + reached
 
 
-def corridor(run, start, slope, margin):
-    """For each slab, the spans of positions that some path from start to finish crosses it
-    with, or None when no path exists."""
-    ahead, fell = reach(run, start, slope, margin)
-    if fell is not None:
-        return None
-    behind = backward(run, slope, margin)
-    exits = [intersect(ahead[i], behind[i + 1]) for i in range(len(run) - 1)] + [ahead[-1]]
-    spans = []
-    for i, slab in enumerate(run):
-        entry = start if i == 0 else exits[i - 1]
-        mine = []
-        for lo, hi in shrink(slab.intervals, margin):
-            a, b = intersect(entry, [(lo, hi)]), intersect(exits[i], [(lo, hi)])
-            if a and b:
-                mine.append((min(a[0][0], b[0][0]), max(a[-1][1], b[-1][1])))
-        spans.append(mine)
-    return spans
+def dilate(intervals, by):
+    return merge([(lo - by, hi + by) for lo, hi in intervals])
+
+
+@dataclass
+class Corridor:
+    """Where a ball on some path from the start to the finish line can be: for each slab, the
+    positions at which such a path enters it and leaves it."""
+    run: list
+    slope: float
+    margin: float
+    entries: list
+    exits: list
+
+    @staticmethod
+    def of(run, start, slope, margin):
+        """The corridor, or None when no path gets through."""
+        ahead, fell = reach(run, start, slope, margin)
+        if fell is not None:
+            return None
+        behind = backward(run, slope, margin)
+        exits = [intersect(ahead[i], behind[i + 1]) for i in range(len(run) - 1)] + [ahead[-1]]
+        return Corridor(run, slope, margin, [start] + exits[:-1], exits)
+
+    def used(self, i):
+        """The floor intervals of slab i that some path crosses it on."""
+        return [(lo, hi) for lo, hi in self.run[i].intervals
+                if self._ends(i, (lo + self.margin, hi - self.margin))[0]]
+
+    def at(self, z):
+        """Positions at z on some path: reachable from where a path enters the slab and able
+        to reach where one leaves it, without leaving the slab's interval."""
+        i = slab_at(self.run, z)
+        if i is None:
+            return []
+        slab, out = self.run[i], []
+        for span in shrink(slab.intervals, self.margin):
+            entry, exit_ = self._ends(i, span)
+            if entry and exit_:
+                out += intersect(intersect(dilate(entry, self.slope * (z - slab.z0)),
+                                           dilate(exit_, self.slope * (slab.z1 - z))), [span])
+        return merge(out)
+
+    def _ends(self, i, span):
+        return intersect(self.entries[i], [span]), intersect(self.exits[i], [span])
 
 
 def void_regions(run):
@@ -302,16 +329,20 @@ def check_stage(data, number):
     check_floor_shapes(run, err)
     check_approach(run, finish_z, err)
     check_finish_run(root, floors, finish_z, err)
-    safe = check_paths(run, err)
+    corridors = check_paths(run, err)
     props = check_props(root, floors, run, finish_z, number, err, report)
     report.area = sum((s.z1 - s.z0) * sum(hi - lo for lo, hi in s.intervals) for s in run)
     report.holes = len(void_regions(run))
-    if safe:
-        passage_stats(run, safe, report)
+    if corridors:
+        slow, fast = corridors
+        for p in props:
+            if not takes(slow.at(p[1]), p, SMALLEST_BALL / 2):
+                err(f"{p[3]}: no safe way takes it; a prop only a fall can reach is a trap")
+        passage_stats(fast, report)
         if report.needle > NEEDLE_LONGEST + EPS:
             err(f"the way runs {report.needle:.1f} along a passage narrower than {NEEDLE:g}; "
                 f"at most {NEEDLE_LONGEST:g}")
-        report.on_path = sum(1 for p in props if near_path(run, safe, p, LARGEST_BALL / 2))
+        report.on_path = sum(1 for p in props if takes(fast.at(p[1]), p, LARGEST_BALL / 2))
     return report
 
 
@@ -424,36 +455,35 @@ def check_finish_run(root, floors, finish_z, err):
 
 
 def check_paths(run, err):
-    """The corridor of the largest ball at the highest speed, or None when a speed has no path
-    from the start to the finish line."""
+    """The corridors at the lowest and the highest speed, or None when a speed has no path from
+    the start to the finish line."""
     start = [(BALL_START[0], BALL_START[0])]
-    spans = None
+    corridors = []
     for speed in SPEEDS:
-        spans = corridor(run, start, STEER_SPEED / speed, MARGIN)
-        if spans is None:
+        corridors.append(Corridor.of(run, start, STEER_SPEED / speed, MARGIN))
+        if corridors[-1] is None:
             _, fell = reach(run, start, STEER_SPEED / speed, MARGIN)
             err(f"at speed {speed:g} no path goes past z = {fell:g}")
             return None
-    return spans
+    return corridors
 
 
-def passage_stats(run, safe, report):
+def passage_stats(corridor, report):
     """Narrowest passage on the way (the widest floor interval the corridor uses, at its
     narrowest) and the longest stretch where that is narrower than a needle."""
     narrowest, stretch, longest = math.inf, 0.0, 0.0
-    for slab, corridor in zip(run, safe):
-        used = [hi - lo for lo, hi in slab.intervals if intersect([(lo, hi)], corridor)]
-        widest = max(used, default=0.0)
+    for i, slab in enumerate(corridor.run):
+        widest = max((hi - lo for lo, hi in corridor.used(i)), default=0.0)
         narrowest = min(narrowest, widest)
         stretch = stretch + slab.z1 - slab.z0 if widest < NEEDLE - EPS else 0.0
         longest = max(longest, stretch)
     report.passage, report.needle = narrowest, longest
 
 
-def near_path(run, corridor, prop, reach_x):
-    i = slab_at(run, prop[1])
-    return i is not None and bool(intersect(corridor[i], [(prop[0] - prop[2] - reach_x,
-                                                            prop[0] + prop[2] + reach_x)]))
+def takes(positions, prop, ball_radius):
+    """True when a ball at one of `positions` touches the prop (x, z, radius, name)."""
+    return bool(intersect(positions, [(prop[0] - prop[2] - ball_radius,
+                                       prop[0] + prop[2] + ball_radius)]))
 
 
 def check_props(root, floors, run, finish_z, number, err, report):
@@ -497,7 +527,8 @@ def check_props(root, floors, run, finish_z, number, err, report):
         err(f"{len(kinds)} kinds of prop; a stage has 2 or 3")
     reached, _ = reach(run, [(BALL_START[0],) * 2], STEER_SPEED / SPEEDS[0], MARGIN)
     for p in props:
-        if not near_path(run, reached, p, SMALLEST_BALL / 2):
+        i = slab_at(run, p[1])
+        if i is None or i >= len(reached) or not takes(reached[i], p, SMALLEST_BALL / 2):
             err(f"{p[3]}: no ball can reach it")
     report.props, report.kinds = len(props), kinds
     return props

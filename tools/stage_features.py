@@ -7,7 +7,7 @@ import random
 
 from stage_layout import (APPROACH, CARRY, DROP, FIRST_PROP_Z, KINDS, START_BACK, START_PAD,
                           STRIP, TRACK_WIDTH, X_LIMIT, Course, Layout, Tuning, bow, clamp, cluster,
-                          grid, lengthwise, lerp, line, overlap, snap, steer_length, subtract,
+                          grid, joined, lerp, line, overlap, snap, steer_length, subtract,
                           wave, zigzag)
 
 STAGE_COUNT = 50
@@ -94,7 +94,7 @@ def holes(c, count):
             c.piece(lo, hi, z0, z0 + length)
             if hi - lo >= 2.0:
                 c.scatter(line((lo + hi) / 2, z0 + 0.5, (lo + hi) / 2, z0 + length - 0.5))
-        c.built(z0 + length, c.lo, c.hi)
+        c.built(z0 + length, c.lo, c.hi, passages)
         side = -side
     return True
 
@@ -125,7 +125,7 @@ def hole_across(c, side, middle):
     if middle:
         other = passage
     else:
-        bay = c.rng.random() < 0.4 * t.difficulty  # the hole reaches the edge
+        bay = c.rng.random() < 0.25 * t.difficulty  # the hole reaches the edge
         other = 0.0 if bay else c.rng.uniform(STRIP, STRIP + 0.6)
     across = c.width - passage - other
     if across < DROP:
@@ -177,7 +177,7 @@ def stagger(c):
             nxt = offsets[i + 1] + width / 2
             c.scatter(line(mid, z1 - zone + 0.4, nxt, z1 - 0.4), kind=c.kinds[0])
         z = z1
-    c.built(z, offsets[-1], offsets[-1] + width)
+    c.built(z, offsets[-1], offsets[-1] + width, [(offsets[-1], offsets[-1] + width)])
     c.move_to(*c.widen(usual_width(c)))
     return True
 
@@ -236,31 +236,36 @@ def lanes(c):
     c.scatter(line(mid1, z_cross + 0.5, mid2, z_after - 0.5), kind=c.kinds[0])
     c.scatter(line(mid2, z_after + 0.5, mid2, z_end - 0.8))
     if dead_end:
-        c.built(z_end, *second)
+        c.built(z_end, *second, [second])
         c.move_to(*c.widen(usual_width(c)))
-    else:
-        c.built(z_end, *first)
-        c.move_to(lo_all, hi_all, exact=True)
+    else:  # both lanes open into the whole width again
+        c.built(z_end, lo_all, hi_all, [first, second])
     return True
 
 
 # name, builder, first stage it appears in, how often it comes on the first and the last stage
 FEATURES = [
-    ("shift", shift, 2, 1.2, 0.4),
-    ("narrowing", narrowing, 3, 0.9, 0.5),
-    ("hole", single_hole, 4, 0.7, 1.0),
-    ("stagger", stagger, 6, 0.5, 0.9),
-    ("lanes", lanes, 7, 0.6, 0.9),
-    ("bridge", bridge, 8, 0.3, 1.0),
-    ("slalom", slalom, 9, 0.2, 1.6),
+    ("shift", shift, 2, 1.2, 0.3),
+    ("narrowing", narrowing, 3, 0.9, 0.4),
+    ("hole", single_hole, 4, 0.7, 1.2),
+    ("stagger", stagger, 6, 0.5, 0.8),
+    ("lanes", lanes, 7, 0.6, 0.8),
+    ("bridge", bridge, 8, 0.3, 0.9),
+    ("slalom", slalom, 9, 0.2, 1.8),
 ]
 
 
-def pick_feature(c, number, last):
-    """A feature for the next stretch, weighted by the stage's difficulty; not the one just
-    built unless it is the only one known yet."""
+HOLE_FEATURES = {"hole": 1, "slalom": 2.5}  # rows of holes each brings, about
+HOLES_LAST_STAGE = 4  # rows of holes a stage wants, growing to this on the last stage
+
+
+def pick_feature(c, number, last, short_of_holes):
+    """A feature for the next stretch, weighted by the stage's difficulty, holes twice as likely
+    while the stage is `short_of_holes`; not the one just built unless it is the only one
+    known yet."""
     d = c.tune.difficulty
-    pool = [(name, build, lerp(early, late, d))
+    pool = [(name, build, lerp(early, late, d) * (2 if short_of_holes and name in HOLE_FEATURES
+                                                   else 1))
             for name, build, first, early, late in FEATURES if first <= number]
     if len(pool) > 1:
         pool = [entry for entry in pool if entry[0] != last]
@@ -314,7 +319,7 @@ def build_layout(number, beyond_finish):
     c.run(finish_z + beyond_finish - c.z)
     fill_props(c, teach=number == 1)
     props = c.settle_props(prop_target(number, rng))
-    return Layout(lengthwise(c.floors), props, finish_z, c.features)
+    return Layout(joined(c.floors), props, finish_z, c.features)
 
 
 def feature_run(c, number, approach_z):
@@ -322,9 +327,10 @@ def feature_run(c, number, approach_z):
     comes first so the stage teaches it."""
     limit = approach_z - 2 * CARRY  # room for the last plain floor
     newest = [(name, build) for name, build, first, _, _ in FEATURES if first == number]
-    last, misses = None, 0
+    last, misses, holes = None, 0, 0
     while misses < 8:
-        choice = newest.pop() if newest else pick_feature(c, number, last)
+        short = holes < HOLES_LAST_STAGE * c.tune.difficulty
+        choice = newest.pop() if newest else pick_feature(c, number, last, short)
         if choice is None:
             break
         name, build = choice
@@ -334,6 +340,7 @@ def feature_run(c, number, approach_z):
             misses += 1
             continue
         c.features.append(name)
+        holes += HOLE_FEATURES.get(name, 0)
         last = name
 
 

@@ -119,6 +119,7 @@ class Course:
         self.z = -START_BACK
         self.changed = self.z  # where the open interval last changed
         self.lo, self.hi = -TRACK_WIDTH / 2, TRACK_WIDTH / 2
+        self.entry = [(self.lo, self.hi)]  # where the ball can be at the cursor
         self._kind_turn = 0
 
     @property
@@ -131,10 +132,10 @@ class Course:
 
     def mark(self):
         return (len(self.floors), len(self.groups), len(self.features), len(self.free), self.z,
-                self.changed, self.lo, self.hi, self._kind_turn)
+                self.changed, self.lo, self.hi, list(self.entry), self._kind_turn)
 
     def restore(self, mark):
-        (floors, groups, features, free, self.z, self.changed, self.lo, self.hi,
+        (floors, groups, features, free, self.z, self.changed, self.lo, self.hi, self.entry,
          self._kind_turn) = mark
         del self.floors[floors:], self.groups[groups:], self.features[features:]
         del self.free[free:]
@@ -151,6 +152,13 @@ class Course:
         """Plain floor of the open interval, `length` long."""
         self.piece(self.lo, self.hi, self.z, self.z + length)
         self.z = snap(self.z + length)
+        self.entry = self.reachable(length)
+
+    def reachable(self, length):
+        """Where the ball can be `length` further on the open interval, steered at top speed."""
+        spread = length * STEER_SPEED / TOP_SPEED
+        return [(max(self.lo, a - spread), min(self.hi, b + spread)) for a, b in self.entry
+                if min(b, self.hi) >= max(a, self.lo)]
 
     def plain(self, length):
         """Plain floor that props may fill later."""
@@ -169,13 +177,16 @@ class Course:
             lo = self.lo
         if not exact and abs(hi - self.hi) < 0.5:
             hi = self.hi
+        self.entry = [(max(a, lo), min(b, hi)) for a, b in self.entry if min(b, hi) > max(a, lo)]
         self.lo, self.hi = lo, hi
         self.changed = self.z
 
-    def built(self, z, lo, hi):
-        """Leaves the cursor at `z` on [lo, hi] after a feature that laid its own pieces."""
+    def built(self, z, lo, hi, entry):
+        """Leaves the cursor at `z` on [lo, hi] after a feature that laid its own pieces; the
+        ball arrives there on one of the `entry` intervals."""
         self.z, self.lo, self.hi = snap(z), snap(lo), snap(hi)
         self.changed = self.z
+        self.entry = list(entry)
 
     def fit(self, centre, width):
         """The interval of `width` around `centre`, moved inside the track's limits."""
@@ -240,11 +251,15 @@ class Course:
         ends in a drop, stopping early enough to steer away."""
         length = length or self.tune.gap
         z0 = self.z
+        start = [(max(a, self.lo + PROP_EDGE), min(b, self.hi - PROP_EDGE))
+                 for a, b in self.reachable(1.0)]  # where a line starting 1 unit in is reachable
         self.run(length)
         z1 = self.z
         lo, hi = self.lo + PROP_EDGE, self.hi - PROP_EDGE
         doomed = subtract((lo, hi), [(a - 0.3, b + 0.3) for a, b in safe])
         doomed = [(a, b) for a, b in doomed if b - a > 0.5]
+        doomed = [(max(a, s0), min(b, s1)) for a, b in doomed for s0, s1 in start
+                  if min(b, s1) - max(a, s0) > 0.5]
         if doomed and self.rng.random() < self.tune.bait:
             a, b = self.rng.choice(doomed)
             x = self.rng.uniform(a, b)
@@ -256,7 +271,8 @@ class Course:
         s_lo, s_hi = self.rng.choice(safe)
         s_lo, s_hi = max(s_lo, self.lo) + PROP_EDGE, min(s_hi, self.hi) - PROP_EDGE
         x_to = self.rng.uniform(s_lo, s_hi) if s_hi > s_lo else (s_lo + s_hi) / 2
-        self.scatter(line(self.rng.uniform(lo, hi), z0 + 1, x_to, z1 + 0.5))
+        a, b = self.rng.choice(start) if start else (lo, hi)
+        self.scatter(line(self.rng.uniform(a, b), z0 + 1, x_to, z1 + 0.5))
 
     def settle_props(self, most):
         """The props, at most `most` of them. Props that ended up over a drop or on another
@@ -358,25 +374,11 @@ def grid(lo, hi, z0, rows, step=1.2):
     return [(x0 + c * step, z0 + r * step) for r in range(rows) for c in range(columns)]
 
 
-def lengthwise(floors):
-    """The same floor cut into boxes that run along the track as far as the floor does.
-
-    A rolling ball bumps where it crosses from one box to the next, and it crosses every cut
-    across the track but only those cuts along it that it is steered over; so the cuts go
-    along. The floor is sliced at every x where an edge lies; each slice's covered z-spans
-    are joined, and the same span in neighbouring slices becomes one box."""
-    xs = sorted({f.x0 for f in floors} | {f.x1 for f in floors})
-    boxes, open_ = [], {}  # open_: z-span -> x where its box began
-    for a, b in zip(xs, xs[1:]):
-        spans = []
-        for z0, z1 in sorted((f.z0, f.z1) for f in floors if f.x0 <= a and f.x1 >= b):
-            if spans and z0 <= spans[-1][1] + 1e-9:
-                spans[-1] = (spans[-1][0], max(spans[-1][1], z1))
-            else:
-                spans.append((z0, z1))
-        for span in [s for s in open_ if s not in spans]:
-            boxes.append(Floor(open_.pop(span), a, *span))
-        for span in spans:
-            open_.setdefault(span, a)
-    boxes += [Floor(x0, xs[-1], *span) for span, x0 in open_.items()]
-    return sorted(boxes, key=lambda f: (f.z0, f.x0))
+def joined(floors):
+    """The same floor with pieces of one interval that meet end to end made one piece."""
+    out = []
+    for f in sorted(floors, key=lambda f: (f.x0, f.x1, f.z0)):
+        if out and (out[-1].x0, out[-1].x1) == (f.x0, f.x1) and abs(out[-1].z1 - f.z0) < 1e-9:
+            f = Floor(f.x0, f.x1, out.pop().z0, f.z1)
+        out.append(f)
+    return sorted(out, key=lambda f: (f.z0, f.x0))

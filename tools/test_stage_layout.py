@@ -6,14 +6,14 @@ import random
 import unittest
 
 import stage_features
-from stage_layout import CARRY, Course, Floor, Tuning, lengthwise, subtract
+from stage_layout import CARRY, Course, Floor, Tuning, joined, subtract
 
 
 def covered(floors, x, z):
     return any(f.x0 < x < f.x1 and f.z0 < z < f.z1 for f in floors)
 
 
-FLOORS = {  # pieces as the features lay them: across the track, end to end
+FLOORS = {  # pieces as the features lay them
     "narrowing": [Floor(-3, 3, 0, 10), Floor(-3, 0, 10, 20), Floor(-3, 3, 20, 30)],
     "hole": [Floor(-4, 4, 0, 10), Floor(-4, -1, 10, 17), Floor(1.5, 4, 10, 17),
              Floor(-4, 4, 17, 30)],
@@ -21,27 +21,24 @@ FLOORS = {  # pieces as the features lay them: across the track, end to end
               Floor(-4, 4, 20, 25), Floor(1.3, 4, 25, 35), Floor(-4, 4, 35, 40)],
     "stagger": [Floor(-3, 3, 0, 10), Floor(-3, 0, 10, 24), Floor(-0.5, 2.5, 20, 34),
                 Floor(-2, 3, 34, 40)],
+    "run in pieces": [Floor(-3, 3, 0, 10), Floor(-3, 3, 10, 20), Floor(-3, 3, 20, 40)],
 }
 
 
-class LengthwiseKeepsTheFloor(unittest.TestCase):
-    def test_same_floor_no_overlaps_no_needless_cuts(self):
+class JoiningKeepsTheFloor(unittest.TestCase):
+    def test_same_floor_no_needless_cuts(self):
         for name, pieces in FLOORS.items():
             with self.subTest(name):
-                boxes = lengthwise(pieces)
+                boxes = joined(pieces)
                 for x, z in itertools.product(range(-45, 46), range(-5, 410)):
                     x, z = x / 10 + 0.013, z / 10 + 0.017  # off the edges
                     self.assertEqual(covered(boxes, x, z), covered(pieces, x, z), (x, z))
                 for a, b in itertools.combinations(boxes, 2):
-                    overlap = min(a.x1, b.x1) > max(a.x0, b.x0) and \
-                        min(a.z1, b.z1) > max(a.z0, b.z0)
-                    self.assertFalse(overlap, (a, b))
                     end_to_end = (a.x0, a.x1) == (b.x0, b.x1) and (a.z1 == b.z0 or b.z1 == a.z0)
                     self.assertFalse(end_to_end, (a, b))
 
-    def test_a_plain_run_stays_one_box(self):
-        self.assertEqual(lengthwise([Floor(-3, 3, 0, 10), Floor(-3, 3, 10, 30)]),
-                         [Floor(-3, 3, 0, 30)])
+    def test_a_plain_run_is_one_piece(self):
+        self.assertEqual(joined(FLOORS["run in pieces"]), [Floor(-3, 3, 0, 40)])
 
 
 class CourseSpacing(unittest.TestCase):
