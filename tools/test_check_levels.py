@@ -108,6 +108,9 @@ CASES = [  # name, stage, a problem the checker must report
      "1 kinds"),
     ("prop past the finish line", stage(props=[prop(i, 0, 6 + 2 * i) for i in range(20)]
                                         + [prop(20, 0, FINISH + 2)]), "not between the start"),
+    ("prop at the end of a dead-end lane", changed(
+        stage([(-3, 3, -8, 30), (-4, -1.25, 30, 80), (1.25, 4, 30, 60), (-3, 3, 80, 180)]),
+        lambda d: part(d, "Props")["children"].append(prop(20, 2.6, 58))), "is a trap"),
     ("prop on an island no ball reaches", changed(
         stage([(-3, 3, -8, 180), (6, 8, 40, 50)]),
         lambda d: part(d, "Props")["children"].append(prop(20, 7, 45))), "no ball can reach"),
