@@ -1,20 +1,84 @@
 #!/usr/bin/env python3
-"""Writes the level content: the 50 stage templates, the player template and the six ball skins.
+"""Writes the 50 stage templates (assets/Prefabs/Stages/Stage1.json .. Stage50.json) and the
+stages' colour themes (assets/Prefabs/Stages/Themes.json).
 
-Each stage is a straight track with props to collect, a finish line and a finish run of nine
-breakable walls. The layout of stage n is drawn from a generator seeded with n, so re-running
-the script gives the same files. Run it from anywhere: it writes under assets/Prefabs/.
+A stage is a run of floor pieces with props to collect (laid out by stage_features.py), a finish
+line, and a finish run of nine breakable walls with a long runway beyond. Stage n is drawn from
+a generator seeded with n, so re-running the script gives the same files. Run it from anywhere.
+
+    make_levels.py           write the files
+    make_levels.py --check   only compare: list the files that differ from what would be written
+
+Themes.json: "themes" (floor, side band and three prop colours, with the sky they go with),
+"stages" (per stage its theme, sky entry and prop kinds; the i-th kind wears the theme's i-th
+prop colour) and "walls" (each wall's label and colour, cool to hot).
 """
+import argparse
 import json
-import random
 import re
+import sys
 from pathlib import Path
 
-ASSETS = Path(__file__).resolve().parent.parent / "assets"
-STAGE_COUNT = 50
-SKIN_COUNT = 6
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from stage_features import STAGE_COUNT, build_layout  # noqa: E402
+from stage_layout import TRACK_WIDTH  # noqa: E402
+
+# The finish run. The kick's physics is tuned against these.
 WALLS = 9
-TRACK_WIDTH = 6.0
+FIRST_WALL_GAP = 6.0  # from the finish line to the first wall
+WALL_SPACING = 4.0  # between neighbouring walls
+RUNWAY_LENGTH = 40.0  # flat floor beyond the last wall
+BRICK_SIZE = (1.45, 0.68, 0.4)
+BRICK_MASS = 0.5
+BRICK_COLUMNS, BRICK_ROWS = 4, 3
+BRICK_GAP = (0.05, 0.02)  # sideways and upwards between neighbouring bricks
+WALL_WIDTH = BRICK_COLUMNS * (BRICK_SIZE[0] + BRICK_GAP[0])
+WALL_HEIGHT = 1.0  # the wall object's height; its bricks stand on the floor below it
+# Wall k gives the multiplier x(1 + 0.5 k); its label shows it.
+WALL_LABELS = [f"x{1 + 0.5 * k:g}" for k in range(1, WALLS + 1)]
+WALL_COLOURS = [
+    (0.30, 0.55, 1.00), (0.25, 0.72, 0.95), (0.22, 0.82, 0.72), (0.45, 0.85, 0.40),
+    (0.80, 0.88, 0.30), (1.00, 0.80, 0.25), (1.00, 0.60, 0.22), (0.98, 0.42, 0.25),
+    (0.92, 0.25, 0.30),
+]
+
+# Colour themes, three for each of the scene's five skies; stage n wears theme (n - 1) mod 15,
+# whose sky is entry ((n - 1) mod 15) / 3, the one the game sets for that stage.
+THEMES = [  # name, floor, side band, prop colours
+    ("Meadow", (0.96, 0.95, 0.90), (0.42, 0.62, 0.36),
+     [(0.98, 0.36, 0.42), (1.00, 0.78, 0.22), (0.40, 0.55, 0.98)]),
+    ("Lagoon", (0.90, 0.96, 0.98), (0.20, 0.52, 0.70),
+     [(1.00, 0.55, 0.25), (0.98, 0.35, 0.60), (0.55, 0.85, 0.30)]),
+    ("Daisy", (0.99, 0.97, 0.86), (0.85, 0.62, 0.20),
+     [(0.55, 0.40, 0.90), (0.20, 0.75, 0.70), (0.98, 0.40, 0.30)]),
+    ("Surf", (0.93, 0.96, 1.00), (0.18, 0.38, 0.72),
+     [(1.00, 0.60, 0.20), (1.00, 0.85, 0.30), (0.95, 0.30, 0.45)]),
+    ("Citrus", (1.00, 0.97, 0.88), (0.95, 0.55, 0.15),
+     [(0.30, 0.70, 0.95), (0.60, 0.85, 0.25), (0.90, 0.30, 0.60)]),
+    ("Glacier", (0.94, 0.97, 0.99), (0.45, 0.60, 0.78),
+     [(0.98, 0.42, 0.50), (0.45, 0.90, 0.75), (1.00, 0.80, 0.30)]),
+    ("Ember", (1.00, 0.93, 0.86), (0.72, 0.30, 0.25),
+     [(0.35, 0.75, 0.95), (1.00, 0.85, 0.35), (0.65, 0.45, 0.95)]),
+    ("Dune", (0.98, 0.92, 0.80), (0.70, 0.50, 0.30),
+     [(0.25, 0.70, 0.65), (0.95, 0.40, 0.50), (0.40, 0.50, 0.95)]),
+    ("Plum", (0.96, 0.90, 0.96), (0.45, 0.28, 0.55),
+     [(1.00, 0.70, 0.25), (0.40, 0.90, 0.60), (1.00, 0.45, 0.40)]),
+    ("Bubblegum", (1.00, 0.92, 0.96), (0.85, 0.35, 0.60),
+     [(0.35, 0.80, 0.95), (1.00, 0.85, 0.30), (0.55, 0.90, 0.45)]),
+    ("Sherbet", (1.00, 0.95, 0.90), (0.95, 0.50, 0.40),
+     [(0.40, 0.60, 0.98), (0.60, 0.35, 0.85), (0.30, 0.80, 0.60)]),
+    ("Lollipop", (0.97, 0.94, 1.00), (0.55, 0.40, 0.85),
+     [(1.00, 0.50, 0.30), (0.25, 0.80, 0.80), (1.00, 0.80, 0.25)]),
+    ("Pistachio", (0.95, 0.99, 0.92), (0.45, 0.65, 0.35),
+     [(0.95, 0.35, 0.50), (1.00, 0.70, 0.20), (0.45, 0.45, 0.95)]),
+    ("Jade", (0.92, 0.98, 0.95), (0.15, 0.55, 0.45),
+     [(1.00, 0.55, 0.35), (0.95, 0.40, 0.70), (1.00, 0.88, 0.35)]),
+    ("Seafoam", (0.93, 0.98, 0.98), (0.25, 0.60, 0.65),
+     [(0.98, 0.45, 0.35), (0.70, 0.45, 0.95), (1.00, 0.80, 0.40)]),
+]
+SKY_CYCLE = 15  # the sky pattern repeats every 15 stages, three stages per sky
+
+STAGES_DIR = Path(__file__).resolve().parent.parent / "assets" / "Prefabs" / "Stages"
 
 
 def obj(name, position=(0, 0, 0), *, tag=None, id=None, components=(), children=(), scale=None):
@@ -52,79 +116,110 @@ def box(size, *, trigger=False, center=None):
 
 
 def wall(index, z):
-    """A wall of 4 x 3 bricks, frozen until the ball breaks through, behind a trigger that counts it."""
+    """A wall of bricks standing on the floor, frozen until the ball breaks through, behind a
+    trigger that counts it."""
     bricks = []
-    for row in range(3):
-        for column in range(4):
-            x = -TRACK_WIDTH / 2 + 0.75 + column * 1.5
-            bricks.append(obj(f"Brick{row * 4 + column}", (x, -0.5 + row * 0.7, 0), components=[
-                component("Rigidbody", mass=0.5, constraints="FreezeAll"),
-                box((1.45, 0.68, 0.4)),
+    pitch_x, pitch_y = BRICK_SIZE[0] + BRICK_GAP[0], BRICK_SIZE[1] + BRICK_GAP[1]
+    for row in range(BRICK_ROWS):
+        for column in range(BRICK_COLUMNS):
+            x = -WALL_WIDTH / 2 + pitch_x / 2 + column * pitch_x
+            y = -WALL_HEIGHT + BRICK_GAP[1] + BRICK_SIZE[1] / 2 + row * pitch_y
+            bricks.append(obj(f"Brick{row * BRICK_COLUMNS + column}", (x, y, 0), components=[
+                component("Rigidbody", mass=BRICK_MASS, constraints="FreezeAll"),
+                box(BRICK_SIZE),
             ]))
-    return obj(f"Wall{index}", (0, 1.0, z), tag="Wall", components=[
-        box((TRACK_WIDTH, 2.2, 0.6), trigger=True, center=(0, 0, -0.4)),
+    return obj(f"Wall{index}", (0, WALL_HEIGHT, z), tag="Wall", components=[
+        box((WALL_WIDTH, 2.2, 0.6), trigger=True, center=(0, 0, -0.4)),
     ], children=[obj("Label", (0, 2.4, 0))] + bricks)
 
 
+def floor_piece(index, f):
+    return obj(f"Floor{index}", ((f.x0 + f.x1) / 2, -0.5, (f.z0 + f.z1) / 2),
+               scale=(f.x1 - f.x0, 1, f.z1 - f.z0), components=[box((1, 1, 1))])
+
+
+def prop(index, p):
+    return obj(f"Prop{index}_{p.kind}", (p.x, p.size / 2, p.z), tag="Props",
+               scale=(p.size, p.size, p.size),
+               components=[component("SphereCollider", radius=0.5, isTrigger=True)])
+
+
+def beyond_finish():
+    """Length of floor past the finish line: up to the last wall, then the runway."""
+    return FIRST_WALL_GAP + (WALLS - 1) * WALL_SPACING + RUNWAY_LENGTH
+
+
 def stage(number):
-    rng = random.Random(number)
-    length = 60.0 + 2.0 * min(number, 30) + rng.uniform(0, 10)
-    props = []
-    for i in range(12 + number % 9 + rng.randint(0, 8)):
-        z = rng.uniform(8.0, length - 6.0)
-        x = rng.uniform(-TRACK_WIDTH / 2 + 0.6, TRACK_WIDTH / 2 - 0.6)
-        props.append(obj(f"Prop{i}", (x, 0.4, z), tag="Props", scale=(0.6, 0.6, 0.6),
-                         components=[component("SphereCollider", radius=0.5, isTrigger=True)]))
-    walls = []
-    for w in range(WALLS):
-        z = length + 8.0 + w * 4.0
-        walls.append(wall(w + 1, z))
+    layout = build_layout(number, beyond_finish())
+    walls = [wall(k + 1, layout.finish_z + FIRST_WALL_GAP + k * WALL_SPACING)
+             for k in range(WALLS)]
     return obj(f"Stage{number}", id="root", components=[component("LevelController")], children=[
-        obj("Track", (0, -0.5, length / 2 + 20), scale=(TRACK_WIDTH, 1, length + 40 + WALLS * 4),
-            components=[box((1, 1, 1))]),
-        obj("Props", children=props),
-        obj("FinishLine", (0, 0.5, length), tag="Finish",
+        obj("Track", children=[floor_piece(i, f) for i, f in enumerate(layout.floors)]),
+        obj("Props", children=[prop(i, p) for i, p in enumerate(layout.props)]),
+        obj("FinishLine", (0, 0.5, layout.finish_z), tag="Finish",
             components=[component("Finish"), box((TRACK_WIDTH, 2, 0.5), trigger=True)]),
         obj("FinishRun", children=walls),
-    ])
+    ]), layout
 
 
-def ball(name="Ball"):
-    return obj(name, (0, 0.5, 0), tag="Player", components=[
-        component("Rigidbody", mass=1, drag=0.5, angularDrag=0.5, constraints="FreezePositionX"),
-        component("SphereCollider", radius=0.5, friction=0.6),
-        component("PlayerControl"),
-    ])
+def stage_kinds(layout):
+    kinds = []
+    for p in layout.props:
+        if p.kind not in kinds:
+            kinds.append(p.kind)
+    return kinds
 
 
-def player():
-    return obj("Player", children=[
-        obj("Kicker", (0, 0, -1), components=[
-            component("Rigidbody", mass=60, isKinematic=True),
-            box((0.6, 1.8, 0.6), trigger=True, center=(0, 0.9, 0)),
-            component("PlayerFollow", target={"object": "ball"}),
-        ]),
-        dict(ball(), id="ball"),
-    ])
+def themes(kinds_by_stage):
+    return {
+        "themes": [{"name": name, "sky": i // 3, "floor": list(floor), "band": list(band),
+                    "props": [list(c) for c in props]}
+                   for i, (name, floor, band, props) in enumerate(THEMES)],
+        "stages": [{"stage": n, "theme": THEMES[(n - 1) % SKY_CYCLE][0],
+                    "sky": (n - 1) % SKY_CYCLE // 3, "kinds": kinds_by_stage[n]}
+                   for n in range(1, STAGE_COUNT + 1)],
+        "walls": [{"label": label, "color": list(colour)}
+                  for label, colour in zip(WALL_LABELS, WALL_COLOURS)],
+    }
 
 
-def write(path, node):
-    path.parent.mkdir(parents=True, exist_ok=True)
+def text_of(node):
     text = json.dumps(node, indent=1)
     # Keep short lists of numbers on one line: [0, 0.5, 12.0]
     text = re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
-    path.write_text(text + "\n")
+    return text + "\n"
+
+
+def all_files(tell):
+    """Every file this script writes, by path, with its text; `tell` hears a line per stage."""
+    files, kinds_by_stage = {}, {}
+    for n in range(1, STAGE_COUNT + 1):
+        node, layout = stage(n)
+        files[STAGES_DIR / f"Stage{n}.json"] = text_of(node)
+        kinds_by_stage[n] = stage_kinds(layout)
+        tell(f"Stage{n}: finish line at {layout.finish_z:g}, {len(layout.props)} props, "
+             f"{len(layout.floors)} floor pieces; {' '.join(layout.features)}")
+    files[STAGES_DIR / "Themes.json"] = text_of(themes(kinds_by_stage))
+    return files
 
 
 def main():
-    prefabs = ASSETS / "Prefabs"
-    for n in range(1, STAGE_COUNT + 1):
-        write(prefabs / "Stages" / f"Stage{n}.json", stage(n))
-    write(prefabs / "Char" / "Player.json", player())
-    for s in range(SKIN_COUNT):
-        write(prefabs / "Skins" / f"Ball{s}.json", ball(f"Ball{s}"))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a file differs from what would be written")
+    args = parser.parse_args()
+    files = all_files(tell=(lambda _: None) if args.check else print)
+    if args.check:
+        stale = [p for p, text in files.items() if not p.exists() or p.read_text() != text]
+        for p in stale:
+            print(f"out of date: {p}", file=sys.stderr)
+        return 1 if stale else 0
+    STAGES_DIR.mkdir(parents=True, exist_ok=True)
+    for p, text in files.items():
+        p.write_text(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
