@@ -1,6 +1,9 @@
 // The finish run's feel: for a ball carrying N props kicked at weight level W on a real stage,
 // how many walls it smashes (the multiplier) and how long from the kick to the level's report.
-// Prints a table; `finish_run [STAGE [ASSETS]]` (default stage 1 of the game's assets).
+// Prints a table; `finish_run [STAGE [ASSETS]]` (default stage 1 of the game's assets). Each
+// cell kicks the ball from five places across the track (x = -2 .. 2) and shows the lowest and
+// highest multiplier, and the longest time from the kick to the report.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -23,7 +26,7 @@ struct Result {
 
 // Builds the stage, gives the ball `props` props' worth of size and count, places it just before
 // the finish line and plays the finish.
-Result PlayFinish(const char* assets, int stage, int props, int weight) {
+Result PlayFinish(const char* assets, int stage, int props, int weight, float x) {
     game::ScenarioOptions options;
     options.assetsFolder = assets;
     auto host = game::StartHeadlessGame(options, std::make_unique<engine::KeyValueStore>(
@@ -42,7 +45,7 @@ Result PlayFinish(const char* assets, int stage, int props, int weight) {
     ball->size += 0.02f * static_cast<float>(props);
     ball->transform().localScale = glm::vec3(ball->size);
     const float finishZ = level->finish->transform().position().z;
-    ball->transform().SetPosition({0.0f, 0.5f * ball->size, finishZ - 2.0f});
+    ball->transform().SetPosition({x, 0.5f * ball->size, finishZ - 2.0f});
     manager.IsGameplay = true;
     level->playerFollow->StartRun();
     Result result;
@@ -66,19 +69,31 @@ int main(int argc, char** argv) {
     const int stage = argc > 1 ? std::atoi(argv[1]) : 1;
     const char* assets = argc > 2 ? argv[2] : ROLLKICK_DEFAULT_ASSETS;
     const int propCounts[] = {0, 5, 10, 15, 20, 25, 30, 40};
-    std::printf("stage %d: multiplier (seconds from kick to report)\n", stage);
+    std::printf(
+        "stage %d: lowest-highest multiplier over five kicks across the track (longest "
+        "time from kick to report)\n",
+        stage);
     std::printf("props ");
     for (int weight = 1; weight <= 6; ++weight)
-        std::printf("   weight %d    ", weight);
+        std::printf("     weight %d      ", weight);
     std::printf("\n");
     for (int props : propCounts) {
         std::printf("%5d ", props);
         for (int weight = 1; weight <= 6; ++weight) {
-            const Result r = PlayFinish(assets, stage, props, weight);
-            if (r.reported)
-                std::printf("  x%.1f (%4.1f s) ", r.multiplier, r.secondsAfterKick);
+            float low = 10.0f, high = 0.0f;
+            double slowest = 0.0;
+            bool all = true;
+            for (float x : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}) {
+                const Result r = PlayFinish(assets, stage, props, weight, x);
+                all = all && r.reported;
+                low = std::min(low, r.multiplier);
+                high = std::max(high, r.multiplier);
+                slowest = std::max(slowest, r.secondsAfterKick);
+            }
+            if (all)
+                std::printf("  x%.1f-%.1f (%3.1f s)", low, high, slowest);
             else
-                std::printf("  no report     ");
+                std::printf("  no report        ");
         }
         std::printf("\n");
     }

@@ -25,11 +25,12 @@ from stage_layout import TRACK_WIDTH  # noqa: E402
 
 # The finish run. The kick's physics is tuned against these.
 WALLS = 9
-FIRST_WALL_GAP = 6.0  # from the finish line to the first wall
+FIRST_WALL_GAP = 5.0  # from the finish line to the first wall
 WALL_SPACING = 4.0  # between neighbouring walls
 RUNWAY_LENGTH = 40.0  # flat floor beyond the last wall
 BRICK_SIZE = (1.45, 0.68, 0.4)
-BRICK_MASS = 0.5
+BRICK_MASS = 0.2
+BRICK_FRICTION = 0.3  # slippery, so broken bricks slide away instead of piling up before the ball
 BRICK_COLUMNS, BRICK_ROWS = 4, 3
 BRICK_GAP = (0.05, 0.02)  # sideways and upwards between neighbouring bricks
 WALL_WIDTH = BRICK_COLUMNS * (BRICK_SIZE[0] + BRICK_GAP[0])
@@ -106,10 +107,12 @@ def component(type_name, id=None, **fields):
     return entry
 
 
-def box(size, *, trigger=False, center=None):
+def box(size, *, trigger=False, center=None, friction=None):
     fields = {"size": [round(v, 3) for v in size]}
     if trigger:
         fields["isTrigger"] = True
+    if friction is not None:
+        fields["friction"] = friction
     if center:
         fields["center"] = list(center)
     return component("BoxCollider", **fields)
@@ -126,11 +129,13 @@ def wall(index, z):
             y = -WALL_HEIGHT + BRICK_GAP[1] + BRICK_SIZE[1] / 2 + row * pitch_y
             bricks.append(obj(f"Brick{row * BRICK_COLUMNS + column}", (x, y, 0), components=[
                 component("Rigidbody", mass=BRICK_MASS, constraints="FreezeAll"),
-                box(BRICK_SIZE),
+                box(BRICK_SIZE, friction=BRICK_FRICTION),
             ]))
+    label = f"label{index}"
     return obj(f"Wall{index}", (0, WALL_HEIGHT, z), tag="Wall", components=[
         box((WALL_WIDTH, 2.2, 0.6), trigger=True, center=(0, 0, -0.4)),
-    ], children=[obj("Label", (0, 2.4, 0))] + bricks)
+        component("Wall", multiplier={"object": label}),
+    ], children=[obj("Label", (0, 2.4, 0), id=label)] + bricks)
 
 
 def floor_piece(index, f):

@@ -23,8 +23,8 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 # The ball (every skin and the starting ball). Tuned by hand: change these, then re-run.
 BALL_START = (0, 0.5, 0)
 BALL_MASS = 30  # a full-width drag moves it about 16 units; a bare kick (25000) gives 16.7 units/s
-BALL_DRAG = 0.5
-BALL_ANGULAR_DRAG = 0.5
+BALL_DRAG = 0.45
+BALL_ANGULAR_DRAG = 3.0  # a kicked ball settles within a few seconds of its last wall
 BALL_CONSTRAINTS = "FreezePositionX"
 BALL_RADIUS = 0.5
 BALL_FRICTION = 0.6
