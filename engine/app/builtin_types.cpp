@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/effects/effects_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -101,6 +102,7 @@ void RegisterEngineTypes() {
         .Custom("radius", NumberField(&SphereCollider::SetRadius));
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
         .Custom("size", VectorField(&BoxCollider::SetSize));
+    RegisterEffectsTypes();
 }
 
 }  // namespace engine
