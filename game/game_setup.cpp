@@ -14,6 +14,7 @@
 #include "game/core/resource_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
+#include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/ui/suffix_format.h"
@@ -80,6 +81,7 @@ void RegisterComponents() {
     registry.Register<PlayerFollow>("PlayerFollow").Field("target", &PlayerFollow::target);
     registry.Register<PlayerControl>("PlayerControl").Field("speed", &PlayerControl::speed);
     registry.Register<Finish>("Finish");
+    registry.Register<ParticleManager>("ParticleManager");
 }
 
 void RegisterOperations() {
@@ -96,6 +98,7 @@ void RegisterOperations() {
     operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);
     operations.RegisterMethod("CameraMovement.ResetCamera", &CameraMovement::ResetCamera);
+    operations.RegisterMethod("ParticleManager.StartParticle", &ParticleManager::StartParticleAt);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
 }
 

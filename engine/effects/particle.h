@@ -29,6 +29,7 @@ struct ParticleRenderHints {
     ParticleLook look = ParticleLook::Puff;
     glm::vec4 baseColor{1.0f};  // material colour, multiplied with each particle's colour
     float emissive = 0.0f;      // 0: lit by the scene; 1 and above: glows at its own colour
+    friend bool operator==(const ParticleRenderHints&, const ParticleRenderHints&) = default;
 };
 
 }  // namespace engine

@@ -25,12 +25,14 @@ namespace engine {
 struct FloatRange {
     float min = 0.0f;
     float max = 0.0f;
+    friend bool operator==(const FloatRange&, const FloatRange&) = default;
 };
 
 // count particles at once, time seconds into every emission cycle.
 struct ParticleBurst {
     float time = 0.0f;
     int count = 0;
+    friend bool operator==(const ParticleBurst&, const ParticleBurst&) = default;
 };
 
 // Gradient and curve keys over a particle's life: time 0 at birth, 1 at death. Between keys the
@@ -38,10 +40,12 @@ struct ParticleBurst {
 struct ColorKey {
     float time = 0.0f;
     glm::vec4 color{1.0f};
+    friend bool operator==(const ColorKey&, const ColorKey&) = default;
 };
 struct SizeKey {
     float time = 0.0f;
     float size = 1.0f;
+    friend bool operator==(const SizeKey&, const SizeKey&) = default;
 };
 
 // Where new particles start, in the emitter's frame (its axis is local +y), and which way they go.
@@ -100,6 +104,8 @@ struct ParticleSystemDef {
     uint32_t seed = 0;
 
     ParticleRenderHints render;
+
+    friend bool operator==(const ParticleSystemDef&, const ParticleSystemDef&) = default;
 };
 
 }  // namespace engine
