@@ -116,6 +116,10 @@ bool ParticleSystem::isAlive() const {
     return emitting_ || pool_->count() > 0;
 }
 
+size_t ParticleSystem::BytesPerParticle() {
+    return sizeof(Particle) + sizeof(detail::ParticleState);
+}
+
 std::span<const Particle> ParticleSystem::particles() const {
     return pool_->views();
 }
@@ -141,6 +145,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::AdvanceLive(const Emitter& emitter, float dt) {
+    const detail::Drift drift(def_.drag, dt);
     for (size_t i = 0; i < pool_->count();) {
         detail::ParticleState& s = pool_->state(i);
         s.age += dt;
@@ -148,7 +153,7 @@ void ParticleSystem::AdvanceLive(const Emitter& emitter, float dt) {
             pool_->RemoveAt(i);  // the last particle moves here and is handled next
             continue;
         }
-        detail::Drift(s.position, s.velocity, emitter.gravity, def_.drag, dt);
+        drift.Apply(s.position, s.velocity, emitter.gravity);
         pool_->view(i).rotation += s.spin * dt;
         ++i;
     }
@@ -217,7 +222,7 @@ void ParticleSystem::Spawn(const Emitter& emitter, double age) {
     s.lifetime = lifetime;
     s.spin = spin;
     s.age = born;
-    detail::Drift(s.position, s.velocity, emitter.gravity, def_.drag, born);
+    detail::Drift(def_.drag, born).Apply(s.position, s.velocity, emitter.gravity);
     pool_->view(index).rotation = rotation + spin * born;
 }
 

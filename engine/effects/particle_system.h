@@ -62,6 +62,9 @@ public:
     size_t particleCount() const { return particles().size(); }
     const ParticleRenderHints& renderHints() const { return def_.render; }
 
+    // Bytes of storage per particle of maxParticles, taken when the system first plays.
+    static size_t BytesPerParticle();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
