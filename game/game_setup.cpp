@@ -16,6 +16,7 @@
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
 #include "game/level/get_skin.h"
+#include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
@@ -89,6 +90,7 @@ void RegisterComponents() {
     registry.Register<Wall>("Wall").Field("multiplier", &Wall::multiplier);
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<ParticleManager>("ParticleManager");
 }
 
 void RegisterOperations() {
@@ -114,6 +116,7 @@ void RegisterOperations() {
     operations.RegisterMethod("PlayerControl.UpdateSize", &PlayerControl::UpdateSize);
     operations.RegisterMethod("PlayerControl.StartFinish", &PlayerControl::StartFinish);
     operations.RegisterMethod("GetSkin.ChangeSkin", &GetSkin::ChangeSkin);
+    operations.RegisterMethod("ParticleManager.StartParticle", &ParticleManager::StartParticleAt);
     operations.RegisterFunction("SuffixFormat.FormatWithSuffix", &SuffixFormat::FormatWithSuffix);
     operations.RegisterMethod("AudioManager.Preload", &AudioManager::Preload);
     operations.RegisterMethod("AudioManager.PlaySFX", &AudioManager::PlaySFX);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_types.h"
 #include "engine/animation/animation_types.h"
+#include "engine/effects/effects_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -105,6 +106,7 @@ void RegisterEngineTypes() {
         .Custom("size", VectorField(&BoxCollider::SetSize));
     RegisterAudioTypes();
     RegisterAnimationTypes();
+    RegisterEffectsTypes();
 }
 
 }  // namespace engine

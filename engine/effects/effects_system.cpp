@@ -1,0 +1,46 @@
+// Effects system: particle systems on the frame loop. See effects_system.h.
+#include "engine/effects/effects_system.h"
+
+#include <algorithm>
+
+#include "engine/app/engine.h"
+#include "engine/effects/particle_system.h"
+
+namespace engine {
+
+EffectsSystem::EffectsSystem(Engine& engine) : engine_(&engine) {}
+
+EffectsSystem& EffectsSystem::Of(Engine& engine) {
+    if (EffectsSystem* system = engine.GetSystem<EffectsSystem>()) return *system;
+    return engine.AddSystem<EffectsSystem>(engine);
+}
+
+void EffectsSystem::LateFrame() {
+    const float dt = engine_->clock().deltaTime();
+    Scene& scene = engine_->scene();
+    // Simulating calls no game code, so the list cannot change during the walk.
+    for (ComponentId id : systems_) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(scene.Find(id))) system->Simulate(dt);
+    }
+}
+
+std::vector<const ParticleSystem*> EffectsSystem::Systems() const {
+    std::vector<const ParticleSystem*> live;
+    Scene& scene = engine_->scene();
+    for (ComponentId id : systems_) {
+        if (auto* system = dynamic_cast<const ParticleSystem*>(scene.Find(id))) {
+            live.push_back(system);
+        }
+    }
+    return live;
+}
+
+void EffectsSystem::Add(ParticleSystem& system) {
+    systems_.push_back(system.id());
+}
+
+void EffectsSystem::Remove(ParticleSystem& system) {
+    std::erase(systems_, system.id());
+}
+
+}  // namespace engine

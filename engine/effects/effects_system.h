@@ -1,0 +1,36 @@
+// The scene's particle effects: keeps the enabled ParticleSystem components and simulates each
+// once a frame, after the routines (System::LateFrame), with the frame's scaled time.
+#pragma once
+
+#include <vector>
+
+#include "engine/app/system.h"
+#include "engine/scene/ids.h"
+
+namespace engine {
+
+class Engine;
+class ParticleSystem;
+
+class EffectsSystem : public System {
+public:
+    explicit EffectsSystem(Engine& engine);
+
+    // The engine's effects system, added on first use.
+    static EffectsSystem& Of(Engine& engine);
+
+    void LateFrame() override;
+
+    // The enabled particle systems, in the order they were enabled: what there is to draw.
+    std::vector<const ParticleSystem*> Systems() const;
+
+    // Component registration (from their enable and disable calls).
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+
+private:
+    Engine* engine_;
+    std::vector<ComponentId> systems_;
+};
+
+}  // namespace engine
