@@ -47,6 +47,8 @@ engine::Routine ParticleManager::_StartParticle(std::string obj, Placement place
     if (!effect) co_return;  // nothing to show, nothing to remove
     if (placement.position) effect->transform().SetPosition(*placement.position);
     if (placement.rotation) effect->transform().SetRotation(*placement.rotation);
+    std::erase_if(placed_, [](const engine::ObjectRef& ref) { return !ref; });
+    placed_.push_back(made);
 
     co_await engine::NextPhysicsStep();
     co_await engine::WaitSeconds(time);
@@ -54,6 +56,11 @@ engine::Routine ParticleManager::_StartParticle(std::string obj, Placement place
     if (time != 0.0f) {
         if (engine::Object* still = made.get()) scene().Destroy(*still);
     }
+}
+
+std::vector<engine::ObjectRef> ParticleManager::LiveEffects() {
+    std::erase_if(placed_, [](const engine::ObjectRef& ref) { return !ref; });
+    return placed_;
 }
 
 engine::Routine ParticleManager::LoadParticle(std::string path, ObjectCallback act,

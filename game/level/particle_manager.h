@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -41,6 +42,9 @@ public:
     // before the copy could be made.
     engine::Routine LoadParticle(std::string path, ObjectCallback act, engine::Object* parent);
 
+    // The effects placed so far that still exist, oldest first (for tools and tests).
+    std::vector<engine::ObjectRef> LiveEffects();
+
 private:
     // Where a new effect goes once it exists; nothing set keeps the template's own placement.
     struct Placement {
@@ -49,6 +53,8 @@ private:
     };
     engine::Routine _StartParticle(std::string obj, Placement placement, float time,
                                    engine::Object* parent);
+
+    std::vector<engine::ObjectRef> placed_;
 };
 
 }  // namespace game

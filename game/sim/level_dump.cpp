@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
@@ -112,6 +113,22 @@ Json LevelJson(const GameManager& manager) {
     out["props"] = props;
     out["walls"] = walls;
     out["finishZ"] = line ? Number(line->transform().position().z) : Json();
+    return out;
+}
+
+Json EffectsJson(const GameManager& manager) {
+    Json out = Json::array();
+    ParticleManager* spawner = ParticleManager::Instance();
+    if (!spawner) return out;
+    LevelController* level = manager.LevelController.get();
+    for (const engine::ObjectRef& ref : spawner->LiveEffects()) {
+        engine::Object* effect = ref.get();
+        if (!effect || effect->destroyPending()) continue;
+        const bool underLevel = level && effect->IsDescendantOf(level->object());
+        out.push_back({{"name", effect->name()},
+                       {"position", Vector(effect->transform().position())},
+                       {"parent", underLevel ? "level" : "scene"}});
+    }
     return out;
 }
 

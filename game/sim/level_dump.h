@@ -16,6 +16,9 @@ nlohmann::ordered_json CameraJson(const GameManager& manager);
 // Props still on the track, walls broken and the finish line's z (null without a level).
 nlohmann::ordered_json LevelJson(const GameManager& manager);
 
+// The live effects the spawner placed: [{"name", "position", "parent": "level" or "scene"}, ...].
+nlohmann::ordered_json EffectsJson(const GameManager& manager);
+
 // "Running", "Wind-up", ... for a ball state.
 const char* BallStateName(int state);
 

@@ -227,6 +227,7 @@ void Scenario::Dump() {
     dump["kicker"] = KickerJson(manager);
     dump["camera"] = CameraJson(manager);
     dump["level"] = LevelJson(manager);
+    dump["effects"] = EffectsJson(manager);
     const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine_->platform());
     dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
     dump["vibrations"] =

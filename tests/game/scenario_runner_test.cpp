@@ -117,8 +117,8 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "realtime", "timescale", "record",
                                               "skinBought", "session", "store", "objects", "log",
-                                              "ball", "kicker", "camera", "level", "sounds",
-                                              "vibrations"}));
+                                              "ball", "kicker", "camera", "level", "effects",
+                                              "sounds", "vibrations"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());
