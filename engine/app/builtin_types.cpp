@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_types.h"
 #include "engine/resources/component_registry.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ void RegisterEngineTypes() {
         .Custom("radius", NumberField(&SphereCollider::SetRadius));
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
         .Custom("size", VectorField(&BoxCollider::SetSize));
+    RegisterRenderTypes();
 }
 
 }  // namespace engine
