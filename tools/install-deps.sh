@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
 )
 
 missing=()

@@ -116,7 +116,8 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     for (const auto& item : ordered.items())
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "realtime", "timescale", "record",
-                                              "skinBought", "session", "store", "objects", "log"}));
+                                              "skinBought", "session", "store", "objects", "log",
+                                              "render"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());
