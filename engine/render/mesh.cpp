@@ -29,7 +29,7 @@ MeshData MakeShape(MeshShape shape) {
         case MeshShape::Box:
             return render::detail::MakeBox();
         case MeshShape::RoundedBox:
-            return render::detail::MakeRoundedBox(0.12f, 2);
+            return render::detail::MakeRoundedBox(0.12f, 1);
         case MeshShape::Cylinder:
             return render::detail::MakeCylinder(24);
         case MeshShape::Capsule:

@@ -120,6 +120,8 @@ public:
     virtual FrameStats Render(const RenderFrame& frame) = 0;
     // The last frame's picture at output size; false when there is none.
     virtual bool ReadPixels(Image* out) = 0;
+    // Waits until everything issued has been drawn (for measuring and pacing).
+    virtual void Finish() {}
 };
 
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;

@@ -46,6 +46,9 @@ public:
     bool CanReadPixels() const override { return true; }
     FrameStats Render(const RenderFrame& frame) override;
     bool ReadPixels(Image* out) override;
+    void Finish() override {
+        if (context_->MakeCurrent()) glFinish();
+    }
 
 private:
     bool PrepareTargets(const RenderFrame& frame);
