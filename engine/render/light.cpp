@@ -23,6 +23,10 @@ glm::vec3 Light::DefaultDirection() {
     return glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
 }
 
+Light::~Light() {
+    if (renderer_) renderer_->RemoveLight(*this);
+}
+
 void Light::OnEnable() {
     if (!scene().hasEngine()) return;
     renderer_ = &Renderer::Of(engine());

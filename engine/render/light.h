@@ -22,6 +22,10 @@ std::optional<LightType> LightTypeFromName(std::string_view name);
 
 class Light : public Component {
 public:
+    Light() = default;
+    // The scene frees components without a disable call when it closes.
+    ~Light() override;
+
     // The default sun's travel direction and look, used when the scene has no Light.
     static glm::vec3 DefaultDirection();
     static constexpr glm::vec3 kDefaultColor{1.0f, 0.94f, 0.84f};

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+MeshRenderer::~MeshRenderer() {
+    if (renderer_) renderer_->RemoveRenderer(*this);
+}
+
 void MeshRenderer::OnEnable() {
     if (!scene().hasEngine()) return;
     renderer_ = &Renderer::Of(engine());

@@ -20,6 +20,10 @@ class Renderer;
 
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() = default;
+    // The scene frees components without a disable call when it closes.
+    ~MeshRenderer() override;
+
     // The built-in shape drawn when there is no mesh (a box until told otherwise).
     MeshShape shape() const { return shape_; }
     void SetShape(MeshShape shape);

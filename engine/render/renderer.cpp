@@ -24,7 +24,7 @@ Renderer::Renderer(Engine& engine)
 }
 
 Renderer::~Renderer() {
-    // Components still registered (the scene is torn down first, so normally none) forget us.
+    // Components still registered (the scene closes first, so normally none) forget us.
     for (MeshRenderer* renderer : renderers_)
         renderer->renderer_ = nullptr;
     for (Light* light : lights_)

@@ -62,7 +62,7 @@ TEST_F(GlContextTest, BackendsAliveTogetherEndInEitherOrder) {
             ExpectDraws(*first);
         }
     }
-    // The display went with the last of them; a new backend starts afresh.
+    // With none left, a new backend starts afresh.
     std::unique_ptr<engine::RenderBackend> again = MakeOrSkip();
     ASSERT_NE(again, nullptr);
     ExpectDraws(*again);

@@ -1,6 +1,5 @@
 // Headless GL: an ES 3 context on Mesa's surfaceless EGL platform, drawn into framebuffer
-// objects. The EGL display is shared by every context of the process and terminated with the
-// last one.
+// objects. Every context of the process shares one EGL display, open until the process ends.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -23,48 +22,31 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
-// The process's surfaceless display, initialised while any context uses it.
-class SharedDisplay {
-public:
-    static EGLDisplay Acquire(std::string* error) {
-        if (users_ > 0) {
-            ++users_;
-            return display_;
-        }
-        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            *error = "EGL has no surfaceless platform";
-            return EGL_NO_DISPLAY;
-        }
-        auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getDisplay) {
-            *error = "eglGetPlatformDisplayEXT is missing";
-            return EGL_NO_DISPLAY;
-        }
-        EGLDisplay display =
-            getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-            *error = "the surfaceless EGL display cannot be opened";
-            return EGL_NO_DISPLAY;
-        }
-        display_ = display;
-        users_ = 1;
-        return display_;
+// The process's surfaceless display, opened on first use and kept: terminating it unloads the
+// driver, which loses the driver's one-time allocations and makes them again on the next open.
+EGLDisplay OpenDisplay(std::string* error) {
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    if (display != EGL_NO_DISPLAY) return display;
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        *error = "EGL has no surfaceless platform";
+        return EGL_NO_DISPLAY;
     }
-
-    static void Release() {
-        if (users_ == 0 || --users_ > 0) return;
-        eglTerminate(display_);
-        eglReleaseThread();
-        display_ = EGL_NO_DISPLAY;
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) {
+        *error = "eglGetPlatformDisplayEXT is missing";
+        return EGL_NO_DISPLAY;
     }
-
-private:
-    static inline EGLDisplay display_ = EGL_NO_DISPLAY;
-    static inline int users_ = 0;
-};
+    EGLDisplay opened = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (opened == EGL_NO_DISPLAY || !eglInitialize(opened, &major, &minor)) {
+        *error = "the surfaceless EGL display cannot be opened";
+        return EGL_NO_DISPLAY;
+    }
+    display = opened;
+    return display;
+}
 
 class HeadlessContext : public GlContext {
 public:
@@ -74,7 +56,6 @@ public:
         if (eglGetCurrentContext() == context_)
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
-        SharedDisplay::Release();
     }
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;
@@ -93,11 +74,10 @@ private:
 }  // namespace
 
 std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error) {
-    EGLDisplay display = SharedDisplay::Acquire(error);
+    EGLDisplay display = OpenDisplay(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
     auto fail = [&](const char* why) -> std::unique_ptr<GlContext> {
         *error = why;
-        SharedDisplay::Release();
         return nullptr;
     };
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
@@ -116,7 +96,7 @@ std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error) {
     auto made = std::make_unique<HeadlessContext>(display, context);
     if (!made->MakeCurrent()) {
         *error = "the OpenGL ES 3 context cannot be made current";
-        return nullptr;  // the context and the display go with `made`
+        return nullptr;  // the context goes with `made`
     }
     return made;
 }
