@@ -10,6 +10,10 @@
 #include "game/sim/bot/bot.h"
 #include "game/sim/scenario_runner.h"
 
+#if ROLLKICK_WITH_GL
+#include "engine/render/gl/gl_backend.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -54,6 +58,9 @@ bool ParseOptions(int argc, char** argv, int first, game::ScenarioOptions& optio
 int RunSim(int argc, char** argv) {
     game::ScenarioOptions options;
     options.assetsFolder = ROLLKICK_DEFAULT_ASSETS;
+#if ROLLKICK_WITH_GL
+    options.pictureBackend = engine::CreateHeadlessGlBackend;
+#endif
     std::string script;
     if (!ParseOptions(argc, argv, 2, options, &script)) return 2;
     if (script.empty()) {

@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
-  libstb-dev libopenal-dev
+  libstb-dev libopenal-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

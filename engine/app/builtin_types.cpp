@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_types.h"
 #include "engine/resources/component_registry.h"
 
 namespace engine {
@@ -107,6 +108,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterEffectsTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include "engine/render/camera.h"
 
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/app/engine.h"
 
 namespace engine {
@@ -9,6 +14,23 @@ float Camera::aspect() const {
     const int height = platform.ScreenHeight();
     return height > 0 ? static_cast<float>(platform.ScreenWidth()) / static_cast<float>(height)
                       : 1.0f;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), transform().position()) *
+                             glm::mat4_cast(glm::normalize(transform().rotation()));
+    return glm::inverse(placed);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    // Left-handed: camera space keeps +z forward and +x to the right of the picture.
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+bool Camera::CanProject(float aspect) const {
+    return std::isfinite(fieldOfView) && fieldOfView > 0.0f && fieldOfView < 180.0f &&
+           std::isfinite(nearClip) && std::isfinite(farClip) && nearClip > 0.0f &&
+           farClip > nearClip && std::isfinite(aspect) && aspect > 0.0f;
 }
 
 }  // namespace engine

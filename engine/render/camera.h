@@ -1,5 +1,8 @@
 // The scene camera: a vertical field of view and clip planes; its aspect follows the screen.
+// It looks along its object's forward axis (+z) with +y up and +x to the right of the picture.
 #pragma once
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/scene/component.h"
 
@@ -13,6 +16,14 @@ public:
 
     // Width over height of the screen the camera draws to.
     float aspect() const;
+
+    // World to camera space (x right, y up, z forward); the object's scale is left out.
+    glm::mat4 ViewMatrix() const;
+    // Camera space to clip space for a picture of this aspect (OpenGL's -1..1 depth range).
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // Whether the field of view (0..180), clip planes (0 < near < far) and aspect can make a
+    // picture.
+    bool CanProject(float aspect) const;
 };
 
 }  // namespace engine

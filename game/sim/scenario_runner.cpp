@@ -20,6 +20,7 @@
 #include "game/sim/feedback_dump.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
+#include "game/sim/scenario_render.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ private:
     double frameTime_;
     std::ostream& out_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<ScenarioRender> render_;
     std::vector<LoggedLine> log_;
     int sink_ = 0;
     FeedbackDump feedback_;
@@ -68,6 +70,7 @@ Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
         if (level != engine::LogLevel::Info) log_.push_back({level, std::string(text)});
     });
     engine_ = StartHeadlessGame(options, MakeStore(options));
+    render_ = std::make_unique<ScenarioRender>(*engine_, options.pictureBackend);
     // The record as saved, even before start-up: a dump shows it, and a `set` before
     // `call GameManager.Preload` changes one value instead of saving the defaults over it.
     Manager().userData = UserData::Load();
@@ -112,6 +115,7 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     }
     if (command == "set") return Set(words, error);
     if (command == "call") return Call(words, error);
+    if (command == "screenshot") return render_->Screenshot(words, error);
     if (command == "dump") {
         if (words.size() != 1) return error = "dump takes no arguments", false;
         Dump();
@@ -232,6 +236,7 @@ void Scenario::Dump() {
     dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
     dump["vibrations"] =
         platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
+    dump["render"] = render_->Dump();
     out_ << dump.dump() << '\n';
 }
 

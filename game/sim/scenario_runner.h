@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/render_backend.h"
+
 namespace game {
 
 struct ScenarioOptions {
@@ -17,6 +19,8 @@ struct ScenarioOptions {
     int width = 1080;
     int height = 1920;
     uint64_t seed = 1;
+    // Makes the backend `screenshot` draws with; none: screenshots are refused.
+    engine::RenderBackendFactory pictureBackend;
 };
 
 // Exit status: 0 when every line ran, 2 at the first wrong line ("line N: ..." on err).

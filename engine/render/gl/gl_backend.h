@@ -1,0 +1,35 @@
+// OpenGL ES 3.0 / GLSL ES 3.00 drawing for the renderer (the same calls serve WebGL2): instanced
+// batches, a filtered shadow map, the gradient sky, fog, edge smoothing and a render resolution
+// scaled up to the output. Its own library (engine_render_gl); the headless engine never links it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+// A GL ES 3 context the backend can make current. A window's context draws pictures into the
+// window's framebuffer; a context without one gets an offscreen picture from the backend.
+class GlContext {
+public:
+    virtual ~GlContext() = default;
+    virtual bool MakeCurrent() = 0;
+    // Whether framebuffer 0 is a window's picture (false: there is no default framebuffer).
+    virtual bool HasWindowFramebuffer() const = 0;
+};
+
+// A context on EGL's surfaceless platform: no display server, no window. None (with *error)
+// when EGL or an ES 3 context is not available.
+std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error);
+
+// The GL backend on a context; none (with *error) when the context cannot be used.
+std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,
+                                               std::string* error);
+
+// GL on a headless EGL context when it can be made; otherwise, after one warning, the null
+// backend (which cannot give pictures).
+std::unique_ptr<RenderBackend> CreateHeadlessGlBackend();
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// Small owners of GL objects and the helpers the backend builds from: programs, framebuffers with
+// their attachments, and uploaded meshes. The context must be current while they are used.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/render_backend.h"
+
+namespace engine::render::gl {
+
+// A linked program; 0 (with *error) when a stage fails to compile or the link fails.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+
+// A framebuffer drawn into offscreen: a colour and/or depth attachment of one size.
+struct Target {
+    GLuint framebuffer = 0;
+    GLuint color = 0;         // renderbuffer
+    GLuint depth = 0;         // renderbuffer
+    GLuint depthTexture = 0;  // the shadow map
+    int width = 0;
+    int height = 0;
+    int samples = 1;
+
+    bool Matches(int w, int h, int s) const {
+        return framebuffer != 0 && width == w && height == h && samples == s;
+    }
+    void Release();
+};
+
+// Colour (RGBA8) and optional depth renderbuffers, multisampled when samples > 1.
+bool MakeColorTarget(Target* target, int width, int height, int samples, bool withDepth);
+// A square depth texture for shadows, compared on lookup (sampler2DShadow) and filtered.
+bool MakeShadowTarget(Target* target, int size);
+
+// Meshes uploaded from a MeshLibrary, each in a vertex array with the instance attributes
+// switched on (their buffer offsets are set per batch).
+class MeshCache {
+public:
+    struct Entry {
+        uint32_t generation = 0;
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei indexCount = 0;
+    };
+
+    // The uploaded mesh for the id, uploading it when new or changed; null when the library
+    // no longer has it.
+    const Entry* Get(const MeshLibrary& library, MeshId id, GLuint instanceBuffer);
+    // Frees meshes whose ids went stale.
+    void DropStale(const MeshLibrary& library);
+    void Clear();
+
+private:
+    static void Free(Entry& entry);
+    std::unordered_map<uint32_t, Entry> entries_;
+};
+
+// Points the instance attributes at batch data starting at instance `first`.
+void BindInstances(GLuint instanceBuffer, uint32_t first);
+
+}  // namespace engine::render::gl

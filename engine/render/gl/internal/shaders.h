@@ -1,0 +1,25 @@
+// The GLSL ES 3.00 programs: the lit scene, the shadow map's depth-only pass and the sky.
+#pragma once
+
+namespace engine::render::gl {
+
+// Instance attribute locations shared by the scene and shadow programs (see InstanceData).
+enum AttributeLocation : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kModelRow0 = 2,  // three rows
+    kColor = 5,
+    kSecondColor = 6,
+    kSurface = 7,
+    kEmission = 8,
+    kAttributeCount = 9,
+};
+
+extern const char* const kSceneVertexShader;
+extern const char* const kSceneFragmentShader;
+extern const char* const kShadowVertexShader;
+extern const char* const kShadowFragmentShader;
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
+
+}  // namespace engine::render::gl

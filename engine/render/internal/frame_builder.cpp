@@ -1,0 +1,181 @@
+// Frame building; see frame_builder.h.
+#include "engine/render/internal/frame_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/internal/mesh_table.h"
+#include "engine/render/internal/shadow_fit.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/object.h"
+
+namespace engine::render::detail {
+namespace {
+
+// Display colour to linear light.
+glm::vec3 Linear(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+// The six planes of a view-projection's frustum, pointing inwards (xyz normal, w offset).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1,
+                                       row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+bool InFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+// Screen height of the horizon: where the camera's forward direction laid flat meets infinity.
+float HorizonY(const glm::mat4& viewProjection, const glm::vec3& forward) {
+    const glm::vec3 flat{forward.x, 0.0f, forward.z};
+    const float length = glm::length(flat);
+    const float offScreen = forward.y < 0.0f ? 4.0f : -4.0f;
+    if (length < 1e-4f) return offScreen;
+    const glm::vec4 clip = viewProjection * glm::vec4(flat / length, 0.0f);
+    if (clip.w < 1e-6f) return offScreen;
+    return std::clamp(clip.y / clip.w, -4.0f, 4.0f);
+}
+
+InstanceData Pack(const glm::mat4& world, const Material& m) {
+    InstanceData d;
+    for (int row = 0; row < 3; ++row)
+        d.modelRows[row] = {world[0][row], world[1][row], world[2][row], world[3][row]};
+    d.color = {m.color, m.patternScale};
+    d.secondColor = {m.secondColor, static_cast<float>(m.pattern)};
+    d.surface = {m.gloss, m.metallic, m.shading == Shading::Flat ? 1.0f : 0.0f,
+                 m.receiveShadows ? 1.0f : 0.0f};
+    d.emission = {m.emission * m.emissionStrength, 0.0f};
+    return d;
+}
+
+float LargestAxisScale(const glm::mat4& world) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                               glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                               glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+}
+
+}  // namespace
+
+int ScaledSize(int outputSize, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(outputSize) * scale)));
+}
+
+void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* frame) {
+    const RenderSettings& settings = *in.settings;
+    frame->outputWidth = in.outputWidth;
+    frame->outputHeight = in.outputHeight;
+    frame->width = ScaledSize(in.outputWidth, in.renderScale);
+    frame->height = ScaledSize(in.outputHeight, in.renderScale);
+    frame->samples = std::clamp(settings.antialiasing, 1, 16);
+    frame->sky = settings.sky.value_or(SkyMaterial{});
+    frame->fog = settings.fog;
+    frame->ambientStrength = settings.ambientStrength;
+    frame->meshes = &meshes.library();
+    frame->instances.clear();
+    frame->shadowBatches.clear();
+    frame->sceneBatches.clear();
+    frame->shadow.enabled = false;
+
+    const float aspect = in.outputHeight > 0 ? static_cast<float>(in.outputWidth) /
+                                                   static_cast<float>(in.outputHeight)
+                                             : 0.0f;
+    frame->hasCamera =
+        in.camera && in.outputWidth > 0 && in.outputHeight > 0 && in.camera->CanProject(aspect);
+    if (!frame->hasCamera) return;
+
+    const Camera& camera = *in.camera;
+    FrameCamera& view = frame->camera;
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix(aspect);
+    view.viewProjection = view.projection * view.view;
+    view.position = camera.transform().position();
+    const glm::quat turn = glm::normalize(camera.transform().rotation());
+    view.horizonY = HorizonY(view.viewProjection, turn * glm::vec3(0, 0, 1));
+
+    const Light* light = in.light;
+    const glm::vec3 direction = light ? light->direction() : Light::DefaultDirection();
+    frame->light.direction = direction;
+    frame->light.color = light ? Linear(light->color()) * light->intensity()
+                               : Linear(Light::kDefaultColor) * Light::kDefaultIntensity;
+
+    const bool shadows = settings.shadows.enabled && settings.shadows.distance > 0.0f &&
+                         (!light || (light->shadows() && light->shadowStrength() > 0.0f));
+    if (shadows) {
+        ShadowView shadowView;
+        shadowView.fieldOfView = camera.fieldOfView;
+        shadowView.aspect = aspect;
+        shadowView.nearClip = camera.nearClip;
+        shadowView.farClip = camera.farClip;
+        shadowView.cameraToWorld = glm::inverse(view.view);
+        ShadowVolume volume(shadowView, direction, settings.shadows);
+        FrameShadow& s = frame->shadow;
+        s.enabled = true;
+        s.viewProjection = volume.viewProjection();
+        s.mapSize = std::clamp(settings.shadows.mapSize, 64, 4096);
+        s.strength = light ? light->shadowStrength() : Light::kDefaultShadowStrength;
+        s.softness = std::clamp(settings.shadows.softness, 0.0f, 8.0f);
+        s.fadeEnd = volume.distance();
+        s.fadeStart = 0.8f * volume.distance();
+        Collect(in, meshes, *frame, &volume);
+    } else {
+        Collect(in, meshes, *frame, nullptr);
+    }
+    Flush(sceneBuckets_, frame, &frame->sceneBatches);
+    if (shadows) Flush(shadowBuckets_, frame, &frame->shadowBatches);
+}
+
+void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes, const RenderFrame& frame,
+                           const ShadowVolume* shadow) {
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(frame.camera.viewProjection);
+    auto bucket = [](std::vector<Bucket>& buckets, MeshId id) -> std::vector<InstanceData>& {
+        if (buckets.size() <= id.index) buckets.resize(id.index + 1);
+        Bucket& b = buckets[id.index];
+        b.mesh = id;
+        return b.instances;
+    };
+    for (const MeshRenderer* renderer : *in.renderers) {
+        const MeshTable::Entry mesh = meshes.Resolve(*renderer);
+        const glm::mat4 world = renderer->transform().WorldMatrix();
+        const glm::vec3 center = glm::vec3(world * glm::vec4(mesh.data->boundsCenter, 1.0f));
+        const float radius = mesh.data->boundsRadius * LargestAxisScale(world);
+        const Material& material = renderer->material();
+        const bool seen = InFrustum(planes, center, radius);
+        const bool casts = shadow && material.castShadows && shadow->Touches(center, radius);
+        if (!seen && !casts) continue;
+        const InstanceData data = Pack(world, material);
+        if (seen) bucket(sceneBuckets_, mesh.id).push_back(data);
+        if (casts) bucket(shadowBuckets_, mesh.id).push_back(data);
+    }
+}
+
+void FrameBuilder::Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
+                         std::vector<DrawBatch>* batches) {
+    for (Bucket& b : buckets) {
+        if (b.instances.empty()) continue;
+        batches->push_back({b.mesh, static_cast<uint32_t>(frame->instances.size()),
+                            static_cast<uint32_t>(b.instances.size())});
+        frame->instances.insert(frame->instances.end(), b.instances.begin(), b.instances.end());
+        b.instances.clear();
+    }
+}
+
+}  // namespace engine::render::detail

@@ -1,0 +1,54 @@
+// Turns the scene into a RenderFrame: camera matrices and the horizon line, the light and sky,
+// the shadow box, and the live MeshRenderers culled and grouped into one batch per mesh for the
+// scene pass and for the shadow pass.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/render_backend.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+class Camera;
+class Light;
+class MeshRenderer;
+}  // namespace engine
+
+namespace engine::render::detail {
+
+class MeshTable;
+class ShadowVolume;
+
+struct FrameInputs {
+    const Camera* camera = nullptr;  // none: an empty frame
+    const Light* light = nullptr;    // none: the default sun
+    const std::vector<MeshRenderer*>* renderers = nullptr;
+    const RenderSettings* settings = nullptr;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    float renderScale = 1.0f;
+};
+
+// The resolution drawn at for an output size and scale: rounded, at least 1 x 1.
+int ScaledSize(int outputSize, float scale);
+
+class FrameBuilder {
+public:
+    // Fills frame, reusing its buffers from the frame before.
+    void Build(const FrameInputs& inputs, MeshTable& meshes, RenderFrame* frame);
+
+private:
+    struct Bucket {
+        MeshId mesh;
+        std::vector<InstanceData> instances;
+    };
+    void Collect(const FrameInputs& inputs, MeshTable& meshes, const RenderFrame& frame,
+                 const ShadowVolume* shadow);
+    static void Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
+                      std::vector<DrawBatch>* batches);
+
+    std::vector<Bucket> sceneBuckets_;  // by mesh id index
+    std::vector<Bucket> shadowBuckets_;
+};
+
+}  // namespace engine::render::detail

@@ -1,0 +1,37 @@
+// Mesh library and draw counting; see render_backend.h.
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+MeshId MeshLibrary::Add(const std::shared_ptr<const MeshData>& data) {
+    return meshes_.Insert(data);
+}
+
+void MeshLibrary::Remove(MeshId id) {
+    meshes_.Erase(id);
+}
+
+std::shared_ptr<const MeshData> MeshLibrary::Find(MeshId id) const {
+    const std::weak_ptr<const MeshData>* entry = meshes_.Find(id);
+    return entry ? entry->lock() : nullptr;
+}
+
+FrameStats CountDraws(const RenderFrame& frame) {
+    FrameStats stats;
+    if (!frame.hasCamera || !frame.meshes) return stats;
+    auto count = [&](const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& batch : batches) {
+            std::shared_ptr<const MeshData> mesh = frame.meshes->Find(batch.mesh);
+            if (!mesh || batch.instanceCount == 0) continue;
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int64_t>(mesh->triangleCount()) * batch.instanceCount;
+        }
+    };
+    if (frame.shadow.enabled) count(frame.shadowBatches);
+    count(frame.sceneBatches);
+    stats.drawCalls += 1;  // the sky: one full-screen triangle
+    stats.triangles += 1;
+    return stats;
+}
+
+}  // namespace engine

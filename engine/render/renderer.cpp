@@ -1,0 +1,130 @@
+// The renderer system; see renderer.h. Relies on the scene for the camera, on the components'
+// registration for renderers and lights, and on its backend for the drawing itself.
+#include "engine/render/renderer.h"
+
+#include <cmath>
+
+#include "engine/app/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/internal/frame_builder.h"
+#include "engine/render/internal/guard.h"
+#include "engine/render/internal/mesh_table.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Renderer::Renderer(Engine& engine)
+    : engine_(&engine),
+      backend_(std::make_unique<NullRenderBackend>()),
+      meshes_(std::make_unique<render::detail::MeshTable>()),
+      builder_(std::make_unique<render::detail::FrameBuilder>()) {
+    engine.resources().RegisterLoader(".obj", &Mesh::LoadFile);
+}
+
+Renderer::~Renderer() {
+    // Components still registered (the scene closes first, so normally none) forget us.
+    for (MeshRenderer* renderer : renderers_)
+        renderer->renderer_ = nullptr;
+    for (Light* light : lights_)
+        light->renderer_ = nullptr;
+}
+
+Renderer& Renderer::Of(Engine& engine) {
+    if (Renderer* renderer = engine.GetSystem<Renderer>()) return *renderer;
+    return engine.AddSystem<Renderer>(engine);
+}
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void Renderer::SetRenderScale(float scale) {
+    if (!render::detail::Accept(std::isfinite(scale) && scale > 0.0f && scale <= kMaxRenderScale,
+                                "Renderer.SetRenderScale", "must be above 0 and at most 2")) {
+        return;
+    }
+    renderScale_ = scale;
+}
+
+int Renderer::renderWidth() const {
+    return render::detail::ScaledSize(engine_->platform().ScreenWidth(), renderScale_);
+}
+
+int Renderer::renderHeight() const {
+    return render::detail::ScaledSize(engine_->platform().ScreenHeight(), renderScale_);
+}
+
+Camera* Renderer::FindCamera() const {
+    Scene& scene = engine_->scene();
+    Camera* first = scene.FindObjectOfType<Camera>();
+    if (!first || first->isActiveAndEnabled()) return first;
+    // The first camera on an active object is switched off: look further.
+    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+        if (camera->isActiveAndEnabled()) return camera;
+    }
+    return nullptr;
+}
+
+void Renderer::BuildFrame(int outputWidth, int outputHeight) {
+    meshes_->DropUnused();
+    render::detail::FrameInputs inputs;
+    inputs.camera = FindCamera();
+    inputs.light = lights_.empty() ? nullptr : lights_.front();
+    inputs.renderers = &renderers_;
+    inputs.settings = &engine_->renderSettings();
+    inputs.outputWidth = outputWidth;
+    inputs.outputHeight = outputHeight;
+    inputs.renderScale = renderScale_;
+    builder_->Build(inputs, *meshes_, &frame_);
+}
+
+void Renderer::Draw() {
+    const Platform& platform = engine_->platform();
+    BuildFrame(platform.ScreenWidth(), platform.ScreenHeight());
+    lastFrame_ = backend_->Render(frame_);
+    lastFrame_.width = frame_.width;
+    lastFrame_.height = frame_.height;
+    lastFrame_.renderScale = renderScale_;
+}
+
+bool Renderer::Capture(RenderBackend& target, Image* picture, FrameStats* stats) {
+    if (!target.CanReadPixels()) return false;
+    const Platform& platform = engine_->platform();
+    BuildFrame(platform.ScreenWidth(), platform.ScreenHeight());
+    FrameStats drawn = target.Render(frame_);
+    drawn.width = frame_.width;
+    drawn.height = frame_.height;
+    drawn.renderScale = renderScale_;
+    if (stats) *stats = drawn;
+    return target.ReadPixels(picture);
+}
+
+std::shared_ptr<const Mesh> Renderer::LoadMesh(std::string_view path) {
+    return engine_->resources().Load<Mesh>(path);
+}
+
+void Renderer::AddRenderer(MeshRenderer& renderer) {
+    renderer.slot_ = renderers_.size();
+    renderers_.push_back(&renderer);
+}
+
+void Renderer::RemoveRenderer(MeshRenderer& renderer) {
+    const size_t slot = renderer.slot_;
+    if (slot >= renderers_.size() || renderers_[slot] != &renderer) return;
+    // Swap with the last: batches do not depend on the order within a mesh.
+    renderers_[slot] = renderers_.back();
+    renderers_[slot]->slot_ = slot;
+    renderers_.pop_back();
+}
+
+void Renderer::AddLight(Light& light) {
+    lights_.push_back(&light);
+}
+
+void Renderer::RemoveLight(Light& light) {
+    std::erase(lights_, &light);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The engine's renderer: a system that draws the scene once a frame, last. It reads the first
+// active Camera, every live MeshRenderer and the first live Light, culls what the camera and the
+// shadow map cannot see, groups instances by mesh (one draw call per mesh and pass, whatever the
+// number of objects) and hands the frame to its backend: the null backend until another is set.
+// The scene is drawn at the render resolution (the screen's times the render scale) and scaled
+// up to the screen.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/system.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+class Camera;
+class Engine;
+class Light;
+class MeshRenderer;
+
+namespace render::detail {
+class FrameBuilder;
+class MeshTable;
+}  // namespace render::detail
+
+class Renderer : public System {
+public:
+    static constexpr float kMaxRenderScale = 2.0f;
+
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    // The engine's renderer, added on first use.
+    static Renderer& Of(Engine& engine);
+
+    // Frames are drawn with this backend from now on; null sets the null backend.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    // The render resolution as a fraction of the screen's, 0 < scale <= kMaxRenderScale; other
+    // values are refused with a warning.
+    float renderScale() const { return renderScale_; }
+    void SetRenderScale(float scale);
+    // Render resolution for the screen as it is now (at least 1 x 1).
+    int renderWidth() const;
+    int renderHeight() const;
+
+    // What the last drawn frame took (zeros before the first).
+    const FrameStats& lastFrame() const { return lastFrame_; }
+
+    void Draw() override;
+    // Draws the scene as it is now with `target` at the screen's size and reads the picture
+    // back; false when the backend cannot give pictures. `stats`, when given, gets what it took.
+    bool Capture(RenderBackend& target, Image* picture, FrameStats* stats = nullptr);
+
+    // A mesh file by resource path (through the engine's resources); none when there is none.
+    std::shared_ptr<const Mesh> LoadMesh(std::string_view path);
+
+    // Registration, from the components' enable and disable calls.
+    void AddRenderer(MeshRenderer& renderer);
+    void RemoveRenderer(MeshRenderer& renderer);
+    void AddLight(Light& light);
+    void RemoveLight(Light& light);
+
+private:
+    // Prepares frame_ for a picture of outputWidth x outputHeight.
+    void BuildFrame(int outputWidth, int outputHeight);
+    Camera* FindCamera() const;
+
+    Engine* engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<render::detail::MeshTable> meshes_;
+    std::unique_ptr<render::detail::FrameBuilder> builder_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    float renderScale_ = 1.0f;
+    RenderFrame frame_;
+    FrameStats lastFrame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Draw calls and triangles: a built and dressed stage stays far under the 50-call budget even
+// with hundreds more objects, the null backend counts what GL issues, one call per mesh however
+// many objects share it, and what is culled, switched off or destroyed is not drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/light.h"
+#include "tests/game/game_fixture.h"
+#include "tests/render/render_fixture.h"
+#include "tests/support/dressed_level.h"
+
+namespace render_test {
+namespace {
+
+constexpr int kDrawCallBudget = 50;
+
+class StageDrawTest : public game::test::GameFixture {
+protected:
+    // Level 1 built by the game, then dressed.
+    void BuildDressedStage() {
+        game::test::EngineSetup setup;
+        setup.width = 180;
+        setup.height = 320;
+        StartEngine(setup);
+        Boot();
+        RunFrames(10);  // the ball's skin is swapped in a frame after the build
+        game::GameManager& gm = manager();
+        ASSERT_NE(gm.environment.get(), nullptr);
+        ASSERT_NE(gm.Player.get(), nullptr);
+        engine::Object* kicker = scene().FindByName("Kicker");
+        ASSERT_NE(kicker, nullptr);
+        test_support::DressLevel(*gm.environment.get(), gm.Player.get(), kicker);
+    }
+
+    // Many more objects of every shape along the track, near enough to be drawn.
+    void AddCrowd(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::Object& object = scene().CreateObject("Crowd" + std::to_string(i));
+            object.transform().localPosition = {-2.5f + (i % 11) * 0.5f, 0.3f,
+                                                2.0f + (i / 11) * 0.6f};
+            object.transform().localScale = glm::vec3(0.3f);
+            engine::MeshRenderer& look = object.AddComponent<engine::MeshRenderer>();
+            look.SetShape(static_cast<engine::MeshShape>(i % 6));
+        }
+    }
+
+    const engine::FrameStats& DrawOneFrame() {
+        RunFrames(1);
+        return engine::Renderer::Of(engine()).lastFrame();
+    }
+};
+
+TEST_F(StageDrawTest, ABuiltStageDrawsInFewCallsEvenWithManyMoreObjects) {
+    BuildDressedStage();
+    const engine::FrameStats stage = DrawOneFrame();
+    EXPECT_GE(stage.drawCalls, 5);  // shadows, several meshes, the sky
+    EXPECT_LT(stage.drawCalls, kDrawCallBudget);
+    EXPECT_GT(stage.triangles, 10000);
+
+    AddCrowd(600);
+    const engine::FrameStats crowded = DrawOneFrame();
+    EXPECT_LT(crowded.drawCalls, kDrawCallBudget);
+    EXPECT_GT(crowded.triangles, stage.triangles);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(StageDrawTest, TheNullBackendCountsWhatGlIssues) {
+    BuildDressedStage();
+    AddCrowd(100);
+    std::string why;
+    std::unique_ptr<engine::RenderBackend> gl = MakeGl(&why);
+    if (!gl) GTEST_SKIP() << "no headless GL here: " << why;
+    const engine::FrameStats counted = DrawOneFrame();
+    engine::FrameStats drawn;
+    engine::Image picture;
+    ASSERT_TRUE(engine::Renderer::Of(engine()).Capture(*gl, &picture, &drawn));
+    EXPECT_EQ(drawn.drawCalls, counted.drawCalls);
+    EXPECT_EQ(drawn.triangles, counted.triangles);
+    EXPECT_EQ(picture.width, 180);
+    EXPECT_EQ(picture.height, 320);
+}
+
+class CountTest : public RenderTest {
+protected:
+    const engine::FrameStats& Draw() {
+        engine().RunFrame(1.0 / 60.0);
+        return renderer().lastFrame();
+    }
+};
+
+TEST_F(CountTest, OneCallPerMeshAndPassWhateverTheNumberOfObjects) {
+    PlaceCamera({0, 2, -6}, {15, 0, 0});
+    for (int count : {1, 10, 1000}) {
+        SCOPED_TRACE(count);
+        StartEngine(36, 64);
+        PlaceCamera({0, 2, -6}, {15, 0, 0});
+        for (int i = 0; i < count; ++i)
+            Place(engine::MeshShape::Sphere, {(i % 10) * 0.2f - 1.0f, 0, (i / 10) * 0.1f},
+                  glm::vec3(0.1f), {1, 0, 0});
+        const engine::FrameStats& frame = Draw();
+        EXPECT_EQ(frame.drawCalls, 3);  // shadow map, scene, sky
+        const int64_t perSphere = engine::BuiltinMesh(engine::MeshShape::Sphere)->triangleCount();
+        EXPECT_EQ(frame.triangles, 2 * perSphere * count + 1);
+    }
+}
+
+TEST_F(CountTest, WhatTheCameraCannotSeeIsLeftOut) {
+    engine().renderSettings().shadows.enabled = false;
+    PlaceCamera({0, 0, 0}, {0, 0, 0});
+    Place(engine::MeshShape::Box, {0, 0, 5}, glm::vec3(1), {1, 1, 1});
+    EXPECT_EQ(Draw().drawCalls, 2);
+    for (const glm::vec3& away :
+         {glm::vec3(0, 0, -5), glm::vec3(0, 0, 500), glm::vec3(60, 0, 5), glm::vec3(0, 0, 0.1f)}) {
+        SCOPED_TRACE(away.x + away.z);
+        StartEngine(36, 64);
+        engine().renderSettings().shadows.enabled = false;
+        PlaceCamera({0, 0, 0}, {0, 0, 0});
+        Place(engine::MeshShape::Box, away, glm::vec3(0.1f), {1, 1, 1});
+        EXPECT_EQ(Draw().drawCalls, 1);  // the sky only
+    }
+}
+
+TEST_F(CountTest, CastersOutsideTheViewStillCastWhenNearIt) {
+    PlaceCamera({0, 2, -6}, {15, 0, 0});
+    // Behind the camera, between it and the sun: in the shadow box, not on screen.
+    Place(engine::MeshShape::Capsule, {0, 4, -8}, glm::vec3(1), {1, 1, 1});
+    const engine::FrameStats& frame = Draw();
+    EXPECT_EQ(frame.drawCalls, 2);  // the shadow caster and the sky
+}
+
+TEST_F(CountTest, SwitchedOffOrDestroyedRenderersAreNotDrawn) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::MeshRenderer&);
+    };
+    const Case cases[] = {
+        {"component disabled", [](engine::MeshRenderer& r) { r.SetEnabled(false); }},
+        {"object deactivated", [](engine::MeshRenderer& r) { r.object().SetActive(false); }},
+        {"component destroyed", [](engine::MeshRenderer& r) { r.scene().Destroy(r); }},
+        {"object destroyed", [](engine::MeshRenderer& r) { r.scene().Destroy(r.object()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEngine(36, 64);
+        engine().renderSettings().shadows.enabled = false;
+        PlaceCamera({0, 0, 0}, {0, 0, 0});
+        engine::MeshRenderer& kept =
+            Place(engine::MeshShape::Box, {1, 0, 5}, glm::vec3(1), {1, 1, 1});
+        engine::MeshRenderer& changed =
+            Place(engine::MeshShape::Sphere, {-1, 0, 5}, glm::vec3(1), {1, 1, 1});
+        EXPECT_EQ(Draw().drawCalls, 3);
+        c.change(changed);
+        EXPECT_EQ(Draw().drawCalls, 2);
+        (void)kept;
+    }
+}
+
+TEST_F(CountTest, AReactivatedRendererIsDrawnAgain) {
+    engine().renderSettings().shadows.enabled = false;
+    PlaceCamera({0, 0, 0}, {0, 0, 0});
+    engine::MeshRenderer& box = Place(engine::MeshShape::Box, {0, 0, 5}, glm::vec3(1), {1, 1, 1});
+    box.object().SetActive(false);
+    EXPECT_EQ(Draw().drawCalls, 1);
+    box.object().SetActive(true);
+    EXPECT_EQ(Draw().drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace render_test
