@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
+  libstb-dev fonts-comfortaa fonts-font-awesome
 )
 
 missing=()

@@ -22,6 +22,7 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<Routines>(clock_)),
       scene_(std::make_unique<Scene>(this)) {
     g_current = this;
+    resources_->AddRoot(config.generatedAssetsFolder);
     // Physics first, so it steps before any other system in the same fixed step.
     PhysicsSystem::Of(*this);
 }
