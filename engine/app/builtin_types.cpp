@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ void RegisterEngineTypes() {
         .Custom("radius", NumberField(&SphereCollider::SetRadius));
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
         .Custom("size", VectorField(&BoxCollider::SetSize));
+    RegisterUiTypes();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Registers the engine's own components (camera, rigid bodies, colliders) by name, so data
-// files can use them. Safe to call more than once.
+// Registers the engine's own components (camera, rigid bodies, colliders, the UI's) by name, so
+// data files can use them. Safe to call more than once.
 #pragma once
 
 namespace engine {

@@ -14,6 +14,7 @@ struct GlyphQuad {
     glm::vec4 color{1.0f};    // straight alpha
     float texelScale = 1.0f;  // layout pixels per atlas texel
     float dilate = 0.0f;      // layout pixels the outline moves outward (bold)
+    bool sprite = false;      // part of a sprite (keeps its colours; text outlines pass it by)
 };
 
 }  // namespace engine

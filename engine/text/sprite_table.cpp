@@ -210,8 +210,8 @@ void SpriteTable::AppendQuads(const Sprite& sprite, glm::vec2 min, glm::vec2 max
         const float scale = fit * layer.scale;
         const glm::vec2 at = centre + layer.offset * box;
         const glm::vec2 half = glm::vec2(glyph.width, glyph.height) * (0.5f * scale);
-        out->push_back(
-            {at - half, at + half, glyph.uvMin, glyph.uvMax, layer.color * tint, scale, 0.0f});
+        out->push_back({at - half, at + half, glyph.uvMin, glyph.uvMax, layer.color * tint, scale,
+                        0.0f, true});
     }
 }
 

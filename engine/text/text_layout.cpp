@@ -207,7 +207,7 @@ void Layouter::PlaceItem(const Item& item, float x, float baseline, TextLayout* 
     const float dilate = item.bold ? kBoldEdge * item.size : 0.0f;
     const glm::vec2 min(x + dilate + glyph.bearingX * scale, baseline - glyph.bearingY * scale);
     const glm::vec2 max = min + glm::vec2(glyph.width, glyph.height) * scale;
-    out->quads.push_back({min, max, glyph.uvMin, glyph.uvMax, item.color, scale, dilate});
+    out->quads.push_back({min, max, glyph.uvMin, glyph.uvMax, item.color, scale, dilate, false});
 }
 
 void Layouter::Place(const TextBox& box, TextLayout* out) const {
