@@ -41,8 +41,9 @@ public:
     // Where the pivot is on the screen.
     glm::vec2 screenPivot() const { return parentToScreen_.Apply(pivotPoint_); }
     // Moves the anchored position so that the pivot lands on a screen point (takes effect at the
-    // next layout; needs one layout done).
-    void SetScreenPivot(glm::vec2 point);
+    // next layout). False, changing nothing, before its first layout or while something above
+    // it is scaled to nothing (no screen point maps back then).
+    bool SetScreenPivot(glm::vec2 point);
 
 protected:
     void OnEnable() override { laidOut_ = false; }

@@ -35,10 +35,16 @@ void UiSystem::LateFrame() {
 }
 
 void UiSystem::Draw() {
-    BuildDrawList();
+    FrameDrawList();
+}
+
+const UiDrawList& UiSystem::FrameDrawList() {
+    if (builtFrame_ != engine_->clock().frameCount()) BuildDrawList();
+    return drawList_;
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
+    builtFrame_ = engine_->clock().frameCount();
     UpdateLayout();
     Platform& platform = engine_->platform();
     drawList_.Clear({platform.ScreenWidth(), platform.ScreenHeight()});

@@ -12,6 +12,7 @@
 // drawing, which lays everything out again.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -42,9 +43,12 @@ public:
 
     // Lays every canvas out now (the frame does it by itself; tests may want it sooner).
     void UpdateLayout();
-    // Lays out and rebuilds the draw list now.
+    // This frame's draw list, built at the first call in the frame's drawing step (the UI's own
+    // Draw, or the renderer's if it runs first): renderers call this.
+    const UiDrawList& FrameDrawList();
+    // Lays out and rebuilds the draw list now, whatever was built before.
     const UiDrawList& BuildDrawList();
-    // The draw list of the last Draw (or BuildDrawList).
+    // The draw list built last.
     const UiDrawList& drawList() const { return drawList_; }
 
     // The control a press at a screen point would go to, as of the last layout; null when none
@@ -101,6 +105,7 @@ private:
     Ref<Selectable> held_;
     glm::vec2 heldAt_{0.0f};  // where the held pointer was last seen
     UiDrawList drawList_;
+    uint64_t builtFrame_ = UINT64_MAX;  // the frame count when the draw list was built
 };
 
 }  // namespace engine

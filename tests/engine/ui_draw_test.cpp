@@ -250,6 +250,25 @@ TEST_F(UiDraw, SpritesDrawTheirLayersInTheirColours) {
     EXPECT_EQ(log.Warnings("'gem'"), 1);
 }
 
+TEST_F(UiDraw, SlicedSpritesKeepTheirCornersAndStretchTheMiddle) {
+    // A disc sliced 10 texels in from its outline: a pill-ended panel of any size.
+    Image& panel = AddImage({100, 100}, {300, 100}, kWhite);
+    panel.sprite = "panel";
+    panel.sliced = true;
+    const UiDrawList& drawn = list();
+    ASSERT_EQ(drawn.quadCount(), 9u);
+    // The top-left cell keeps its size: the atlas margin (6) and the border (10), one texel to a
+    // pixel at this canvas scale.
+    EXPECT_EQ(drawn.vertices()[0].position, glm::vec2(94, 94));
+    EXPECT_EQ(drawn.vertices()[2].position, glm::vec2(110, 110));
+    // The middle cell stretches over the rest.
+    EXPECT_EQ(drawn.vertices()[4 * 4].position, glm::vec2(110, 110));
+    EXPECT_EQ(drawn.vertices()[4 * 4 + 2].position, glm::vec2(390, 190));
+    ExpectColour(Pixel(250, 150), kWhite);  // the middle is inside
+    ExpectColour(Pixel(250, 102), kWhite);  // so is the top edge, clear of the corners
+    ExpectColour(Pixel(101, 101), kClear);  // the corner is the disc's: rounded off
+}
+
 TEST_F(UiDraw, InlineSpritesKeepTheirColoursAndNoOutlineInsideText) {
     Label& label = AddLabel("<sprite=0>A", {0, 0}, {600, 400}, 200);
     label.color = kBlue;
@@ -339,6 +358,17 @@ TEST_F(UiDraw, AnotherFontStartsABatchOnlyWhereItIsDrawn) {
     other.object().SetSiblingIndex(3);  // among the buttons: the game's font on both sides
     Rebuild();
     EXPECT_EQ(list().batches().size(), 3u);
+}
+
+TEST_F(UiDraw, TheFrameDrawListIsBuiltOncePerFrame) {
+    AddImage({100, 100}, {100, 100});
+    ui.Frame();
+    UiSystem& system = ui.ui();
+    EXPECT_EQ(system.FrameDrawList().quadCount(), 1u);
+    AddImage({300, 100}, {100, 100});  // too late for this frame's list
+    EXPECT_EQ(system.FrameDrawList().quadCount(), 1u);
+    ui.Frame();
+    EXPECT_EQ(system.FrameDrawList().quadCount(), 2u);
 }
 
 TEST_F(UiDraw, NothingIsDrawnForEmptyRectanglesOrInactiveObjects) {

@@ -166,6 +166,23 @@ TEST(UiLayout, ScreenPivotMovesTheObjectToAScreenPoint) {
     EXPECT_NEAR(coin.screenPivot().y, 1200, 1e-3f);
 }
 
+TEST(UiLayout, ScreenPivotRefusesWhatCannotBePlaced) {
+    test::UiFixture ui;
+    auto& panel = ui.AddAt("Panel", nullptr, {100, 100}, {200, 200});
+    auto& coin = ui.AddAt("Coin", &panel.object(), {10, 10}, {20, 20});
+    EXPECT_FALSE(coin.SetScreenPivot({500, 500}));  // not laid out yet
+    // A panel about to pop in from nothing: no screen point maps back into it.
+    panel.object().transform().localScale = {0, 0, 1};
+    ui.ui().UpdateLayout();
+    EXPECT_FALSE(coin.SetScreenPivot({500, 500}));
+    EXPECT_EQ(coin.anchoredPosition, glm::vec2(10, 10));
+    panel.object().transform().localScale = {1, 1, 1};
+    ui.ui().UpdateLayout();
+    EXPECT_TRUE(coin.SetScreenPivot({500, 500}));
+    ui.ui().UpdateLayout();
+    EXPECT_EQ(coin.screenPivot(), glm::vec2(500, 500));
+}
+
 TEST(UiLayout, CanvasesDrawAndLayOutOnlyAtTheTop) {
     // A canvas under another canvas is part of the outer one's layout, not a second root.
     test::UiFixture ui;
