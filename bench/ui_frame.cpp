@@ -72,7 +72,7 @@ Object& BuildScreen(engine::Scene& scene, Object& canvas, const std::string& nam
         bar.AddComponent<engine::Image>().gradient = true;
         auto& fill = AddAt(scene, bar, "Fill", {0, 0}, {1000, 60}).AddComponent<engine::Image>();
         fill.fillMethod = engine::FillMethod::Horizontal;
-        fill.fillAmount = 0.3f * (i + 1);
+        fill.SetFillAmount(0.3f * (i + 1));
     }
     Object& slider = AddAt(scene, screen, "Slider", {40, 1500}, {1000, 60});
     slider.AddComponent<engine::Image>();

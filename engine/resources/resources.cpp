@@ -71,8 +71,7 @@ std::shared_ptr<Resource> Resources::LoadChecked(const std::string& path) {
             const std::filesystem::path file = root / (path + entry.extension);
             if (!IsRegularFile(file)) continue;
             loading_.push_back(path);
-            std::shared_ptr<Resource> loaded =
-                entry.load ? entry.load(file, path, *this) : nullptr;
+            std::shared_ptr<Resource> loaded = entry.load ? entry.load(file, path, *this) : nullptr;
             loading_.pop_back();
             if (!loaded) return nullptr;
             loaded->path_ = path;

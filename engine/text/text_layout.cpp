@@ -10,6 +10,14 @@ namespace engine {
 namespace {
 
 constexpr float kEpsilon = 1e-3f;
+// Auto-shrink searches whole sizes in this range; sizes outside it mean nothing on a screen.
+constexpr float kSmallestSize = 1.0f;
+constexpr float kLargestSize = 10000.0f;
+
+// A size for the shrink search: within the range, and the smallest for anything not a number.
+float SearchableSize(float size) {
+    return size >= kSmallestSize ? std::min(size, kLargestSize) : kSmallestSize;
+}
 
 enum class ItemKind { Glyph, Space, Newline, Sprite };
 
@@ -256,9 +264,9 @@ TextLayout LayoutText(const FontAtlas& font, const RichText& text, const TextSty
     out.fits = fitsAt(1.0f);
     if (!out.fits && style.autoShrink && style.size > 0) {
         // The largest whole size from the smallest up that fits; the smallest when none does.
-        int low = static_cast<int>(std::ceil(std::max(style.minSize, 1.0f)));
-        int high = static_cast<int>(std::floor(style.size));
-        if (std::floor(style.size) == style.size) --high;  // the full size was just tried
+        int low = static_cast<int>(std::ceil(SearchableSize(style.minSize)));
+        int high = static_cast<int>(std::floor(SearchableSize(style.size)));
+        if (static_cast<float>(high) == style.size) --high;  // the full size was just tried
         int best = -1;
         while (low <= high) {
             const int middle = low + (high - low) / 2;
@@ -269,7 +277,8 @@ TextLayout LayoutText(const FontAtlas& font, const RichText& text, const TextSty
                 high = middle - 1;
             }
         }
-        out.size = best > 0 ? static_cast<float>(best) : std::min(style.minSize, style.size);
+        out.size = best > 0 ? static_cast<float>(best)
+                            : std::min(SearchableSize(style.minSize), style.size);
         out.fits = best > 0;
         fitsAt(out.size / style.size);
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -48,6 +49,15 @@ void AppendSliced(const FontAtlas& font, const Glyph& glyph, const glm::vec4& bo
 
 }  // namespace
 
+void Image::SetFillAmount(float amount) {
+    if (std::isnan(amount)) {
+        LogWarning("ui: image '" + object().name() +
+                   "' refused a fill amount that is not a number");
+        return;
+    }
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
 UiFillMode Image::fillMode() const {
     const int origin = static_cast<int>(fillOrigin);  // left, right, top, bottom
     switch (fillMethod) {
@@ -89,7 +99,7 @@ void Image::DrawShape(const UiDrawContext& context, UiDrawList& list) const {
     shape.cornerRadius =
         this->shape == ImageShape::Circle ? std::numeric_limits<float>::max() : cornerRadius * k;
     shape.fill = fillMode();
-    shape.fillAmount = fillAmount;
+    shape.fillAmount = fillAmount_;
     if (shadowColor.a > 0) {
         ShapeQuad shadow = shape;
         const glm::vec2 offset = shadowOffset * context.toScreen.scale;
@@ -135,7 +145,7 @@ void Image::DrawSprite(const UiDrawContext& context, UiDrawList& list) {
             draw.fillMin = rect.min;
             draw.fillMax = rect.max;
             draw.fill = fillMode();
-            draw.fillAmount = fillAmount;
+            draw.fillAmount = fillAmount_;
             draw.outlineWidth = outlineWidth * context.lengthScale();
             draw.outlineColor = outlineColor * context.tint;
             if (pass == 0) {

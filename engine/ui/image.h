@@ -39,7 +39,9 @@ public:
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
-    float fillAmount = 1;  // kept within 0..1 when drawn
+    // 0..1: set values are kept within it; a value that is not a number is refused with a warning.
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
 
     void AppendDraw(const UiDrawContext& context, UiDrawList& list) override;
     // The fill mode the draw list gets for the current settings.
@@ -48,6 +50,7 @@ public:
 private:
     void DrawShape(const UiDrawContext& context, UiDrawList& list) const;
     void DrawSprite(const UiDrawContext& context, UiDrawList& list);
+    float fillAmount_ = 1;
     std::string warnedSprite_;  // the missing sprite last warned about, to warn once
 };
 

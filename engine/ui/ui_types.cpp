@@ -66,7 +66,7 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillAmount", &Image::fillAmount);
+        .Property("fillAmount", &Image::SetFillAmount);
     AddGraphicFields(registry.Register<Label>("Label"))
         .Field("font", &Label::font)
         .Field("text", &Label::text)

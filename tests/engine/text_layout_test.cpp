@@ -2,6 +2,7 @@
 // auto-shrink, kerning, bold, sizes and colours from tags, inline sprites and bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/text/text_layout.h"
@@ -160,6 +161,18 @@ const ShrinkCase kShrinkCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAutoShrink, testing::ValuesIn(kShrinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextLayoutTest, ShrinkCopesWithSizesThatMeanNothing) {
+    TextStyle style = Size10();
+    style.autoShrink = true;
+    style.size = 1e12f;
+    style.minSize = std::nanf("");
+    const TextLayout huge = Lay("abcdefghij", style, {{0, 0}, {50, 12}});
+    EXPECT_EQ(huge.size, 5);  // the search starts from the largest size that means anything
+    style.size = 10;
+    style.minSize = -4;
+    EXPECT_EQ(Lay("abcdefghijklmnopqrst", style, {{0, 0}, {50, 12}}).size, 2);
+}
 
 TEST_F(TextLayoutTest, ShrinkScalesSizeTags) {
     TextStyle style = Size10();

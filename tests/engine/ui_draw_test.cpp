@@ -2,6 +2,7 @@
 // looks that tint whole subtrees, and how few batches a screen takes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/canvas_group.h"
@@ -107,7 +108,7 @@ TEST_P(UiFill, KeepsTheFilledPart) {
     image.fillMethod = c.method;
     image.fillOrigin = c.origin;
     image.fillClockwise = c.clockwise;
-    image.fillAmount = c.amount;
+    image.SetFillAmount(c.amount);
     for (glm::vec2 at : c.kept)
         EXPECT_GT(Pixel(450 + at.x, 750 + at.y).a, 0.99f) << at.x << ", " << at.y;
     for (glm::vec2 at : c.cut)
@@ -165,6 +166,19 @@ const FillCase kFills[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UiFill, testing::ValuesIn(kFills),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiDraw, FillAmountsStayWithinRange) {
+    Image& image = AddImage({100, 100}, {100, 100});
+    image.SetFillAmount(1.7f);  // a progress beyond the finish
+    EXPECT_EQ(image.fillAmount(), 1);
+    image.SetFillAmount(-0.2f);
+    EXPECT_EQ(image.fillAmount(), 0);
+    image.SetFillAmount(0.4f);
+    test_support::LogCapture log;
+    image.SetFillAmount(std::nanf(""));
+    EXPECT_EQ(image.fillAmount(), 0.4f);
+    EXPECT_EQ(log.Warnings("not a number"), 1);
+}
 
 TEST_F(UiDraw, ShadowsAreDrawnUnderAndOffset) {
     Image& image = AddImage({100, 900}, {200, 100});
@@ -334,7 +348,7 @@ void BuildBusyScreen(test::UiFixture& ui) {
         bar.AddComponent<Image>().gradient = true;
         Image& fill = ui.AddAt("Fill", &bar, {0, 0}, {1000, 60}).object().AddComponent<Image>();
         fill.fillMethod = FillMethod::Horizontal;
-        fill.fillAmount = 0.3f * (i + 1);
+        fill.SetFillAmount(0.3f * (i + 1));
     }
     Object& slider = ui.AddAt("Slider", nullptr, {40, 1500}, {1000, 60}).object();
     slider.AddComponent<Image>();

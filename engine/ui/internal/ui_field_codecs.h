@@ -5,8 +5,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,28 +15,6 @@
 #include "engine/ui/ui_event.h"
 
 namespace engine::internal {
-
-// An enum read from one of its names.
-template <class E, size_t N>
-struct NamedEnumCodec {
-    using Prepared = E;
-    static bool Read(const nlohmann::json& value,
-                     const std::array<std::pair<const char*, E>, N>& names, E* out,
-                     std::string* error) {
-        std::string expected;
-        for (const auto& [name, member] : names) {
-            if (value.is_string() && value.get_ref<const std::string&>() == name) {
-                *out = member;
-                return true;
-            }
-            expected += expected.empty() ? "\"" : ", \"";
-            expected += std::string(name) + "\"";
-        }
-        *error = "expected one of " + expected;
-        return false;
-    }
-    static void Apply(const E& prepared, const FieldContext&, E& member) { member = prepared; }
-};
 
 inline constexpr std::array<std::pair<const char*, HorizontalAlign>, 3> kHorizontalNames = {
     {{"left", HorizontalAlign::Left},
@@ -61,13 +37,25 @@ inline constexpr std::array<std::pair<const char*, FillOrigin>, 4> kFillOriginNa
      {"top", FillOrigin::Top},
      {"bottom", FillOrigin::Bottom}}};
 
-// One codec per named enum, each reading from its table.
+// An enum read from one of the names in its table.
 template <class E, const auto& Names>
-struct EnumByName : NamedEnumCodec<E, std::tuple_size_v<std::remove_cvref_t<decltype(Names)>>> {
+struct EnumByName {
+    using Prepared = E;
     static bool Prepare(const nlohmann::json& value, const FieldParseContext&, E* out,
                         std::string* error) {
-        return EnumByName::Read(value, Names, out, error);
+        std::string expected;
+        for (const auto& [name, member] : Names) {
+            if (value.is_string() && value.template get_ref<const std::string&>() == name) {
+                *out = member;
+                return true;
+            }
+            expected += expected.empty() ? "\"" : ", \"";
+            expected += std::string(name) + "\"";
+        }
+        *error = "expected one of " + expected;
+        return false;
     }
+    static void Apply(const E& prepared, const FieldContext&, E& member) { member = prepared; }
 };
 
 template <>
