@@ -159,7 +159,8 @@ TEST_F(ScreenOptimizerTest, FixedStepsScaleTheFirstScreenAndNameTheirStep) {
         SCOPED_TRACE(c.shown);
         Place(c.width, c.height, true);
         engine().RunFrame(1.0 / 60);
-        (optimizer->*c.step)();
+        ScreenOptimizer& target = *optimizer;
+        (target.*c.step)();
         EXPECT_EQ(requests(), Resolutions{c.expected});
         EXPECT_EQ(Text(optimizer->resoAfter), std::string("ResoAfter\n") + c.shown);
         EXPECT_FALSE(optimizer->checkFPS);  // the measurement is left as it was

@@ -12,14 +12,15 @@ namespace engine {
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const DesktopDef& def,
                                                          std::string* error) {
-    std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(def));
+    std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = desktop::detail::GlfwWindow::Open(def, &platform->events_, error);
     if (!platform->window_) return nullptr;
+    // Sound only once there is a window to play in.
+    platform->SetAudioDevice(CreateOpenAlAudioDevice(def.audio));
     return platform;
 }
 
-DesktopPlatform::DesktopPlatform(const DesktopDef& def) {
-    SetAudioDevice(CreateOpenAlAudioDevice(def.audio));
+DesktopPlatform::DesktopPlatform() {
     events_.SetHiddenListener([this](bool hidden) { NotifyHidden(hidden); });
 }
 

@@ -101,7 +101,7 @@ protected:
     void DoVibrate(int /*milliseconds*/) override {}
 
 private:
-    explicit DesktopPlatform(const DesktopDef& def);
+    DesktopPlatform();
     void ApplyRenderScale();
 
     std::unique_ptr<desktop::detail::GlfwWindow> window_;
