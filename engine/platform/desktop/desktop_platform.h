@@ -75,7 +75,7 @@ public:
     void SetSleepTimeout(int seconds) override { sleepTimeout_ = seconds; }
     // Recorded only: the mouse is one finger.
     void SetMultiTouchEnabled(bool enabled) override { multiTouchEnabled_ = enabled; }
-    // Closes the window at the end of the frame; the loop then ends.
+    // Asks the window to close: the loop ends after the frame under way.
     void Quit() override;
 
     // Handles the window's pending events; false once the window is to close.
@@ -84,11 +84,9 @@ public:
     void Present();
 
     FramePacer& pacer() { return pacer_; }
-    const DesktopEvents& events() const { return events_; }
+    // What the game asked for.
     int SleepTimeout() const { return sleepTimeout_; }
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
-    // The render scale the last accepted resolution request asked for (1 before any).
-    float requestedRenderScale() const { return renderScale_; }
 
     // The render scale for a request of width x height on a screen of screenWidth x
     // screenHeight: the smaller share of the two sides, at most 1; none when a size is not
