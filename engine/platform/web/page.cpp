@@ -46,7 +46,7 @@ EM_JS(void, rk_resume_audio, (), {
 
 EM_JS(void, rk_guard_back_button, (), {
     if (history.state && history.state.rollkickGuard) return;
-    history.pushState({rollkickGuard: true}, '');
+    history.pushState({rollkickGuard: true}, "");
 });
 
 EM_JS(void, rk_listen_to_history, (), {

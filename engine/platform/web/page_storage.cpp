@@ -1,6 +1,6 @@
 #include "engine/platform/web/internal/page_storage.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 #include <cstdlib>
 
