@@ -4,7 +4,11 @@
 // the page pauses the game.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {buildFolder, launchBrowser, serve} from './support.mjs';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {buildFolder, launchBrowser, repoRoot, serve} from './support.mjs';
 
 const kLoadTimeout = 60000;
 
@@ -119,6 +123,16 @@ describe('the game in a phone browser', () => {
     const after = (await dump(page)).ball.position;
     assert.ok(after[0] > before[0] + 1, `a drag to the right moves the ball to +x: ${before} -> ${after}`);
     assert.ok(after[2] > before[2], 'and it keeps rolling forward');
+
+    // The browser's Back is the game's back key: the page stays, and so does the entry that
+    // the next Back pops.
+    const address = page.url();
+    await page.goBack({timeout: 2000}).catch(() => null);
+    await page.waitForFunction(() => history.state && history.state.rollkickGuard, null, {timeout: 2000});
+    assert.equal(page.url(), address);
+    const frame = (await dump(page)).frame;
+    await page.waitForTimeout(200);
+    assert.ok((await dump(page)).frame > frame, 'the game goes on');
     await page.close();
   });
 
@@ -157,6 +171,46 @@ describe('the game in a phone browser', () => {
       await page.context().setOffline(false);
     }
     await page.close();
+  });
+
+  test('a new build replaces the cached one', async () => {
+    // A copy of the build on a server of its own (another origin: its own worker and caches).
+    const folder = mkdtempSync(path.join(tmpdir(), 'rollkick-build-'));
+    cpSync(buildFolder, folder, {recursive: true});
+    const copy = await serve(folder);
+    const page = await browser.context.newPage();
+    const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('rollkick-')));
+    const waitForOneCache = async (unlike) => {
+      const until = Date.now() + 20000;
+      for (;;) {
+        const names = await cacheNames();
+        if (names.length === 1 && names[0] !== unlike) return names[0];
+        if (Date.now() > until) assert.fail(`caches ${JSON.stringify(names)}`);
+        await page.waitForTimeout(100);
+      }
+    };
+    try {
+      await page.goto(copy.url + '?test');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const first = await waitForOneCache(null);
+
+      // The next build: one file changed, the worker written again as the build does.
+      const index = path.join(folder, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Rollkick', '<title>Rollkick, next build'));
+      execFileSync('python3', ['-B', path.join(repoRoot, 'tools/make_service_worker.py'),
+                               path.join(repoRoot, 'web/sw.js'), folder]);
+      // The browser looks for a new worker when it sees fit; the test asks at once, as a later
+      // visit would. (Under the test driver the new worker takes about a minute to start.)
+      await page.waitForFunction(() => window.rollkick && window.rollkick.firstFrameMs !== null);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().then(() => true));
+      await waitForOneCache(first);
+      await page.reload();
+      assert.equal(await page.title(), 'Rollkick, next build');
+    } finally {
+      await page.close();
+      await copy.close();
+      rmSync(folder, {recursive: true, force: true});
+    }
   });
 
   test('hiding the page stops the game clock and showing it starts it again', async () => {
