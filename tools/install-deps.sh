@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only those that are missing.
+# `install-deps.sh web` adds the large ones only the web page needs (Emscripten, Chromium for its
+# browser tests, Node.js and npm); the web build and its tests ask for them.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,12 @@ packages=(
   fonts-comfortaa fonts-font-awesome
   libglfw3-dev xvfb xauth
 )
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten chromium)
+  # Node.js may come from elsewhere than Debian (with npm inside); only a missing one is added.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

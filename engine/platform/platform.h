@@ -20,6 +20,15 @@ struct ScreenInsets {
 
 class Clock;
 
+// A rectangle of the screen in pixels: x to the right and y down from the top-left corner.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
 // The services the game asks of the device: screen, frame pacing, sleep, vibration, sound,
 // quitting, and being hidden or shown. One backend per platform; NullPlatform for headless runs.
 class Platform {
@@ -41,6 +50,9 @@ public:
 
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
+    // The part of the screen clear of notches, rounded corners and the home indicator, where the
+    // UI keeps what matters; the whole screen unless the backend knows better.
+    virtual ScreenRect SafeArea() const { return {0, 0, ScreenWidth(), ScreenHeight()}; }
     // Asks for a drawing resolution in pixels; the backend decides what it can honour.
     virtual void RequestResolution(int width, int height) = 0;
     // The edges not safe for content (the UI keeps its safe area inside them); none by default.

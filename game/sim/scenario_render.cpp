@@ -1,10 +1,9 @@
-// Screenshots and the render dump of the scenario runner; see scenario_render.h.
+// Screenshots of the scenario runner; see scenario_render.h.
 #include "game/sim/scenario_render.h"
 
 #include "engine/app/engine.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
-#include "game/sim/game_properties.h"
 
 namespace game {
 
@@ -27,18 +26,6 @@ bool ScenarioRender::Screenshot(const std::vector<std::string>& words, std::stri
     std::string why;
     if (!engine::WritePng(picture, words[1], &why)) return error = "screenshot: " + why, false;
     return true;
-}
-
-nlohmann::ordered_json ScenarioRender::Dump() const {
-    const engine::Renderer& renderer = engine::Renderer::Of(*engine_);
-    const engine::FrameStats& frame = renderer.lastFrame();
-    nlohmann::ordered_json dump;
-    dump["drawCalls"] = frame.drawCalls;
-    dump["triangles"] = frame.triangles;
-    dump["width"] = renderer.renderWidth();
-    dump["height"] = renderer.renderHeight();
-    dump["renderScale"] = FloatJson(renderer.renderScale());
-    return dump;
 }
 
 }  // namespace game

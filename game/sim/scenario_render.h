@@ -1,13 +1,10 @@
 // The scenario runner's picture side: the `screenshot FILE` command (the current frame drawn at
-// the runner's size into a PNG, on a GL backend made on first use) and the `render` object of a
-// dump (what the last frame's drawing took).
+// the runner's size into a PNG, on a GL backend made on first use).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/render/render_backend.h"
 
@@ -26,8 +23,6 @@ public:
 
     // `screenshot FILE`; false with a message when no picture can be made or written.
     bool Screenshot(const std::vector<std::string>& words, std::string& error);
-    // {"drawCalls", "triangles", "width", "height", "renderScale"} of the last drawn frame.
-    nlohmann::ordered_json Dump() const;
 
 private:
     engine::Engine* engine_;

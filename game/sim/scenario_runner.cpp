@@ -10,31 +10,22 @@
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
-#include "engine/render/camera.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/game_setup.h"
-#include "game/sim/feedback_dump.h"
+#include "game/sim/game_dump.h"
 #include "game/sim/game_properties.h"
-#include "game/sim/level_dump.h"
 #include "game/sim/scenario_render.h"
 
 namespace game {
 
 namespace {
 
-struct LoggedLine {
-    engine::LogLevel level;
-    std::string text;
-};
-
 class Scenario {
 public:
     Scenario(const ScenarioOptions& options, std::ostream& out);
-    ~Scenario() { engine::RemoveLogSink(sink_); }
     // Runs one command; false with a message when the line is wrong.
     bool Run(const std::vector<std::string>& words, std::string& error);
 
@@ -44,17 +35,13 @@ private:
     bool Pointer(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Call(const std::vector<std::string>& words, std::string& error);
-    void Dump();
-    nlohmann::ordered_json Session();
     GameManager& Manager() { return *GameManager::Instance(); }
 
     double frameTime_;
     std::ostream& out_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScenarioRender> render_;
-    std::vector<LoggedLine> log_;
-    int sink_ = 0;
-    FeedbackDump feedback_;
+    GameDump dump_;  // made before the engine, so start-up's warnings reach the first dump
 };
 
 std::unique_ptr<engine::KeyValueStore> MakeStore(const ScenarioOptions& options) {
@@ -66,9 +53,6 @@ std::unique_ptr<engine::KeyValueStore> MakeStore(const ScenarioOptions& options)
 
 Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
     : frameTime_(1.0 / options.fps), out_(out) {
-    sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {
-        if (level != engine::LogLevel::Info) log_.push_back({level, std::string(text)});
-    });
     engine_ = StartHeadlessGame(options, MakeStore(options));
     render_ = std::make_unique<ScenarioRender>(*engine_, options.pictureBackend);
     // The record as saved, even before start-up: a dump shows it, and a `set` before
@@ -118,7 +102,7 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     if (command == "screenshot") return render_->Screenshot(words, error);
     if (command == "dump") {
         if (words.size() != 1) return error = "dump takes no arguments", false;
-        Dump();
+        out_ << dump_.Take(*engine_).dump() << '\n';
         return true;
     }
     error = "unknown command '" + command + "'";
@@ -183,61 +167,6 @@ bool Scenario::Call(const std::vector<std::string>& words, std::string& error) {
         out_ << line.dump() << '\n';
     }
     return true;
-}
-
-nlohmann::ordered_json Scenario::Session() {
-    GameManager& manager = Manager();
-    nlohmann::ordered_json session;
-    for (const GameProperty& property : GameProperties()) {
-        if (!property.saved) session[property.name] = property.get(manager);
-    }
-    session["stage"] = manager.builtStage ? nlohmann::json(*manager.builtStage) : nlohmann::json();
-    session["sky"] = manager.appliedSky ? nlohmann::json(*manager.appliedSky) : nlohmann::json();
-    session["baseFov"] = FloatJson(manager.baseFov);
-    engine::Camera* camera = manager.cam.get();
-    session["fov"] = camera ? FloatJson(camera->fieldOfView) : nlohmann::json();
-    return session;
-}
-
-void Scenario::Dump() {
-    GameManager& manager = Manager();
-    const engine::Clock& clock = engine_->clock();
-    nlohmann::ordered_json dump;
-    dump["frame"] = clock.frameCount();
-    dump["time"] = clock.time();
-    dump["realtime"] = clock.realtime();
-    dump["timescale"] = FloatJson(clock.timeScale());
-    nlohmann::ordered_json record;
-    for (const GameProperty& property : GameProperties()) {
-        if (property.saved) record[property.name] = property.get(manager);
-    }
-    dump["record"] = record;
-    dump["skinBought"] = manager.skinBought;
-    dump["session"] = Session();
-    nlohmann::ordered_json store = nlohmann::ordered_json::object();
-    for (const auto& entry : engine_->store().Entries()) {
-        std::visit([&](const auto& v) { store[entry.first] = v; }, entry.second);
-    }
-    dump["store"] = store;
-    dump["objects"] = engine_->scene().ObjectCount();
-    nlohmann::ordered_json log = nlohmann::ordered_json::array();
-    for (const LoggedLine& line : log_) {
-        log.push_back(
-            {{"level", std::string(engine::LogLevelName(line.level))}, {"text", line.text}});
-    }
-    log_.clear();
-    dump["log"] = log;
-    dump["ball"] = BallJson(manager);
-    dump["kicker"] = KickerJson(manager);
-    dump["camera"] = CameraJson(manager);
-    dump["level"] = LevelJson(manager);
-    dump["effects"] = EffectsJson(manager);
-    const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine_->platform());
-    dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
-    dump["vibrations"] =
-        platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
-    dump["render"] = render_->Dump();
-    out_ << dump.dump() << '\n';
 }
 
 std::vector<std::string> SplitWords(const std::string& line) {

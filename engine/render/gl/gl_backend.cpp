@@ -358,14 +358,4 @@ std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> contex
     return backend;
 }
 
-std::unique_ptr<RenderBackend> CreateHeadlessGlBackend() {
-    std::string error;
-    std::unique_ptr<RenderBackend> backend;
-    if (std::unique_ptr<GlContext> context = CreateHeadlessGlContext(&error))
-        backend = CreateGlBackend(std::move(context), &error);
-    if (backend) return backend;
-    LogWarning("render: no headless GL (" + error + "); drawing with the null backend");
-    return std::make_unique<NullRenderBackend>();
-}
-
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/number_text.h"
+
 namespace engine::render::detail {
 namespace {
 
@@ -33,9 +35,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// Through the engine's number reader: the web build's standard library has no floating-point
+// from_chars.
 bool ParseFloat(std::string_view text, float* out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
+    double value = 0.0;
+    if (!ParseNumber(text, value)) return false;
+    *out = static_cast<float>(value);
+    return std::isfinite(*out);
 }
 
 // "x y z" after the keyword.

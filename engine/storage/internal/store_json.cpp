@@ -58,4 +58,16 @@ std::optional<std::map<std::string, StoreValue>> Parse(std::string_view text, st
     return entries;
 }
 
+std::string SerializeValue(const StoreValue& value) {
+    Json json;
+    std::visit([&json](const auto& v) { json = v; }, value);
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<StoreValue> ParseValue(std::string_view text) {
+    const Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return ToStoreValue(value);
+}
+
 }  // namespace engine::store_json

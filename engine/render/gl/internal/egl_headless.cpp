@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/gl/gl_backend.h"
 
 namespace engine {
@@ -99,6 +100,16 @@ std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error) {
         return nullptr;  // the context goes with `made`
     }
     return made;
+}
+
+std::unique_ptr<RenderBackend> CreateHeadlessGlBackend() {
+    std::string error;
+    std::unique_ptr<RenderBackend> backend;
+    if (std::unique_ptr<GlContext> context = CreateHeadlessGlContext(&error))
+        backend = CreateGlBackend(std::move(context), &error);
+    if (backend) return backend;
+    LogWarning("render: no headless GL (" + error + "); drawing with the null backend");
+    return std::make_unique<NullRenderBackend>();
 }
 
 }  // namespace engine

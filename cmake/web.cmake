@@ -1,0 +1,21 @@
+# WebAssembly builds with Emscripten. Its sysroot has none of Debian's header-only libraries, and
+# /usr/include itself must stay off the include path (glibc's headers would be picked up), so the
+# build makes a folder of links to just those libraries and offers them as the same targets the
+# native build finds with find_package.
+set(ROLLKICK_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${ROLLKICK_WEB_INCLUDE})
+foreach(library nlohmann glm stb)
+  if(NOT EXISTS /usr/include/${library})
+    message(FATAL_ERROR "/usr/include/${library} is missing: run tools/install-deps.sh")
+  endif()
+  file(CREATE_LINK /usr/include/${library} ${ROLLKICK_WEB_INCLUDE}/${library} SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ROLLKICK_WEB_INCLUDE})
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${ROLLKICK_WEB_INCLUDE})
+
+# Its libc++ only has <experimental/coroutine> (engine/core/coroutine.h picks it), which clang 14
+# warns about on every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

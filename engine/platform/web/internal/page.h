@@ -1,0 +1,33 @@
+// The page side of the web platform: browser calls made through JavaScript. Only the web
+// platform's files use these.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/web/internal/canvas_fit.h"
+
+namespace engine {
+class WebPlatform;
+}
+
+namespace engine::web {
+
+// Registers the touch, mouse, key, visibility and history handlers that call the platform.
+void ListenToPage(WebPlatform& platform, const std::string& canvas);
+// The canvas' CSS size and the device pixel ratio now.
+CssBox MeasureCanvas(const std::string& canvas);
+// The page's safe-area insets (env(safe-area-inset-*)) in CSS pixels.
+CssInsets MeasureSafeArea();
+// Sets the canvas' drawing-buffer size.
+void ResizeCanvas(const std::string& canvas, const BufferSize& size);
+// Resumes every Web Audio context the sound output made (browsers start them suspended).
+void ResumeAudio();
+// Pushes the history entry that the browser's Back pops, if it is not there.
+void GuardBackButton();
+// Holds or lets go of a screen wake lock, where the browser has the Wake Lock API.
+void HoldScreenAwake(bool awake);
+// Sends the engine's log to the browser's console at the matching level instead of stderr;
+// returns the sink's id.
+int LogToConsole();
+
+}  // namespace engine::web

@@ -1,0 +1,85 @@
+// The platform in a phone's browser page (Emscripten): the canvas as the screen (WebGL2, at the
+// device pixel ratio times the resolution scale), touches and the mouse as the pointer, Escape
+// and the browser's Back as the back key, vibration, sound on Web Audio, saves in localStorage,
+// the page's visibility as hide and show, and the frame loop on the display's frames.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.h"
+#include "engine/platform/web/internal/canvas_fit.h"
+#include "engine/platform/web/internal/frame_skipper.h"
+
+namespace engine {
+
+class Input;
+class KeyValueStore;
+class RenderBackend;
+
+enum class PointerPhase { Down, Move, Up };
+
+struct WebPlatformDef {
+    std::string canvas = "#canvas";           // CSS selector of the page's canvas
+    std::string storagePrefix = "rollkick:";  // before every localStorage key of the save
+};
+
+class WebPlatform final : public Platform {
+public:
+    explicit WebPlatform(WebPlatformDef def = {});
+    ~WebPlatform() override;
+
+    // Sends the page's touches, mouse presses and back key to input from now on.
+    void ConnectInput(Input& input);
+    // The renderer's backend on the canvas' WebGL2 context; the null backend (with an error)
+    // when the browser gives no WebGL2.
+    std::unique_ptr<RenderBackend> CreateRenderBackend();
+    // The save, in the page's localStorage under the definition's prefix.
+    std::unique_ptr<KeyValueStore> CreateStore() const;
+    // Calls frame(realSeconds) on the display's frames that the target frame rate runs on, for
+    // as long as the page lives; does not return.
+    [[noreturn]] void RunFrameLoop(std::function<void(double)> frame);
+
+    int ScreenWidth() const override { return buffer_.width; }
+    int ScreenHeight() const override { return buffer_.height; }
+    ScreenRect SafeArea() const override { return safeArea_; }
+    // Lowers (or restores) the canvas' drawing buffer; the page still fills the viewport.
+    void RequestResolution(int width, int height) override;
+    void SetTargetFrameRate(int fps) override { skipper_.SetTargetFrameRate(fps); }
+    // kNeverSleep holds a screen wake lock where the browser has one.
+    void SetSleepTimeout(int seconds) override;
+    // Only the first finger is the pointer either way (the engine's input sees to that).
+    void SetMultiTouchEnabled(bool) override {}
+    // A page cannot close its tab: logged and otherwise ignored.
+    void Quit() override;
+
+    // From the page's event handlers: a touch (ids from 1) or the mouse (id 0) at CSS pixels
+    // from the canvas' top-left corner; the back key; the end of a touch, click or key press
+    // (the moments a browser lets a page start sound); the page hidden or shown.
+    void OnPointer(PointerPhase phase, int id, double cssX, double cssY);
+    void OnBack();
+    void OnUserGesture();
+    void OnVisibility(bool hidden) { NotifyHidden(hidden); }
+
+protected:
+    void DoVibrate(int milliseconds) override;
+
+private:
+    void RunDisplayFrame();
+    // Follows the canvas' layout: drawing-buffer size and safe area.
+    void FitCanvas();
+
+    WebPlatformDef def_;
+    Input* input_ = nullptr;
+    web::CanvasFit fit_;
+    web::CssBox box_;
+    bool fitted_ = false;
+    web::BufferSize buffer_;
+    ScreenRect safeArea_;
+    web::FrameSkipper skipper_;
+    std::function<void(double)> frame_;
+    int logSink_ = 0;
+};
+
+}  // namespace engine

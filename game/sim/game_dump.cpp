@@ -1,0 +1,104 @@
+#include "game/sim/game_dump.h"
+
+#include <variant>
+
+#include "engine/app/engine.h"
+#include "engine/platform/null/null_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "game/core/game_manager.h"
+#include "game/sim/game_properties.h"
+#include "game/sim/level_dump.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::ordered_json SessionJson(const GameManager& manager) {
+    nlohmann::ordered_json session;
+    for (const GameProperty& property : GameProperties()) {
+        if (!property.saved) session[property.name] = property.get(manager);
+    }
+    session["stage"] = manager.builtStage ? nlohmann::json(*manager.builtStage) : nlohmann::json();
+    session["sky"] = manager.appliedSky ? nlohmann::json(*manager.appliedSky) : nlohmann::json();
+    session["baseFov"] = FloatJson(manager.baseFov);
+    const engine::Camera* camera = manager.cam.get();
+    session["fov"] = camera ? FloatJson(camera->fieldOfView) : nlohmann::json();
+    return session;
+}
+
+nlohmann::ordered_json StoreJson(const engine::KeyValueStore& store) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+    for (const auto& entry : store.Entries()) {
+        std::visit([&](const auto& v) { entries[entry.first] = v; }, entry.second);
+    }
+    return entries;
+}
+
+}  // namespace
+
+GameDump::GameDump() {
+    sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {
+        if (level != engine::LogLevel::Info) log_.push_back({level, std::string(text)});
+    });
+}
+
+GameDump::~GameDump() {
+    engine::RemoveLogSink(sink_);
+}
+
+nlohmann::ordered_json GameDump::TakeLog() {
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    for (const LoggedLine& line : log_) {
+        log.push_back(
+            {{"level", std::string(engine::LogLevelName(line.level))}, {"text", line.text}});
+    }
+    log_.clear();
+    return log;
+}
+
+nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
+    GameManager& manager = *GameManager::Instance();
+    const engine::Clock& clock = engine.clock();
+    nlohmann::ordered_json dump;
+    dump["frame"] = clock.frameCount();
+    dump["time"] = clock.time();
+    dump["realtime"] = clock.realtime();
+    dump["timescale"] = FloatJson(clock.timeScale());
+    nlohmann::ordered_json record;
+    for (const GameProperty& property : GameProperties()) {
+        if (property.saved) record[property.name] = property.get(manager);
+    }
+    dump["record"] = record;
+    dump["skinBought"] = manager.skinBought;
+    dump["session"] = SessionJson(manager);
+    dump["store"] = StoreJson(engine.store());
+    dump["objects"] = engine.scene().ObjectCount();
+    dump["log"] = TakeLog();
+    dump["ball"] = BallJson(manager);
+    dump["kicker"] = KickerJson(manager);
+    dump["camera"] = CameraJson(manager);
+    dump["level"] = LevelJson(manager);
+    dump["effects"] = EffectsJson(manager);
+    // Only the headless platform records sounds and vibrations; a device just plays them.
+    const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine.platform());
+    dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
+    dump["vibrations"] =
+        platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
+    dump["render"] = RenderJson(engine);
+    return dump;
+}
+
+nlohmann::ordered_json RenderJson(engine::Engine& engine) {
+    const engine::Renderer& renderer = engine::Renderer::Of(engine);
+    const engine::FrameStats& frame = renderer.lastFrame();
+    nlohmann::ordered_json dump;
+    dump["drawCalls"] = frame.drawCalls;
+    dump["triangles"] = frame.triangles;
+    dump["width"] = renderer.renderWidth();
+    dump["height"] = renderer.renderHeight();
+    dump["renderScale"] = FloatJson(renderer.renderScale());
+    return dump;
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the web page into build/web with Debian's Emscripten (installing it when missing) and
+# prints what the first play downloads, gzip -9 (the JavaScript, the WebAssembly and the data).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh web
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+export NODE_PATH=/usr/share/nodejs  # Emscripten's tools need Debian's Node.js modules
+cmake --preset web >/dev/null
+cmake --build --preset web --target web_page -j "$jobs"
+python3 -B tools/web_payload.py build/web

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Prints the web build's payload for a first play: each file's bytes and its size gzip -9.
+
+    web_payload.py BUILD [--limit BYTES]
+
+The first play needs the JavaScript, the WebAssembly and the data file (the page, manifest,
+icons and service worker are small and not counted). Exits 1 when the gzipped total is over the
+limit (default 800000 bytes).
+"""
+
+import argparse
+import gzip
+import os
+import sys
+
+FIRST_PLAY = ("rollkick.js", "rollkick.wasm", "rollkick.data")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--limit", type=int, default=800000)
+    args = parser.parse_args()
+    total_raw = total_gzip = 0
+    for name in FIRST_PLAY:
+        with open(os.path.join(args.build, name), "rb") as f:
+            data = f.read()
+        packed = len(gzip.compress(data, compresslevel=9, mtime=0))
+        total_raw += len(data)
+        total_gzip += packed
+        print(f"{name:16} {len(data):9d} bytes  {packed:8d} gzip -9")
+    print(f"{'first play':16} {total_raw:9d} bytes  {total_gzip:8d} gzip -9 "
+          f"(limit {args.limit})")
+    if total_gzip > args.limit:
+        sys.exit(f"web_payload: the first play is {total_gzip} bytes gzipped, over {args.limit}")
+
+
+if __name__ == "__main__":
+    main()
