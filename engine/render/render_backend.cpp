@@ -31,6 +31,11 @@ FrameStats CountDraws(const RenderFrame& frame) {
     count(frame.sceneBatches);
     stats.drawCalls += 1;  // the sky: one full-screen triangle
     stats.triangles += 1;
+    for (const ParticleBatch& batch : frame.particleBatches) {
+        if (batch.count == 0 || batch.first + batch.count > frame.particles.size()) continue;
+        ++stats.drawCalls;
+        stats.triangles += ParticleTriangles(batch.shape) * batch.count;
+    }
     return stats;
 }
 

@@ -57,6 +57,30 @@ struct DrawBatch {
     uint32_t instanceCount = 0;
 };
 
+// One drawn particle, laid out as the particle shaders read it (four vec4 attributes).
+struct ParticleInstance {
+    glm::vec4 positionSize;  // world position, size across
+    glm::vec4 color;         // linear rgb (the particle's times its system's base colour), alpha
+    glm::vec4 axisRotation;  // unit world axis the flat and solid looks turn about, radians
+    glm::vec4 look;          // ParticleLook as a number, emissive, 0, 0
+};
+static_assert(sizeof(ParticleInstance) == 4 * sizeof(glm::vec4));
+
+// Quads: puffs, sparks and confetti, far to near, in one call. Cubes: debris, in one call.
+enum class ParticleShape : uint8_t { Quads, Cubes };
+
+// frame.particles [first, first + count) drawn in one call.
+struct ParticleBatch {
+    ParticleShape shape = ParticleShape::Quads;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// Triangles one particle of the shape takes.
+constexpr int64_t ParticleTriangles(ParticleShape shape) {
+    return shape == ParticleShape::Cubes ? 12 : 2;
+}
+
 struct FrameCamera {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
@@ -97,6 +121,9 @@ struct RenderFrame {
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> shadowBatches;  // shadow casters, drawn into the shadow map
     std::vector<DrawBatch> sceneBatches;   // what the camera sees
+    // Blended over the opaque scene and the sky: debris first, then the quads far to near.
+    std::vector<ParticleInstance> particles;
+    std::vector<ParticleBatch> particleBatches;
     const MeshLibrary* meshes = nullptr;
 };
 
@@ -127,7 +154,7 @@ public:
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 // What a drawing backend issues for the frame: one draw call per shadow batch (when shadows are
-// on) and per scene batch, and one for the sky.
+// on) and per scene batch, one for the sky, and one per particle batch.
 FrameStats CountDraws(const RenderFrame& frame);
 
 // Draws nothing and counts as CountDraws does.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
+#include "engine/effects/effects_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/frame_builder.h"
 #include "engine/render/internal/guard.h"
@@ -73,6 +74,11 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight) {
     inputs.camera = FindCamera();
     inputs.light = lights_.empty() ? nullptr : lights_.front();
     inputs.renderers = &renderers_;
+    // The effects system is there once a particle system has been enabled; not added from here.
+    if (const EffectsSystem* effects = engine_->GetSystem<EffectsSystem>()) {
+        particleSystems_ = effects->Systems();
+        inputs.particleSystems = &particleSystems_;
+    }
     inputs.settings = &engine_->renderSettings();
     inputs.outputWidth = outputWidth;
     inputs.outputHeight = outputHeight;

@@ -1,7 +1,9 @@
 // The engine's renderer: a system that draws the scene once a frame, last. It reads the first
-// active Camera, every live MeshRenderer and the first live Light, culls what the camera and the
-// shadow map cannot see, groups instances by mesh (one draw call per mesh and pass, whatever the
-// number of objects) and hands the frame to its backend: the null backend until another is set.
+// active Camera, every live MeshRenderer, the first live Light and the particles of the enabled
+// particle systems, culls what the camera and the shadow map cannot see, groups instances by mesh
+// (one draw call per mesh and pass, whatever the number of objects) and the particles into at
+// most two blended batches, and hands the frame to its backend: the null backend until another
+// is set.
 // The scene is drawn at the render resolution (the screen's times the render scale) and scaled
 // up to the screen.
 #pragma once
@@ -21,6 +23,7 @@ class Camera;
 class Engine;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 
 namespace render::detail {
 class FrameBuilder;
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<render::detail::FrameBuilder> builder_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
+    std::vector<const ParticleSystem*> particleSystems_;  // this frame's, from the effects system
     float renderScale_ = 1.0f;
     RenderFrame frame_;
     FrameStats lastFrame_;
