@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libstb-dev libopenal-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  fonts-comfortaa fonts-font-awesome
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
 #include "engine/resources/component_registry.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -109,6 +110,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     RegisterEffectsTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace engine

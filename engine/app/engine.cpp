@@ -26,6 +26,7 @@ Engine::Engine(EngineConfig config)
     platform_->AttachClock(&clock_);
     // Animation sets live in files of their own, so many templates' animators can share one.
     resources_->RegisterLoader(".anim", &AnimationSet::LoadFile);
+    resources_->AddRoot(config.generatedAssetsFolder);
     // Physics first, so it steps before any other system in the same fixed step.
     PhysicsSystem::Of(*this);
 }

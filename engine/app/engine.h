@@ -30,8 +30,17 @@
 
 namespace engine {
 
+// Where this build wrote its generated assets.
+#ifdef ROLLKICK_GENERATED_ASSETS_DIR
+inline constexpr const char* kBuiltGeneratedAssets = ROLLKICK_GENERATED_ASSETS_DIR;
+#else
+inline constexpr const char* kBuiltGeneratedAssets = "";
+#endif
+
 struct EngineConfig {
     std::filesystem::path assetsFolder = "assets";
+    // Searched after assetsFolder: what the build generates (the font atlas). Empty: none.
+    std::filesystem::path generatedAssetsFolder = kBuiltGeneratedAssets;
     std::unique_ptr<Platform> platform;    // none: a null platform of 1080x1920
     std::unique_ptr<KeyValueStore> store;  // none: an in-memory store
     uint64_t seed = 1;

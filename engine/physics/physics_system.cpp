@@ -69,7 +69,8 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedPosition_ = def.position;
     rb.syncedRotation_ = def.rotation;
-    bodies_.push_back(rb.id());
+    bodies_.push_back({rb.id(), {}});
+    ++bodiesVersion_;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& rb) {
@@ -80,16 +81,18 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
         world_.DestroyBody(rb.body_);  // its shapes go too: their colliders re-attach next step
     }
     rb.body_ = {};
-    std::erase(bodies_, rb.id());
+    std::erase_if(bodies_, [&](const BodyEntry& entry) { return entry.id == rb.id(); });
+    ++bodiesVersion_;
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
-    colliders_.push_back(collider.id());
+    colliders_.push_back({collider.id()});
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     DropShape(collider);
-    std::erase(colliders_, collider.id());
+    std::erase_if(colliders_,
+                  [&](const ColliderEntry& entry) { return entry.id == collider.id(); });
 }
 
 void PhysicsSystem::DropShape(Collider& collider) {
@@ -102,9 +105,11 @@ void PhysicsSystem::DropShape(Collider& collider) {
 
 void PhysicsSystem::SyncBodies() {
     Scene& scene = engine_->scene();
-    for (ComponentId id : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(id));
+    for (BodyEntry& entry : bodies_) {
+        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_)) continue;
+        // Nothing up the chain changed since the last exchange: the body is where it was put.
+        if (entry.chain.Matches(rb->object())) continue;
         // Moved by game code since the last exchange: teleport the body there.
         glm::vec3 position;
         glm::quat rotation;
@@ -114,45 +119,70 @@ void PhysicsSystem::SyncBodies() {
             rb->syncedPosition_ = position;
             rb->syncedRotation_ = rotation;
         }
+        entry.chain.Take(rb->object());
     }
 }
 
 void PhysicsSystem::SyncColliders() {
     Scene& scene = engine_->scene();
-    std::vector<ComponentId> ids = colliders_;
-    for (ComponentId id : ids) {
-        if (auto* collider = dynamic_cast<Collider*>(scene.Find(id))) SyncCollider(*collider);
+    // By index: a collider's sync never adds or removes colliders, but stay safe if it did.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (auto* collider = dynamic_cast<Collider*>(scene.Find(colliders_[i].id)))
+            SyncCollider(*collider, colliders_[i]);
     }
 }
 
-void PhysicsSystem::SyncCollider(Collider& c) {
+void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
+    Rigidbody* rb = OwningBody(c.object(), world_);
+    entry.owner = rb ? rb->id() : ComponentId{};
+    entry.scale = c.transform().lossyScale();
+    entry.offset = glm::vec3{0.0f};
+    entry.turn = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    if (rb) {
+        // Placement in the body's frame from the local values up the chain: exact and unchanged
+        // from step to step, so a still shape is never rebuilt (which would keep it awake).
+        for (const Object* at = &c.object(); at && at != &rb->object(); at = at->parent()) {
+            const Transform& local = at->transform();
+            entry.offset =
+                local.localPosition + local.localRotation * (local.localScale * entry.offset);
+            entry.turn = local.localRotation * entry.turn;
+        }
+        entry.offset *= rb->transform().lossyScale();
+    } else {
+        c.transform().WorldPose(entry.offset, entry.turn);
+    }
+    entry.chain.Take(c.object());
+    entry.bodiesSeen = bodiesVersion_;
+}
+
+void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (!c.IsParticipating()) {
         DropShape(c);  // destroyed earlier this frame: out before the next step
+        entry.chain.Clear();
         return;
     }
-    Rigidbody* rb = OwningBody(c.object(), world_);
-    ComponentId owner = rb ? rb->id() : ComponentId{};
+    if (entry.bodiesSeen != bodiesVersion_ || !entry.chain.Matches(c.object()))
+        PlaceCollider(c, entry);
+    auto* rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+    if (rb && !world_.IsValid(rb->body_)) {
+        PlaceCollider(c, entry);  // its body went this frame: find the owner again
+        rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+    }
+    const ComponentId owner = rb ? rb->id() : ComponentId{};
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
     if (owner != c.owner_ || lost) DropShape(c);
 
-    glm::vec3 scale = c.transform().lossyScale();
+    const glm::vec3 scale = entry.scale;
     physics::BodyId body;
     glm::vec3 offset{0.0f};
     glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     if (rb) {
         body = rb->body_;
-        // Placement in the body's frame from the local values up the chain: exact and unchanged
-        // from step to step, so a still shape is never rebuilt (which would keep it awake).
-        for (const Object* at = &c.object(); at && at != &rb->object(); at = at->parent()) {
-            const Transform& local = at->transform();
-            offset = local.localPosition + local.localRotation * (local.localScale * offset);
-            turn = local.localRotation * turn;
-        }
-        offset *= rb->transform().lossyScale();
+        offset = entry.offset;
+        turn = entry.turn;
     } else {
-        glm::vec3 position;
-        glm::quat rotation;
-        c.transform().WorldPose(position, rotation);
+        const glm::vec3& position = entry.offset;
+        const glm::quat& rotation = entry.turn;
         if (!world_.IsValid(c.staticBody_)) {
             physics::BodyDef def;
             def.type = physics::BodyType::Static;
@@ -195,8 +225,8 @@ void PhysicsSystem::SyncCollider(Collider& c) {
 
 void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
-    for (ComponentId id : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(id));
+    for (BodyEntry& entry : bodies_) {
+        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
@@ -208,6 +238,7 @@ void PhysicsSystem::WriteBack() {
         t.SetRotation(world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
         t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
+        entry.chain.Take(rb->object());
     }
 }
 

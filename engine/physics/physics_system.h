@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/system.h"
+#include "engine/physics/internal/chain_snapshot.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/ids.h"
 
@@ -36,17 +37,35 @@ public:
     void RemoveCollider(Collider& collider);
 
 private:
+    struct BodyEntry {
+        ComponentId id;
+        physics::detail::ChainSnapshot chain;  // as of the last exchange with the body
+    };
+    // Where a collider's shape goes, as last worked out from its object's chain.
+    struct ColliderEntry {
+        ComponentId id;
+        physics::detail::ChainSnapshot chain;
+        uint64_t bodiesSeen = 0;  // the bodies' version the owner was found under
+        ComponentId owner;        // the Rigidbody it hangs on, null when static
+        glm::vec3 scale{1.0f};
+        glm::vec3 offset{0.0f};  // in the owner's frame, or the world position when static
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     void SyncBodies();
     void SyncColliders();
-    void SyncCollider(Collider& collider);
+    void SyncCollider(Collider& collider, ColliderEntry& entry);
+    // Works out the entry's owner and placement afresh from the collider's chain.
+    void PlaceCollider(const Collider& collider, ColliderEntry& entry);
     void DropShape(Collider& collider);
     void WriteBack();
     void DeliverEvents();
 
     Engine* engine_;
     physics::World world_;
-    std::vector<ComponentId> bodies_;
-    std::vector<ComponentId> colliders_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<ColliderEntry> colliders_;
+    uint64_t bodiesVersion_ = 1;  // moves on whenever a body comes or goes
 };
 
 }  // namespace engine

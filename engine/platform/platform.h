@@ -9,6 +9,15 @@
 
 namespace engine {
 
+// Pixels along each edge of the screen that notches, rounded corners or the home indicator cover.
+struct ScreenInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class Clock;
 
 // The services the game asks of the device: screen, frame pacing, sleep, vibration, sound,
@@ -34,6 +43,8 @@ public:
     virtual int ScreenHeight() const = 0;
     // Asks for a drawing resolution in pixels; the backend decides what it can honour.
     virtual void RequestResolution(int width, int height) = 0;
+    // The edges not safe for content (the UI keeps its safe area inside them); none by default.
+    virtual ScreenInsets SafeAreaInsets() const { return {}; }
     virtual void SetTargetFrameRate(int fps) = 0;
     // Seconds of no input before the screen may dim, or kNeverSleep.
     virtual void SetSleepTimeout(int seconds) = 0;

@@ -5,11 +5,13 @@
 //       .Field("cam", &LevelController::cam)            // ObjectRef: {"object": "<id>"}
 //       .Field("camMove", &LevelController::camMove)    // Ref<CameraMove>: {"component": "<id>"}
 //       .Field("skins", &LevelController::skins)        // std::vector<std::shared_ptr<Template>>
+//       .Property("value", &Slider::SetValueWithoutNotify)  // through a setter
 //       .Custom("lanes", ReadLanes);
 //
-// Supported members: bool, int, float, double, std::string, glm::vec3, glm::vec4 (colour),
-// glm::quat (Euler degrees or [x, y, z, w]), enums (integers), ObjectRef, Ref<C> (checked to be
-// a C), std::shared_ptr<R> of any resource (a resource path), and std::vector of any of these.
+// Supported members: bool, int, float, double, std::string, glm::vec2, glm::vec3, glm::vec4
+// (colour), glm::quat (Euler degrees or [x, y, z, w]), enums (integers), ObjectRef, Ref<C>
+// (checked to be a C), std::shared_ptr<R> of any resource (a resource path), and std::vector of
+// any of these.
 // Registering a name again replaces the type for templates loaded afterwards.
 #pragma once
 
@@ -75,6 +77,10 @@ public:
     // A data member of T (or of one of its bases).
     template <class M, class Owner>
     TypeBuilder& Field(std::string name, M Owner::*member);
+    // A value handed to a member function of T when a copy is made (for members kept behind a
+    // checked setter); read and checked when the template loads, like Field.
+    template <class V, class Owner>
+    TypeBuilder& Property(std::string name, void (Owner::*set)(V));
     // A field read by hand from its JSON value each time a copy is made; return false with
     // *error for an invalid value (logged as an error).
     using CustomReader =
@@ -118,6 +124,28 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M Owner::*member) {
                         *setter = [member, prepared = std::move(prepared)](Component& component,
                                                                            const FieldContext& at) {
                             Codec::Apply(prepared, at, static_cast<T&>(component).*member);
+                        };
+                        return true;
+                    });
+    return *this;
+}
+
+template <class T>
+template <class V, class Owner>
+TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, void (Owner::*set)(V)) {
+    static_assert(std::is_base_of_v<Owner, T>, "the setter must belong to the registered type");
+    using Value = std::remove_cvref_t<V>;
+    using Codec = internal::FieldCodec<Value>;
+    type_->AddField(std::move(name),
+                    [set](const nlohmann::json& value, const FieldParseContext& context,
+                          FieldSetter* setter, std::string* error) {
+                        typename Codec::Prepared prepared{};
+                        if (!Codec::Prepare(value, context, &prepared, error)) return false;
+                        *setter = [set, prepared = std::move(prepared)](Component& component,
+                                                                        const FieldContext& at) {
+                            Value converted{};
+                            Codec::Apply(prepared, at, converted);
+                            (static_cast<T&>(component).*set)(converted);
                         };
                         return true;
                     });

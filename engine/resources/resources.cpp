@@ -7,6 +7,8 @@
 #include "engine/resources/audio_clip.h"
 #include "engine/resources/internal/resource_path.h"
 #include "engine/resources/template.h"
+#include "engine/text/font_atlas.h"
+#include "engine/text/sprite_table.h"
 
 namespace engine {
 
@@ -27,13 +29,21 @@ bool IsRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+Resources::Resources(std::filesystem::path root) {
+    roots_.push_back(std::move(root));
     RegisterLoader(".json", &Template::LoadFile);
     RegisterLoader(".wav", &AudioClip::LoadFile);
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
+    RegisterLoader(".font", &FontAtlas::LoadFile);
+    RegisterLoader(".sprites", &SpriteTable::LoadFile);
 }
 
 Resources::~Resources() = default;
+
+void Resources::AddRoot(std::filesystem::path root) {
+    if (root.empty() || std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
+    roots_.push_back(std::move(root));
+}
 
 void Resources::RegisterLoader(std::string extension, Loader loader) {
     for (LoaderEntry& entry : loaders_) {
@@ -57,16 +67,18 @@ std::shared_ptr<Resource> Resources::LoadChecked(const std::string& path) {
         LogWarning("resource '" + path + "' refers to itself while loading");
         return nullptr;
     }
-    for (const LoaderEntry& entry : loaders_) {
-        const std::filesystem::path file = root_ / (path + entry.extension);
-        if (!IsRegularFile(file)) continue;
-        loading_.push_back(path);
-        std::shared_ptr<Resource> loaded = entry.load ? entry.load(file, path, *this) : nullptr;
-        loading_.pop_back();
-        if (!loaded) return nullptr;
-        loaded->path_ = path;
-        cache_[path] = loaded;
-        return loaded;
+    for (const std::filesystem::path& root : roots_) {
+        for (const LoaderEntry& entry : loaders_) {
+            const std::filesystem::path file = root / (path + entry.extension);
+            if (!IsRegularFile(file)) continue;
+            loading_.push_back(path);
+            std::shared_ptr<Resource> loaded = entry.load ? entry.load(file, path, *this) : nullptr;
+            loading_.pop_back();
+            if (!loaded) return nullptr;
+            loaded->path_ = path;
+            cache_[path] = loaded;
+            return loaded;
+        }
     }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 // Asset loading: resource paths relative to the assets folder, without extension
-// ("Prefabs/UI/MainMenu"). The file is found by trying the registered extensions in
-// registration order (".json" object templates, then ".wav" and ".ogg" audio clips by default).
-// Loads are cached by path until ClearCache; a missing file gives none without a log.
+// ("Prefabs/UI/MainMenu"). The file is found by trying the roots in order (the assets folder,
+// then folders added with AddRoot, such as the build's generated assets) and in each the
+// registered extensions in registration order (".json" object templates, ".wav" and ".ogg" audio clips,
+// ".font" font atlases, ".sprites" sprite tables by default). Loads are cached by path until
+// ClearCache; a missing file gives none without a log.
 #pragma once
 
 #include <filesystem>
@@ -42,7 +44,11 @@ public:
     void Poll();
 
     void ClearCache();
-    const std::filesystem::path& root() const { return root_; }
+    // The assets folder.
+    const std::filesystem::path& root() const { return roots_.front(); }
+    // Adds a folder searched after the ones before it (ignored if empty or already a root).
+    void AddRoot(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // Adds a loader for files ending in extension (".json"); an extension registered again
     // keeps its place in the search order and gets the new loader.
@@ -55,7 +61,7 @@ private:
     };
     std::shared_ptr<Resource> LoadChecked(const std::string& path);
 
-    std::filesystem::path root_;
+    std::vector<std::filesystem::path> roots_;
     std::vector<LoaderEntry> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
     std::vector<std::shared_ptr<ResourceRequest>> pending_;

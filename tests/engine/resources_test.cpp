@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -23,32 +24,7 @@ const fs::path kData = fs::path(ROLLKICK_TEST_DATA_DIR) / "resources";
 
 using WarningCapture = test_support::LogCapture;
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        path_ =
-            fs::temp_directory_path() / ("rollkick_resources_" + std::string(test->name()) + "_" +
-                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        fs::create_directories((path_ / name).parent_path());
-        std::ofstream out(path_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-
-private:
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 // A plain asset kind for loader tests: the file's text.
 class TextAsset : public Resource {
@@ -118,6 +94,29 @@ TEST(Resources, ExtensionsAreTriedInRegistrationOrder) {
     auto replaced = resources.Load<TextAsset>("Both");
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->text, "json replaced");
+}
+
+TEST(Resources, LaterRootsAreSearchedWhenEarlierOnesLackThePath) {
+    TempFolder assets, generated;
+    assets.Write("Both.txt", "from assets");
+    generated.Write("Both.txt", "from generated");
+    generated.Write("Generated/Only.txt", "generated only");
+    Resources resources(assets.path());
+    resources.AddRoot(generated.path());
+    resources.AddRoot(generated.path());  // twice is once
+    resources.AddRoot({});                // none is ignored
+    int loads = 0;
+    AddTextLoader(resources, &loads);
+
+    EXPECT_EQ(resources.roots().size(), 2u);
+    EXPECT_EQ(resources.Load<TextAsset>("Both")->text, "from assets");
+    ASSERT_NE(resources.Load<TextAsset>("Generated/Only"), nullptr);
+    EXPECT_EQ(resources.Load<TextAsset>("Generated/Only")->text, "generated only");
+    EXPECT_EQ(resources.Load<TextAsset>("Nowhere"), nullptr);
+    // The guard still applies before any root is tried.
+    WarningCapture log;
+    EXPECT_EQ(resources.Load<TextAsset>("../Both"), nullptr);
+    EXPECT_EQ(log.messages.size(), 1u);
 }
 
 TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {

@@ -33,6 +33,9 @@ public:
     void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     void SetSleepTimeout(int seconds) override { sleepTimeout_ = seconds; }
     void SetMultiTouchEnabled(bool enabled) override { multiTouchEnabled_ = enabled; }
+    ScreenInsets SafeAreaInsets() const override { return insets_; }
+    // Acts as a device with a notch or a home indicator.
+    void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
     void Quit() override { quitRequested_ = true; }
 
     // Acts as if the app went to the background (true) or came back (false).
@@ -64,6 +67,7 @@ private:
     int sleepTimeout_ = 0;
     bool multiTouchEnabled_ = true;
     bool quitRequested_ = false;
+    ScreenInsets insets_;
     std::vector<int> vibrations_;
     RecordList<VibrationRecord> vibrationRecords_;
     NullAudioDevice* nullAudio_ = nullptr;

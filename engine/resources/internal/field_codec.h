@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ bool ReadValue(const nlohmann::json& value, int* out, std::string* error);
 bool ReadValue(const nlohmann::json& value, float* out, std::string* error);
 bool ReadValue(const nlohmann::json& value, double* out, std::string* error);
 bool ReadValue(const nlohmann::json& value, std::string* out, std::string* error);
+bool ReadValue(const nlohmann::json& value, glm::vec2* out, std::string* error);
 bool ReadValue(const nlohmann::json& value, glm::vec3* out, std::string* error);
 // A colour: [r, g, b] (opaque) or [r, g, b, a].
 bool ReadValue(const nlohmann::json& value, glm::vec4* out, std::string* error);

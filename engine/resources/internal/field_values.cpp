@@ -75,6 +75,14 @@ bool ReadValue(const nlohmann::json& value, std::string* out, std::string* error
     return true;
 }
 
+bool ReadValue(const nlohmann::json& value, glm::vec2* out, std::string* error) {
+    float numbers[2];
+    size_t count = 0;
+    if (!ReadNumbers(value, 2, 2, numbers, &count, error)) return false;
+    *out = glm::vec2(numbers[0], numbers[1]);
+    return true;
+}
+
 bool ReadValue(const nlohmann::json& value, glm::vec3* out, std::string* error) {
     float numbers[3];
     size_t count = 0;

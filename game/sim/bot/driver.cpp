@@ -10,10 +10,10 @@
 namespace game::bot {
 
 namespace {
-constexpr int kReplanFrames = 6;
-constexpr float kLead = 0.6f;         // aim this far ahead of the ball along the track
-constexpr float kGain = 0.5f;         // fraction of the sideways error closed per frame
-constexpr float kMaxSideways = 7.0f;  // units per second the finger asks for at most
+constexpr float kReplanSeconds = 0.15f;  // how often the line ahead is planned afresh
+constexpr float kLead = 0.6f;            // aim this far ahead of the ball along the track
+constexpr float kGain = 0.5f;            // fraction of the sideways error closed per frame
+constexpr float kMaxSideways = 7.0f;     // units per second the finger asks for at most
 constexpr float kStopBeforeFinish = 1.5f;
 constexpr float kStepSeconds = 0.02f;
 }  // namespace
@@ -56,11 +56,11 @@ void Driver::Steer(const PlayerControl& ball) {
         target = map_.maxX + 50.0f;
     } else {
         if (--framesToReplan_ <= 0 && levelRoot_) {
-            map_.props = ReadTrack(*levelRoot_).props;
+            map_.DropTakenProps();
             const float radius = 0.5f * ball.transform().localScale.x;
             path_ = planner_.Plan(map_, at.x, at.z, radius, ball.speed, true);
             pathZ_ = at.z;
-            framesToReplan_ = kReplanFrames;
+            framesToReplan_ = std::max(1, static_cast<int>(kReplanSeconds / frameSeconds_ + 0.5f));
         }
         target = TargetX(at.x, at.z);
     }

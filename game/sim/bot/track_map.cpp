@@ -53,6 +53,13 @@ bool TrackMap::Supported(float x, float z, float margin) const {
     return false;
 }
 
+void TrackMap::DropTakenProps() {
+    std::erase_if(props, [](const PropSpot& prop) {
+        const engine::Collider* collider = prop.collider.get();
+        return !collider || !collider->enabled();
+    });
+}
+
 TrackMap ReadTrack(const engine::Object& levelRoot) {
     TrackMap map;
     map.minX = std::numeric_limits<float>::max();
@@ -72,7 +79,7 @@ TrackMap ReadTrack(const engine::Object& levelRoot) {
         const engine::Transform& at = sphere->transform();
         const glm::vec3 scale = glm::abs(at.lossyScale());
         map.props.push_back(
-            {at.position(), sphere->radius() * std::max({scale.x, scale.y, scale.z})});
+            {at.position(), sphere->radius() * std::max({scale.x, scale.y, scale.z}), sphere});
     }
     if (const auto* level = levelRoot.GetComponent<LevelController>()) {
         if (engine::Object* line = level->finish.get())

@@ -6,9 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-namespace engine {
-class Object;
-}
+#include "engine/physics/collider.h"
+#include "engine/scene/refs.h"
 
 namespace game::bot {
 
@@ -28,6 +27,7 @@ struct Span {
 struct PropSpot {
     glm::vec3 position;
     float radius;
+    engine::Ref<engine::Collider> collider;  // stuck props have theirs switched off
 };
 
 struct TrackMap {
@@ -40,6 +40,8 @@ struct TrackMap {
     std::vector<Span> SpansAt(float z) const;
     // Whether a ball centre at (x, z) is over the floor, at least margin from its sides.
     bool Supported(float x, float z, float margin) const;
+    // Forgets the props that are no longer lying on the track.
+    void DropTakenProps();
 };
 
 // Static solid boxes whose top is at ground level below the level root are floor; enabled

@@ -1,0 +1,37 @@
+// Base of what a UI object draws (images, labels): a colour, whether it takes touches, and the
+// quads it adds to the frame's draw list.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Canvas;
+
+// What UiSystem tells a graphic when it draws.
+struct UiDrawContext {
+    UiRect rect;           // the graphic's rectangle, in its parent's canvas units
+    UiAffine toScreen;     // those units to screen pixels, its own scale included
+    glm::vec4 tint{1.0f};  // multiplies every colour: group alpha, pressed and disabled looks
+    const Canvas* canvas = nullptr;
+
+    UiRect screenRect() const { return toScreen.Apply(rect); }
+    // Screen pixels per canvas unit (the mean of the two axes, for lengths).
+    float lengthScale() const;
+};
+
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    // Whether it takes touches: the top-most touched graphic decides which control (itself or
+    // the nearest one above it in the tree) gets the press.
+    bool raycastTarget = true;
+
+    virtual void AppendDraw(const UiDrawContext& context, UiDrawList& list) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// A text label: rich text (see engine/text/rich_text.h) in the canvas's font, laid out in the
+// object's rectangle, with an outline and a drop shadow so white text reads over any sky.
+// Lengths are canvas units. The layout is kept until the text, the style or the rectangle's
+// size change, so setting the same text every frame costs a comparison.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/text/font_atlas.h"
+#include "engine/text/rich_text.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Label : public Graphic {
+public:
+    Label() { raycastTarget = false; }
+
+    std::shared_ptr<FontAtlas> font;  // none: the canvas's
+    std::string text;
+    float fontSize = 54;  // pixels per em at the reference size
+    HorizontalAlign horizontal = HorizontalAlign::Center;
+    VerticalAlign vertical = VerticalAlign::Middle;
+    bool wrap = true;
+    bool autoShrink = false;
+    float minSize = 20;
+    float lineSpacing = 1;
+    bool richText = true;
+    bool bold = false;
+    float outlineWidth = 0;  // drawn outside the glyphs
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 shadowColor{0.0f};  // alpha 0: no shadow
+    glm::vec2 shadowOffset{0.0f, 4.0f};
+
+    // The text laid out in a box of that size at the origin (canvas units), kept while nothing
+    // that goes into it changes. sprites is used when it shares the font.
+    const TextLayout& LayoutFor(const FontAtlas& atlas, const SpriteTable* sprites,
+                                glm::vec2 boxSize);
+    // The font it draws with under a canvas (its own, else the canvas's); null when none.
+    const FontAtlas* FontUnder(const Canvas* canvas) const;
+
+    void AppendDraw(const UiDrawContext& context, UiDrawList& list) override;
+
+private:
+    TextStyle Style() const;
+    struct Cache {
+        const FontAtlas* font = nullptr;
+        const SpriteTable* sprites = nullptr;
+        std::string text;
+        bool richText = true;
+        TextStyle style;
+        glm::vec2 box{-1.0f};
+        RichText parsed;
+        TextLayout layout;
+        bool valid = false;
+    };
+    Cache cache_;
+    bool warnedNoFont_ = false;
+};
+
+}  // namespace engine

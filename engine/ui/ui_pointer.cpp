@@ -1,0 +1,69 @@
+// UI pointer handling: which control a touch goes to, presses, drags and clicks. See
+// ui_system.h for the rules.
+#include "engine/app/engine.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+UiSystem::Hit UiSystem::Resolve(glm::vec2 point) const {
+    for (auto item = hitItems_.rbegin(); item != hitItems_.rend(); ++item) {
+        if (item->blocker) return {nullptr, true};
+        if (!item->screen.Contains(point)) continue;
+        if (!item->control) return {nullptr, true};  // a panel: shields what is below
+        if (item->control->TakesPresses()) return {item->control, true};
+        // A control that takes no presses lets them through to what lies below it.
+    }
+    return {};
+}
+
+Selectable* UiSystem::ControlAt(glm::vec2 point) const {
+    return Resolve(point).control;
+}
+
+void UiSystem::HandlePointer() {
+    const PointerFrame& pointer = engine_->input().Pointer();
+    const glm::vec2 at(pointer.x, pointer.y);
+    // Down and up in one frame: a tap if it is not held at the end, else a release and a new
+    // press. The frame only knows where the new press is, so the old one ends where it was
+    // last seen.
+    const bool releasedFirst = pointer.wentDown && pointer.wentUp && pointer.held;
+    if (releasedFirst) Release(heldAt_);
+    if (pointer.wentDown) Press(at);
+    if (held_ && (pointer.held || pointer.wentUp)) Track(at);
+    if (pointer.wentUp && !releasedFirst) Release(at);
+}
+
+void UiSystem::Press(glm::vec2 point) {
+    if (Selectable* old = held_.get()) old->pressed_ = old->pointerOver_ = false;
+    held_ = {};
+    Selectable* control = Resolve(point).control;
+    if (!control) return;
+    held_ = Ref<Selectable>(control);
+    heldAt_ = point;
+    control->pressed_ = control->pointerOver_ = true;
+    control->OnPress(point);
+}
+
+void UiSystem::Track(glm::vec2 point) {
+    Selectable* control = held_.get();
+    if (!control || !control->TakesPresses()) {
+        if (control) control->pressed_ = control->pointerOver_ = false;
+        held_ = {};
+        return;
+    }
+    heldAt_ = point;
+    control->pointerOver_ = Resolve(point).control == control;
+    control->OnDrag(point);
+}
+
+void UiSystem::Release(glm::vec2 point) {
+    Selectable* control = held_.get();
+    held_ = {};
+    if (!control) return;
+    const bool over = control->TakesPresses() && Resolve(point).control == control;
+    control->pressed_ = control->pointerOver_ = false;
+    if (over) control->OnClick();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// The engine's UI: lays out every active canvas, routes the pointer to its controls and builds
+// the frame's draw list.
+//
+// Each frame, after the routines (engine/app/engine.h step 5): layout, then the pointer. A
+// press goes to the top-most control under it that takes presses (drawing order: a canvas's
+// subtree depth first, the last child on top; later canvases on top). Walking down from the top,
+// graphics of controls that do not take presses are passed over, any other touched graphic
+// ends the walk (a panel shields what lies below it), and an active InputBlocker ends it
+// anywhere on the screen. A click is a release over the control that took the press; a release
+// elsewhere, or the control ceasing to take presses meanwhile, cancels it. Sliders follow the
+// pointer while held. Handlers run inside the frame; what they change shows in the same frame's
+// drawing, which lays everything out again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/app/system.h"
+#include "engine/scene/refs.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Object;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // The engine's UI system, added on first use.
+    static UiSystem& Of(Engine& engine);
+
+    void LateFrame() override;
+    void Draw() override;
+
+    // Lays every canvas out now (the frame does it by itself; tests may want it sooner).
+    void UpdateLayout();
+    // This frame's draw list, built at the first call in the frame's drawing step (the UI's own
+    // Draw, or the renderer's if it runs first): renderers call this.
+    const UiDrawList& FrameDrawList();
+    // Lays out and rebuilds the draw list now, whatever was built before.
+    const UiDrawList& BuildDrawList();
+    // The draw list built last.
+    const UiDrawList& drawList() const { return drawList_; }
+
+    // The control a press at a screen point would go to, as of the last layout; null when none
+    // would (nothing there, or a panel or blocker above).
+    Selectable* ControlAt(glm::vec2 point) const;
+    // The control being held, if any.
+    Selectable* heldControl() const { return held_.get(); }
+
+    // Canvases, from their enable and disable calls.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+private:
+    // What the layout leaves for drawing and for touches, in drawing order.
+    struct DrawItem {
+        Graphic* graphic;
+        UiDrawContext context;
+    };
+    struct HitItem {
+        UiRect screen;
+        Selectable* control;  // the graphic's own control or the nearest above it; may be null
+        bool blocker;
+    };
+    // What a subtree inherits from its parent.
+    struct Frame {
+        UiRect rect;
+        UiAffine toScreen;
+        glm::vec4 tint{1.0f};
+        bool interactable = true;
+        Selectable* control = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    struct Hit {
+        Selectable* control = nullptr;
+        bool taken = false;
+    };
+
+    std::vector<Canvas*> RootCanvases() const;
+    void LayOutCanvas(Canvas& canvas, glm::vec2 screen);
+    void Visit(Object& object, const Frame& parent);
+    void AddItems(Object& object, const Frame& frame, const UiRect& screen);
+    UiRect SafeAreaOnScreen() const;
+
+    Hit Resolve(glm::vec2 point) const;
+    void HandlePointer();
+    void Press(glm::vec2 point);
+    void Track(glm::vec2 point);
+    void Release(glm::vec2 point);
+
+    Engine* engine_;
+    std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
+    std::vector<DrawItem> drawItems_;
+    std::vector<HitItem> hitItems_;
+    Ref<Selectable> held_;
+    glm::vec2 heldAt_{0.0f};  // where the held pointer was last seen
+    UiDrawList drawList_;
+    uint64_t builtFrame_ = UINT64_MAX;  // the frame count when the draw list was built
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/resources/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_blocker.h"
+#include "engine/ui/internal/ui_field_codecs.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+TypeBuilder<T> AddGraphicFields(TypeBuilder<T> type) {
+    return type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+template <class T>
+TypeBuilder<T> AddSelectableFields(TypeBuilder<T> type) {
+    return type.Field("interactable", &Selectable::interactable)
+        .Field("pressedScale", &Selectable::pressedScale)
+        .Field("pressedTint", &Selectable::pressedTint)
+        .Field("disabledTint", &Selectable::disabledTint);
+}
+
+void RegisterLayout(ComponentRegistry& registry) {
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+    registry.Register<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("font", &Canvas::font)
+        .Field("sprites", &Canvas::sprites);
+    registry.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable);
+    registry.Register<SafeArea>("SafeArea");
+    registry.Register<InputBlocker>("InputBlocker");
+}
+
+void RegisterGraphics(ComponentRegistry& registry) {
+    AddGraphicFields(registry.Register<Image>("Image"))
+        .Field("sprite", &Image::sprite)
+        .Field("sliced", &Image::sliced)
+        .Field("shape", &Image::shape)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("gradient", &Image::gradient)
+        .Field("colorBottom", &Image::colorBottom)
+        .Field("outlineWidth", &Image::outlineWidth)
+        .Field("outlineColor", &Image::outlineColor)
+        .Field("shadowColor", &Image::shadowColor)
+        .Field("shadowOffset", &Image::shadowOffset)
+        .Field("shadowSoftness", &Image::shadowSoftness)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Property("fillAmount", &Image::SetFillAmount);
+    AddGraphicFields(registry.Register<Label>("Label"))
+        .Field("font", &Label::font)
+        .Field("text", &Label::text)
+        .Field("fontSize", &Label::fontSize)
+        .Field("horizontal", &Label::horizontal)
+        .Field("vertical", &Label::vertical)
+        .Field("wrap", &Label::wrap)
+        .Field("autoShrink", &Label::autoShrink)
+        .Field("minSize", &Label::minSize)
+        .Field("lineSpacing", &Label::lineSpacing)
+        .Field("richText", &Label::richText)
+        .Field("bold", &Label::bold)
+        .Field("outlineWidth", &Label::outlineWidth)
+        .Field("outlineColor", &Label::outlineColor)
+        .Field("shadowColor", &Label::shadowColor)
+        .Field("shadowOffset", &Label::shadowOffset);
+}
+
+void RegisterControls(ComponentRegistry& registry) {
+    AddSelectableFields(registry.Register<Button>("Button")).Field("onClick", &Button::onClick);
+    AddSelectableFields(registry.Register<Toggle>("Toggle"))
+        .Property("isOn", &Toggle::SetIsOnWithoutNotify)
+        .Property("group", &Toggle::SetGroupWithoutNotify)
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged);
+    registry.Register<ToggleGroup>("ToggleGroup")
+        .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    AddSelectableFields(registry.Register<Slider>("Slider"))
+        .Property("value", &Slider::SetValueWithoutNotify)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+}  // namespace
+
+void RegisterUiTypes() {
+    auto& registry = ComponentRegistry::Global();
+    RegisterLayout(registry);
+    RegisterGraphics(registry);
+    RegisterControls(registry);
+}
+
+}  // namespace engine

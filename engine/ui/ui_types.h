@@ -1,0 +1,9 @@
+// Registers the UI's components by name for data files (screen templates under "Prefabs/UI/").
+// Safe to call more than once. engine/ui/README.md lists every field.
+#pragma once
+
+namespace engine {
+
+void RegisterUiTypes();
+
+}  // namespace engine
