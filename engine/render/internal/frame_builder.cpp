@@ -95,6 +95,8 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     frame->sceneBatches.clear();
     frame->particles.clear();
     frame->particleBatches.clear();
+    frame->glyphs.clear();
+    frame->glyphBatches.clear();
     frame->shadow.enabled = false;
 
     const float aspect = in.outputHeight > 0 ? static_cast<float>(in.outputWidth) /
@@ -144,6 +146,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     }
     Flush(sceneBuckets_, frame, &frame->sceneBatches);
     if (shadows) Flush(shadowBuckets_, frame, &frame->shadowBatches);
+    if (in.texts) texts_.Build(*in.texts, planes, frame);
     if (in.particleSystems) particles_.Build(*in.particleSystems, planes, frame);
 }
 

@@ -1,6 +1,6 @@
 // Turns the scene into a RenderFrame: camera matrices and the horizon line, the light and sky,
 // the shadow box, the live MeshRenderers culled and grouped into one batch per mesh for the
-// scene pass and for the shadow pass, and the particles in their blended batches.
+// scene pass and for the shadow pass, and the world text and particles in their blended batches.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/internal/particle_batches.h"
+#include "engine/render/internal/text_batches.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
 
@@ -17,6 +18,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class WorldText;
 }  // namespace engine
 
 namespace engine::render::detail {
@@ -29,6 +31,7 @@ struct FrameInputs {
     const Light* light = nullptr;    // none: the default sun
     const std::vector<MeshRenderer*>* renderers = nullptr;
     const std::vector<const ParticleSystem*>* particleSystems = nullptr;  // none: no particles
+    const std::vector<WorldText*>* texts = nullptr;                       // none: no text
     const RenderSettings* settings = nullptr;
     int outputWidth = 0;
     int outputHeight = 0;
@@ -56,6 +59,7 @@ private:
     std::vector<Bucket> sceneBuckets_;  // by mesh id index
     std::vector<Bucket> shadowBuckets_;
     ParticleBatcher particles_;
+    TextBatcher texts_;
 };
 
 }  // namespace engine::render::detail

@@ -1,5 +1,5 @@
-// The GLSL ES 3.00 programs: the lit scene, the shadow map's depth-only pass, the sky and the
-// blended particles.
+// The GLSL ES 3.00 programs: the lit scene, the shadow map's depth-only pass, the sky, and the
+// blended world text and particles.
 #pragma once
 
 namespace engine::render::gl {
@@ -31,5 +31,9 @@ extern const char* const kParticleQuadVertexShader;
 extern const char* const kParticleQuadFragmentShader;
 extern const char* const kParticleCubeVertexShader;
 extern const char* const kParticleCubeFragmentShader;
+
+// World text reads six instance attributes from location 0 (see GlyphInstance).
+extern const char* const kTextVertexShader;
+extern const char* const kTextFragmentShader;
 
 }  // namespace engine::render::gl
