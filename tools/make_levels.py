@@ -38,6 +38,7 @@ BRICK_COLUMNS, BRICK_ROWS = 4, 3
 BRICK_GAP = (0.05, 0.02)  # sideways and upwards between neighbouring bricks
 WALL_WIDTH = BRICK_COLUMNS * (BRICK_SIZE[0] + BRICK_GAP[0])
 WALL_HEIGHT = 1.0  # the wall object's height; its bricks stand on the floor below it
+LABEL_HEIGHT = 1.85  # the multiplier label's middle above the wall object, clear of the bricks
 # Wall k gives the multiplier x(1 + 0.5 k); its label shows it.
 WALL_LABELS = [f"x{1 + 0.5 * k:g}" for k in range(1, WALLS + 1)]
 WALL_COLOURS = [
@@ -139,7 +140,7 @@ def wall(index, z):
     return obj(f"Wall{index}", (0, WALL_HEIGHT, z), tag="Wall", components=[
         box((WALL_WIDTH, 2.2, 0.6), trigger=True, center=(0, 0, -0.4)),
         component("Wall", multiplier={"object": label}),
-    ], children=[obj("Label", (0, 2.4, 0), id=label, components=[
+    ], children=[obj("Label", (0, LABEL_HEIGHT, 0), id=label, components=[
         stage_looks.label_text(WALL_LABELS[index - 1], colour)])] + bricks)
 
 

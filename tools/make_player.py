@@ -168,7 +168,7 @@ BLOCK_LOOKS = {  # block name (without its side) to shape and material
     "Cap": ("Sphere", material(CAP, gloss=0.4)),
     "CapBrim": ("RoundedBox", material(CAP, gloss=0.4)),
     "Hand": ("Sphere", material(SKIN, gloss=0.3)),
-    "Shoe": ("RoundedBox", material(SHOES, gloss=0.5)),
+    "Shoe": ("Sphere", material(SHOES, gloss=0.5)),
 }
 LIMB_LOOKS = {"Arm": material(JERSEY, gloss=0.35), "Leg": material(SKIN, gloss=0.3)}
 

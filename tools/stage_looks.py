@@ -151,7 +151,7 @@ def block(color):
 def coin(_color):
     """Gold whatever the theme: a coin on its edge, its face to the camera."""
     return [look("Coin", "Meshes/Coin", (0, 0, 0), (0.96, 0.96, 0.96),
-                 material(GOLD, gloss=0.75, metallic=0.8, emission=(0.22, 0.14, 0.0)))]
+                 material(GOLD, gloss=0.8, metallic=0.45, emission=(0.3, 0.2, 0.02)))]
 
 
 PROP_LOOKS = {"gem": gem, "fruit": fruit, "toy": toy, "block": block, "coin": coin}
@@ -164,8 +164,8 @@ def prop_looks(kind, color):
 # --- Finish line and walls --------------------------------------------------------------------
 
 CHECK = 0.5  # squares of the finish strip
-ARCH_HEIGHT = 4.6
-ARCH_POST = 0.4
+ARCH_HEIGHT = 5.2  # the beam stays above the low finish view
+ARCH_POST = 0.32
 
 
 def finish_looks(theme):
@@ -197,10 +197,15 @@ def brick_look(color, row, column, size):
     return look("Look", "RoundedBox", (0, 0, 0), size, material(tint, gloss=0.35))
 
 
+# Labels show within reach of the camera: the next wall or two. In the low finish view the labels
+# line up at the camera's height, so the second wall's is already mostly gone.
+LABEL_FADE = [10.5, 15.5]
+
+
 def label_text(text, color):
     """The multiplier above a wall: large, bold, white with an outline of its wall's colour
-    darkened, turned to the camera."""
+    darkened, turned to the camera; farther walls' labels fade out instead of piling up."""
     return {"type": "WorldText", "fields": {
-        "text": text, "size": 1.25, "color": [1, 1, 1],
+        "text": text, "size": 1.0, "color": [1, 1, 1],
         "outlineColor": _round(shade(color, TEXT_OUTLINE_SHADE)), "outlineWidth": 0.12,
-        "bold": True, "facing": "Camera"}}
+        "bold": True, "facing": "Camera", "fade": LABEL_FADE}}

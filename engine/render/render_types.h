@@ -12,7 +12,8 @@
 //                                "intensity": 1.1, "shadows": true, "shadowStrength": 0.7}}
 //   {"type": "WorldText", "fields": {"text": "x1.5", "size": 1.2, "color": [1, 1, 1],
 //                                    "outlineColor": [0.1, 0.1, 0.2, 1], "outlineWidth": 0.08,
-//                                    "bold": true, "facing": "Camera", "font": "Fonts/Rounded"}}
+//                                    "bold": true, "facing": "Camera", "fade": [14, 22],
+//                                    "font": "Fonts/Rounded"}}
 //
 // A bad value (unknown name, a colour channel outside 0..1, a number out of range, an unknown
 // material key, an unknown font) is refused with one warning; the rest of the component still

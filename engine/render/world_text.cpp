@@ -2,6 +2,7 @@
 // changes, and its registration with the engine's renderer while it is live.
 #include "engine/render/world_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/engine.h"
@@ -96,6 +97,25 @@ void WorldText::SetFacing(TextFacing facing) {
         return;
     }
     facing_ = facing;
+}
+
+bool WorldText::SetFade(float start, float end) {
+    const bool none = start == 0.0f && end == 0.0f;
+    const bool ok = none || (std::isfinite(start) && std::isfinite(end) && start >= 0.0f &&
+                             start < end);
+    if (!render::detail::Accept(ok, "WorldText.fade",
+                                "needs 0 <= start < end (or both 0: no fading)")) {
+        return false;
+    }
+    fadeStart_ = start;
+    fadeEnd_ = end;
+    return true;
+}
+
+float WorldText::Visibility(float distance) const {
+    if (fadeEnd_ <= fadeStart_) return 1.0f;
+    const float t = std::clamp((distance - fadeStart_) / (fadeEnd_ - fadeStart_), 0.0f, 1.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
 bool WorldText::SetFontByPath(std::string_view path) {

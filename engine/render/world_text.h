@@ -63,6 +63,14 @@ public:
     void SetBold(bool bold);
     TextFacing facing() const { return facing_; }
     void SetFacing(TextFacing facing);
+    // Fades out between these distances from the camera (world units), so a row of labels
+    // shows only the nearest; start = end = 0 (the default) never fades. Finite, 0 <= start,
+    // and start < end unless both are 0.
+    float fadeStart() const { return fadeStart_; }
+    float fadeEnd() const { return fadeEnd_; }
+    bool SetFade(float start, float end);
+    // How much of the text shows at this distance from the camera, 0..1.
+    float Visibility(float distance) const;
 
     // The font by resource path; false (one warning) when it cannot be loaded. Without one set,
     // kDefaultFont is loaded when the text is first drawn.
@@ -90,6 +98,8 @@ private:
     float outlineWidth_ = 0.08f;
     bool bold_ = true;
     TextFacing facing_ = TextFacing::Camera;
+    float fadeStart_ = 0.0f;
+    float fadeEnd_ = 0.0f;
     std::shared_ptr<const FontAtlas> font_;
     bool defaultFontTried_ = false;  // a missing default font is reported once
     TextLayout layout_;

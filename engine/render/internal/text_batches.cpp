@@ -47,7 +47,9 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
         const glm::vec3 centre = Column(world, 3);
         if (!(radius > 0.0f) || !std::isfinite(radius) || !Visible(planes, centre, radius))
             continue;
-        placed_.push_back({glm::dot(depthRow, glm::vec4(centre, 1.0f)), text});
+        const float visibility = text->Visibility(glm::distance(centre, frame->camera.position));
+        if (visibility <= 0.0f) continue;
+        placed_.push_back({glm::dot(depthRow, glm::vec4(centre, 1.0f)), visibility, text});
     }
     // Far first, so a nearer label's soft edge blends over the one behind it.
     std::stable_sort(placed_.begin(), placed_.end(),
@@ -55,7 +57,7 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
     for (auto& [font, glyphs] : fonts_)
         glyphs.clear();
     for (const Placed& p : placed_)
-        Emit(*p.text, frame->camera);
+        Emit(*p.text, p.visibility, frame->camera);
     for (auto& [font, glyphs] : fonts_) {
         if (glyphs.empty()) continue;
         frame->glyphBatches.push_back({font, static_cast<uint32_t>(frame->glyphs.size()),
@@ -66,7 +68,7 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
     std::erase_if(fonts_, [](const auto& entry) { return entry.second.empty(); });
 }
 
-void TextBatcher::Emit(WorldText& text, const FrameCamera& camera) {
+void TextBatcher::Emit(WorldText& text, float visibility, const FrameCamera& camera) {
     const std::shared_ptr<const FontAtlas>& font = text.font();
     const TextLayout& layout = *text.layout();
     const glm::mat4 world = text.transform().WorldMatrix();
@@ -105,8 +107,9 @@ void TextBatcher::Emit(WorldText& text, const FrameCamera& camera) {
         g.edgeY = {downY * (q.max.y - q.min.y), dilate};
         g.uvRect = {q.uvMin, q.uvMax};
         g.color = text.color() * q.color;
+        g.color.a *= visibility;
         g.outline = text.outlineColor();
-        g.outline.a *= q.color.a;
+        g.outline.a *= q.color.a * visibility;
         out.push_back(g);
     }
 }

@@ -29,9 +29,10 @@ public:
 private:
     struct Placed {
         float depth = 0.0f;  // along the view
+        float visibility = 1.0f;
         WorldText* text = nullptr;
     };
-    void Emit(WorldText& text, const FrameCamera& camera);
+    void Emit(WorldText& text, float visibility, const FrameCamera& camera);
 
     std::vector<Placed> placed_;
     std::vector<std::pair<std::shared_ptr<const FontAtlas>, std::vector<GlyphInstance>>> fonts_;
