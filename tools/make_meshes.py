@@ -96,7 +96,7 @@ def gem(sides=8):
 
 def coin(sides=32):
     """Turned about the z axis from a profile: rim side, rim front, the step in, the inset face."""
-    radius, rim, half, inset = 0.5, 0.39, 0.07, 0.04
+    radius, rim, half, inset = 0.49, 0.38, 0.07, 0.04
     m = Mesh()
 
     def point(r, z, i):

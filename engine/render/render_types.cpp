@@ -227,13 +227,14 @@ void RegisterWorldText(ComponentRegistry& registry) {
         .Custom("bold", TextField<bool>("WorldText.bold", &ReadFlag, &WorldText::SetBold))
         .Custom("facing",
                 TextField<TextFacing>("WorldText.facing", &ReadFacing, &WorldText::SetFacing))
-        .Custom("fade", [](WorldText& text, const json& value, const FieldContext&, std::string*) {
-            const bool pair = value.is_array() && value.size() == 2 && value[0].is_number() &&
-                              value[1].is_number();
-            if (Accept(pair, "WorldText.fade", "expected [start, end]"))
-                text.SetFade(value[0].get<float>(), value[1].get<float>());
-            return true;
-        })
+        .Custom("fade",
+                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+                    const bool pair = value.is_array() && value.size() == 2 &&
+                                      value[0].is_number() && value[1].is_number();
+                    if (Accept(pair, "WorldText.fade", "expected [start, end]"))
+                        text.SetFade(value[0].get<float>(), value[1].get<float>());
+                    return true;
+                })
         .Custom("font", [](WorldText& text, const json& value, const FieldContext&, std::string*) {
             std::string path;
             std::string why;

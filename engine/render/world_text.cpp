@@ -101,8 +101,8 @@ void WorldText::SetFacing(TextFacing facing) {
 
 bool WorldText::SetFade(float start, float end) {
     const bool none = start == 0.0f && end == 0.0f;
-    const bool ok = none || (std::isfinite(start) && std::isfinite(end) && start >= 0.0f &&
-                             start < end);
+    const bool ok =
+        none || (std::isfinite(start) && std::isfinite(end) && start >= 0.0f && start < end);
     if (!render::detail::Accept(ok, "WorldText.fade",
                                 "needs 0 <= start < end (or both 0: no fading)")) {
         return false;

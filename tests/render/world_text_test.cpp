@@ -208,6 +208,27 @@ TEST_F(TextCountTest, WhatCannotShowIsNotDrawn) {
     }
 }
 
+TEST_F(TextCountTest, TextFadesOutBetweenItsDistancesFromTheCamera) {
+    struct Case {
+        float distance;  // from the camera, straight ahead
+        bool drawn;
+    };
+    for (const Case& c : {Case{3, true}, Case{5.9f, true}, Case{8.1f, false}, Case{30, false}}) {
+        SCOPED_TRACE(c.distance);
+        SetUp();
+        engine::WorldText& label = PlaceText(scene(), "x2", {0, 0, c.distance - 4}, 0.5f);
+        ASSERT_TRUE(label.SetFade(4, 8));
+        EXPECT_EQ(Draw().drawCalls, c.drawn ? 2 : 1);
+    }
+    engine::WorldText& label = PlaceText(scene(), "x2", {0, 0, 0}, 0.5f);
+    ASSERT_TRUE(label.SetFade(4, 8));
+    EXPECT_FLOAT_EQ(label.Visibility(2), 1.0f);
+    EXPECT_FLOAT_EQ(label.Visibility(6), 0.5f);
+    EXPECT_FLOAT_EQ(label.Visibility(9), 0.0f);
+    ASSERT_TRUE(label.SetFade(0, 0));  // never fades
+    EXPECT_FLOAT_EQ(label.Visibility(1e6f), 1.0f);
+}
+
 TEST_F(TextCountTest, NewTextIsLaidOutAgain) {
     engine::WorldText& label = PlaceText(scene(), "x2", {0, 0, 0}, 0.5f);
     EXPECT_EQ(Draw().triangles, 1 + 2 * 2);
@@ -255,7 +276,7 @@ protected:
 TEST_F(TextInputTest, GoodFieldsAreAllTaken) {
     engine::Object& object = Load(json::parse(R"({"text": "x1.5", "size": 1.2,
         "color": [1, 0.9, 0.2], "outlineColor": [0.1, 0.1, 0.2, 0.5], "outlineWidth": 0.1,
-        "bold": false, "facing": "Fixed", "font": "Fonts/Rounded"})"));
+        "bold": false, "facing": "Fixed", "fade": [10, 20], "font": "Fonts/Rounded"})"));
     auto* label = object.GetComponent<engine::WorldText>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "x1.5");
@@ -265,6 +286,8 @@ TEST_F(TextInputTest, GoodFieldsAreAllTaken) {
     EXPECT_FLOAT_EQ(label->outlineWidth(), 0.1f);
     EXPECT_FALSE(label->bold());
     EXPECT_EQ(label->facing(), engine::TextFacing::Fixed);
+    EXPECT_FLOAT_EQ(label->fadeStart(), 10.0f);
+    EXPECT_FLOAT_EQ(label->fadeEnd(), 20.0f);
     EXPECT_NE(label->font(), nullptr);
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
@@ -290,6 +313,11 @@ TEST_F(TextInputTest, EachBadValueIsRefusedWithOneWarning) {
         {R"({"bold": "yes"})", "WorldText.bold"},
         {R"({"facing": "Sideways"})", "WorldText.facing"},
         {R"({"facing": 1})", "WorldText.facing"},
+        {R"({"fade": [5, 2]})", "WorldText.fade"},
+        {R"({"fade": [-1, 3]})", "WorldText.fade"},
+        {R"({"fade": [4, 4]})", "WorldText.fade"},
+        {R"({"fade": [1]})", "WorldText.fade"},
+        {R"({"fade": "far"})", "WorldText.fade"},
         {R"({"font": "Fonts/Missing"})", "Fonts/Missing"},
         {R"({"font": 7})", "WorldText.font"},
         {R"({"font": "../../etc/passwd"})", "../../etc/passwd"},
@@ -311,6 +339,8 @@ TEST_F(TextInputTest, EachBadValueIsRefusedWithOneWarning) {
         EXPECT_EQ(label->outlineWidth(), defaults.outlineWidth());
         EXPECT_EQ(label->bold(), defaults.bold());
         EXPECT_EQ(label->facing(), defaults.facing());
+        EXPECT_EQ(label->fadeStart(), defaults.fadeStart());
+        EXPECT_EQ(label->fadeEnd(), defaults.fadeEnd());
     }
 }
 
@@ -325,7 +355,9 @@ TEST_F(TextInputTest, SettersRefuseWhatDataFilesCannotHold) {
     EXPECT_FALSE(label.SetColor({nan, 0, 0, 1}));
     EXPECT_FALSE(label.SetOutlineColor({0, 0, 0, nan}));
     label.SetFacing(static_cast<engine::TextFacing>(7));
-    EXPECT_EQ(log.Warnings(), 6);
+    EXPECT_FALSE(label.SetFade(1, inf));
+    EXPECT_FALSE(label.SetFade(nan, 2));
+    EXPECT_EQ(log.Warnings(), 8);
     EXPECT_FLOAT_EQ(label.size(), 0.5f);
     EXPECT_EQ(label.color(), kFill);
     EXPECT_EQ(label.outlineColor(), kOutline);
