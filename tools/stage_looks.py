@@ -39,10 +39,6 @@ def shade(color, factor):
     return tuple(min(1.0, c * factor) for c in color)
 
 
-def mix(a, b, t):
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
 # --- Floor ------------------------------------------------------------------------------------
 
 class Piece:
