@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_controller.h"
 #include "game/core/resource_manager.h"
+#include "game/device/device_types.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/finish.h"
@@ -133,6 +134,7 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     RegisterComponents();
     RegisterOperations();
+    RegisterDeviceTypes();
 }
 
 engine::Object* LoadGameScene(engine::Engine& engine) {

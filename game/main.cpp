@@ -1,9 +1,11 @@
-// rollkick: the game. `rollkick sim ...` runs a scenario headless (see the README).
+// rollkick: the game in a window. `rollkick sim ...` runs a scenario headless and `rollkick bot
+// ...` plays stages headless (see the README).
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/operations.h"
 #include "game/game_main.h"
@@ -13,11 +15,15 @@
 #if ROLLKICK_WITH_GL
 #include "engine/render/gl/gl_backend.h"
 #endif
+#if ROLLKICK_WITH_WINDOW
+#include "game/desktop_game.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rollkick [--store DIR] [--assets DIR]\n"
+    "usage: rollkick [--store DIR] [--assets DIR] [--window WxH] [--fullscreen] [--frames N "
+    "[--screenshot FILE]] [--autoclick]\n"
     "       rollkick sim [--store DIR] [--assets DIR] [--fps N] [--width W --height H] [--seed N] "
     "SCRIPT\n"
     "SCRIPT is a file of commands, or - for standard input.\n"
@@ -137,6 +143,35 @@ int RunBotCommand(int argc, char** argv) {
     return game::bot::RunBot(options, std::cout, std::cerr);
 }
 
+#if ROLLKICK_WITH_WINDOW
+// The game in a window: the window's flags first, then the game's own.
+int RunWindowed(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    game::DesktopGameOptions options;
+    options.assetsFolder = ROLLKICK_DEFAULT_ASSETS;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!engine::ParseDesktopArgs(args, &options.desktop, &rest, &error)) {
+        std::cerr << "rollkick: " << error << '\n' << kUsage;
+        return 2;
+    }
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& arg = rest[i];
+        if (arg == "--autoclick") {
+            options.autoClick = true;
+        } else if (arg == "--store" && i + 1 < rest.size()) {
+            options.storeFolder = rest[++i];
+        } else if (arg == "--assets" && i + 1 < rest.size()) {
+            options.assetsFolder = rest[++i];
+        } else {
+            std::cerr << "rollkick: unexpected argument '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    return game::RunDesktopGame(options, std::cout, std::cerr);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,8 +181,13 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+#if ROLLKICK_WITH_WINDOW
+    return RunWindowed(argc, argv);
+#else
+    // Built without a window: start-up and the first level, headless.
     game::ScenarioOptions options;
     options.assetsFolder = ROLLKICK_DEFAULT_ASSETS;
     if (!ParseOptions(argc, argv, 1, options, nullptr)) return 2;
     return game::RunHeadlessGame(options, std::cout);
+#endif
 }

@@ -10,6 +10,7 @@ packages=(
   libbullet-dev
   libstb-dev libopenal-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-comfortaa fonts-font-awesome
+  libglfw3-dev xvfb xauth
 )
 
 missing=()

@@ -86,7 +86,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
-    colliders_.push_back({collider.id()});
+    colliders_.push_back(ColliderEntry{collider.id(), {}, 0, {}});
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {

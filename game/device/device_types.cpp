@@ -1,0 +1,30 @@
+#include "game/device/device_types.h"
+
+#include "engine/app/operations.h"
+#include "engine/resources/component_registry.h"
+#include "game/device/readout_label.h"
+#include "game/device/screen_optimizer.h"
+
+namespace game {
+
+void RegisterDeviceTypes() {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<ScreenOptimizer>("ScreenOptimizer")
+        .Field("deltaTime", &ScreenOptimizer::deltaTime)
+        .Field("fpsText", &ScreenOptimizer::fpsText)
+        .Field("avgFpsText", &ScreenOptimizer::avgFpsText)
+        .Field("reso", &ScreenOptimizer::reso)
+        .Field("resoAfter", &ScreenOptimizer::resoAfter);
+    registry.Register<ReadoutLabel>("ReadoutLabel").Field("text", &ReadoutLabel::text);
+
+    auto& operations = engine::Operations::Global();
+    operations.RegisterMethod("ScreenOptimizer.CheckFPS", &ScreenOptimizer::CheckFPS);
+    operations.RegisterMethod("ScreenOptimizer.ChangeResolutionTo75",
+                              &ScreenOptimizer::ChangeResolutionTo75);
+    operations.RegisterMethod("ScreenOptimizer.ChangeResolution50",
+                              &ScreenOptimizer::ChangeResolution50);
+    operations.RegisterMethod("ScreenOptimizer.ChangeResolutionNormal",
+                              &ScreenOptimizer::ChangeResolutionNormal);
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/device/screen_optimizer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/app/engine.h"
+#include "engine/core/number_text.h"
+
+namespace game {
+
+float ScreenOptimizer::ScaleForRate(float rate) {
+    return std::max(std::min(std::ceil(rate) / kTargetFps, 1.0f), kMinScale);
+}
+
+int ScreenOptimizer::CeilToInt(float value) {
+    const float up = std::ceil(value);
+    if (std::isnan(up)) return 0;
+    if (up >= 2147483648.0f) return INT_MAX;
+    if (up <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(up);
+}
+
+void ScreenOptimizer::Show(const engine::Ref<ReadoutLabel>& label, std::string text) {
+    if (ReadoutLabel* shown = label.get()) shown->text = std::move(text);
+}
+
+void ScreenOptimizer::OnStart() {
+    const engine::Platform& platform = engine().platform();
+    scrWidth = platform.ScreenWidth();
+    scrHeight = platform.ScreenHeight();
+    Show(reso, "Resolution\n" + std::to_string(scrWidth) + "x" + std::to_string(scrHeight));
+}
+
+void ScreenOptimizer::OnUpdate() {
+    // Each frame is measured once, armed or not: the three seconds are three seconds of play.
+    Measure();
+    if (checkFPS) Check();
+}
+
+void ScreenOptimizer::Measure() {
+    const float step = engine().clock().deltaTime();
+    t += step;
+    deltaTime += (step - deltaTime) * kSmoothing;
+    fps = 1.0f / deltaTime;
+    Show(fpsText, "FPS: " + std::to_string(CeilToInt(fps)));
+}
+
+void ScreenOptimizer::Check() {
+    if (scrn) return;
+    aFps += fps;
+    fCount += 1;
+    if (t < kCheckAfterSeconds) return;
+    scrn = true;
+    checkFPS = false;
+    ChangeScreenResolution(fps);
+}
+
+void ScreenOptimizer::ChangeScreenResolution(float _fps) {
+    const float avg = aFps / static_cast<float>(fCount);
+    const float scale = ScaleForRate(_fps);
+    engine().platform().RequestResolution(CeilToInt(scale * static_cast<float>(scrWidth)),
+                                          CeilToInt(scale * static_cast<float>(scrHeight)));
+    Show(avgFpsText, "AVGFPS:\n" + engine::ShortestText(avg));
+    ShowScreenAfter("");
+}
+
+void ScreenOptimizer::CheckFPS() {
+    if (!firstCheck) checkFPS = true;
+    firstCheck = true;
+}
+
+void ScreenOptimizer::ChangeResolutionTo75() {
+    RequestScaled(0.75f, "\n75%");
+}
+
+void ScreenOptimizer::ChangeResolution50() {
+    RequestScaled(0.5f, "\n50%");
+}
+
+void ScreenOptimizer::ChangeResolutionNormal() {
+    RequestScaled(1.0f, "\n100%");
+}
+
+void ScreenOptimizer::RequestScaled(float f, const std::string& suffix) {
+    engine().platform().RequestResolution(CeilToInt(f * static_cast<float>(scrWidth)),
+                                          CeilToInt(f * static_cast<float>(scrHeight)));
+    ShowScreenAfter(suffix);
+}
+
+void ScreenOptimizer::ShowScreenAfter(const std::string& suffix) {
+    const engine::Platform& platform = engine().platform();
+    Show(resoAfter, "ResoAfter\n" + std::to_string(platform.ScreenWidth()) + "x" +
+                        std::to_string(platform.ScreenHeight()) + suffix);
+}
+
+}  // namespace game

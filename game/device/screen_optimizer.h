@@ -1,0 +1,68 @@
+// Adaptive resolution: measures the frame rate every frame and, once armed by CheckFPS, lowers
+// the render resolution once in proportion to how far the rate falls short of 30 frames per
+// second (never below 40 % a side). Three fixed steps (75 %, 50 %, 100 %) change it on demand.
+// Four optional labels show the rate, its average and the resolutions; any of them may be unset.
+//
+//   measuring --CheckFPS (first call only)--> armed --timer at 3 s--> changed (for good)
+//
+// The timer counts scaled seconds from the component's first frame, so a check armed later than
+// three seconds in completes on its first frame. Sizes are relative to the screen size recorded
+// when the component first became active.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/refs.h"
+#include "game/device/readout_label.h"
+
+namespace game {
+
+class ScreenOptimizer : public engine::Component {
+public:
+    static constexpr float kTargetFps = 30.0f;
+    static constexpr float kMinScale = 0.4f;
+    static constexpr float kCheckAfterSeconds = 3.0f;
+    static constexpr float kSmoothing = 0.1f;  // weight of the newest frame in deltaTime
+
+    int scrWidth = 0;  // the screen when the component first became active
+    int scrHeight = 0;
+    bool checkFPS = false;    // armed and measuring towards the change
+    bool firstCheck = false;  // CheckFPS has been called
+    float deltaTime = 0.0f;   // smoothed frame time, seconds
+    float t = 0.0f;           // scaled seconds since the component's first frame
+    float fps = 0.0f;         // 1 / deltaTime
+    bool scrn = false;        // the measured change has been made
+    float aFps = 0.0f;        // sum of the estimates taken while armed
+    int fCount = 0;           // number of those estimates
+    engine::Ref<ReadoutLabel> fpsText;
+    engine::Ref<ReadoutLabel> avgFpsText;
+    engine::Ref<ReadoutLabel> reso;
+    engine::Ref<ReadoutLabel> resoAfter;
+
+    // Arms the measured change; only the first call does anything.
+    void CheckFPS();
+    void ChangeResolutionTo75();
+    void ChangeResolution50();
+    void ChangeResolutionNormal();
+
+    // The scale for an estimated rate: (rate rounded up) / 30, within 0.4 .. 1.
+    static float ScaleForRate(float rate);
+    // Rounded up to a whole number; infinite or huge rates (a paused game measures a frame time
+    // of 0) saturate at the ends of the int range instead of wrapping.
+    static int CeilToInt(float value);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void Measure();
+    void Check();
+    void ChangeScreenResolution(float _fps);
+    // Requests ceil(f x the recorded size) and shows what the screen reports after it.
+    void RequestScaled(float f, const std::string& suffix);
+    void ShowScreenAfter(const std::string& suffix);
+    static void Show(const engine::Ref<ReadoutLabel>& label, std::string text);
+};
+
+}  // namespace game
