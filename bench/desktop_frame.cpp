@@ -1,5 +1,5 @@
 // The game in a desktop window, for figures: the time from start to the first frame shown in the
-// window, the frame time in play on level 1 dressed with ~300 meshes (window size, then half the
+// window, the frame time in play on level 1 in its shipped looks (window size, then half the
 // render resolution as a resolution request gives it), and resident memory. Frames are not paced
 // here, so the times are what a frame costs. Needs a display, e.g.
 //
@@ -21,7 +21,6 @@
 #include "game/core/game_manager.h"
 #include "game/desktop_autoplay.h"
 #include "game/game_setup.h"
-#include "tests/support/dressed_level.h"
 
 namespace {
 
@@ -96,12 +95,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     while (driver.phase() != game::DesktopAutoplay::Phase::Playing && engine.clock().time() < 30.0)
         Frames(engine, desktop, 1);
-    // The level stays as it is from here on, dressed, even once it ends: no next level is built.
+    // The level stays as it is from here on, even once it ends: no next level is built.
     engine.scene().Destroy(driver.object());
     game::GameManager* manager = game::GameManager::Instance();
     if (!manager || !manager->environment.get()) return 1;
-    test_support::DressLevel(*manager->environment.get(), manager->Player.get(),
-                             engine.scene().FindByName("Kicker"));
     desktop.SetTargetFrameRate(0);  // the cost of a frame, not the paced rate
 
     engine::Renderer& renderer = engine::Renderer::Of(engine);

@@ -1,8 +1,9 @@
 // The renderer's costs in play, on headless EGL (Mesa's software GL here): one frame of play at
-// phone resolution (the ball rolling down level 1, dressed with ~300 meshes; logic, physics and
-// drawing) measured on the main thread, the same frame counted by the null backend (the engine's
-// own work without any GL), the time from nothing to the first drawn frame, and resident memory
-// in play. GL frames are finished outside the timing: software GL rasterises on other threads.
+// phone resolution (the ball rolling down level 1 in its shipped looks, several hundred meshes;
+// logic, physics and drawing) measured on the main thread, the same frame counted by the null
+// backend (the engine's own work without any GL), the time from nothing to the first drawn frame,
+// and resident memory in play. GL frames are finished outside the timing: software GL rasterises on
+// other threads.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +20,6 @@
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
-#include "tests/support/dressed_level.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Play {
     game::GameManager* manager = nullptr;
 };
 
-// Level 1 started and built as the game does, then dressed and set rolling.
+// Level 1 started and built as the game does, then set rolling.
 Play StartPlay() {
     engine::SetConsoleLogEnabled(false);
     game::ScenarioOptions options;
@@ -66,8 +66,6 @@ Play StartPlay() {
     for (int i = 0; i < 30; ++i)
         play.engine->RunFrame(kFrame);
     engine::Object* ball = play.manager->Player.get();
-    test_support::DressLevel(*play.manager->environment.get(), ball,
-                             play.engine->scene().FindByName("Kicker"));
     if (ball) ball->AddComponent<Roller>().camera = play.manager->cam.get();
     return play;
 }

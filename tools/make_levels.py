@@ -3,8 +3,10 @@
 stages' colour themes (assets/Prefabs/Stages/Themes.json).
 
 A stage is a run of floor pieces with props to collect (laid out by stage_features.py), a finish
-line, and a finish run of nine breakable walls with a long runway beyond. Stage n is drawn from
-a generator seeded with n, so re-running the script gives the same files. Run it from anywhere.
+line, and a finish run of nine breakable walls with a long runway beyond. Every part wears its
+look as child objects (stage_looks.py) in the stage's colour theme, without colliders, so the
+look never changes the play. Stage n is drawn from a generator seeded with n, so re-running the
+script gives the same files. Run it from anywhere.
 
     make_levels.py           write the files
     make_levels.py --check   only compare: list the files that differ from what would be written
@@ -22,6 +24,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from stage_features import STAGE_COUNT, build_layout  # noqa: E402
 from stage_layout import TRACK_WIDTH  # noqa: E402
+import stage_looks  # noqa: E402
 
 # The finish run. The kick's physics is tuned against these.
 WALLS = 9
@@ -35,6 +38,7 @@ BRICK_COLUMNS, BRICK_ROWS = 4, 3
 BRICK_GAP = (0.05, 0.02)  # sideways and upwards between neighbouring bricks
 WALL_WIDTH = BRICK_COLUMNS * (BRICK_SIZE[0] + BRICK_GAP[0])
 WALL_HEIGHT = 1.0  # the wall object's height; its bricks stand on the floor below it
+LABEL_HEIGHT = 1.85  # the multiplier label's middle above the wall object, clear of the bricks
 # Wall k gives the multiplier x(1 + 0.5 k); its label shows it.
 WALL_LABELS = [f"x{1 + 0.5 * k:g}" for k in range(1, WALLS + 1)]
 WALL_COLOURS = [
@@ -120,8 +124,9 @@ def box(size, *, trigger=False, center=None, friction=None):
 
 def wall(index, z):
     """A wall of bricks standing on the floor, frozen until the ball breaks through, behind a
-    trigger that counts it."""
+    trigger that counts it, its multiplier shown above it."""
     bricks = []
+    colour = WALL_COLOURS[index - 1]
     pitch_x, pitch_y = BRICK_SIZE[0] + BRICK_GAP[0], BRICK_SIZE[1] + BRICK_GAP[1]
     for row in range(BRICK_ROWS):
         for column in range(BRICK_COLUMNS):
@@ -130,23 +135,31 @@ def wall(index, z):
             bricks.append(obj(f"Brick{row * BRICK_COLUMNS + column}", (x, y, 0), components=[
                 component("Rigidbody", mass=BRICK_MASS, constraints="FreezeAll"),
                 box(BRICK_SIZE, friction=BRICK_FRICTION),
-            ]))
+            ], children=[stage_looks.brick_look(colour, row, column, BRICK_SIZE)]))
     label = f"label{index}"
     return obj(f"Wall{index}", (0, WALL_HEIGHT, z), tag="Wall", components=[
         box((WALL_WIDTH, 2.2, 0.6), trigger=True, center=(0, 0, -0.4)),
         component("Wall", multiplier={"object": label}),
-    ], children=[obj("Label", (0, 2.4, 0), id=label)] + bricks)
+    ], children=[obj("Label", (0, LABEL_HEIGHT, 0), id=label, components=[
+        stage_looks.label_text(WALL_LABELS[index - 1], colour)])] + bricks)
 
 
-def floor_piece(index, f):
+def floor_piece(index, f, floors, theme):
     return obj(f"Floor{index}", ((f.x0 + f.x1) / 2, -0.5, (f.z0 + f.z1) / 2),
-               scale=(f.x1 - f.x0, 1, f.z1 - f.z0), components=[box((1, 1, 1))])
+               scale=(f.x1 - f.x0, 1, f.z1 - f.z0), components=[box((1, 1, 1))],
+               children=stage_looks.floor_looks(f, floors, theme))
 
 
-def prop(index, p):
+def prop(index, p, colour):
     return obj(f"Prop{index}_{p.kind}", (p.x, p.size / 2, p.z), tag="Props",
                scale=(p.size, p.size, p.size),
-               components=[component("SphereCollider", radius=0.5, isTrigger=True)])
+               components=[component("SphereCollider", radius=0.5, isTrigger=True)],
+               children=stage_looks.prop_looks(p.kind, colour))
+
+
+def theme_of(number):
+    name, floor, band, props = THEMES[(number - 1) % SKY_CYCLE]
+    return {"name": name, "floor": floor, "band": band, "props": props}
 
 
 def beyond_finish():
@@ -156,13 +169,18 @@ def beyond_finish():
 
 def stage(number):
     layout = build_layout(number, beyond_finish())
+    theme = theme_of(number)
+    # The i-th kind met along the run wears the theme's i-th prop colour.
+    colours = dict(zip(stage_kinds(layout), theme["props"]))
     walls = [wall(k + 1, layout.finish_z + FIRST_WALL_GAP + k * WALL_SPACING)
              for k in range(WALLS)]
     return obj(f"Stage{number}", id="root", components=[component("LevelController")], children=[
-        obj("Track", children=[floor_piece(i, f) for i, f in enumerate(layout.floors)]),
-        obj("Props", children=[prop(i, p) for i, p in enumerate(layout.props)]),
+        obj("Track", children=[floor_piece(i, f, layout.floors, theme)
+                               for i, f in enumerate(layout.floors)]),
+        obj("Props", children=[prop(i, p, colours[p.kind]) for i, p in enumerate(layout.props)]),
         obj("FinishLine", (0, 0.5, layout.finish_z), tag="Finish",
-            components=[component("Finish"), box((TRACK_WIDTH, 2, 0.5), trigger=True)]),
+            components=[component("Finish"), box((TRACK_WIDTH, 2, 0.5), trigger=True)],
+            children=stage_looks.finish_looks(theme)),
         obj("FinishRun", children=walls),
     ]), layout
 
@@ -188,8 +206,29 @@ def themes(kinds_by_stage):
     }
 
 
+def is_look(node):
+    """A look object: one MeshRenderer, nothing below it."""
+    parts = node.get("components", [])
+    return (isinstance(node, dict) and "children" not in node and len(parts) == 1
+            and parts[0].get("type") == "MeshRenderer")
+
+
 def text_of(node):
-    text = json.dumps(node, indent=1)
+    # Each look object on a line of its own: a stage holds hundreds of them.
+    looks = []
+
+    def hold_looks(n):
+        if isinstance(n, dict):
+            if "name" in n and is_look(n):
+                looks.append(json.dumps(n))
+                return f"@look{len(looks) - 1}@"
+            return {k: hold_looks(v) for k, v in n.items()}
+        if isinstance(n, list):
+            return [hold_looks(v) for v in n]
+        return n
+
+    text = json.dumps(hold_looks(node), indent=1)
+    text = re.sub(r'"@look(\d+)@"', lambda m: looks[int(m.group(1))], text)
     # Keep short lists of numbers on one line: [0, 0.5, 12.0]
     text = re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)

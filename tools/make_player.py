@@ -5,11 +5,13 @@ kicker's animation set and the six ball skin templates with their table of looks
 The kicker is a chunky character built from named parts. Each part is an object placed at its
 joint (hips, waist, neck, shoulders, hips of the legs), so turning it swings the limb from
 there; what you see of it is a child block ("...Block") whose local scale is its size in metres,
-centred where the block sits. No visuals exist yet: the renderer will add a mesh component to
-each block without moving anything. The kicker stands on y = 0 and faces +z, the ball ahead.
+centred where the block sits, drawn by a MeshRenderer on the block (limbs by a capsule just
+below it). The face, hair and jersey number ride on the head and body joints. The kicker stands
+on y = 0 and faces +z, the ball ahead.
 
-The six skins are complete balls with the same physics; how each one looks (colours and
-pattern) goes to Prefabs/Skins/Looks.json for the renderer.
+The six skins are complete balls with the same physics, each wearing its look (colours and
+pattern) on a child sphere; the looks also go to Prefabs/Skins/Looks.json, which the game's
+scene uses for its treasure display models.
 
 Deterministic: re-running it writes the same files. Run it from anywhere: it writes under
 assets/Prefabs/.
@@ -37,6 +39,10 @@ KICKER_TRIGGER_SIZE = (0.6, 1.8, 0.6)
 KICKER_TRIGGER_CENTER = (0, 0.9, 0)
 
 ANIMATION_SET = "Prefabs/Char/Kicker"  # resource path of the kicker's states (a .anim file)
+# The body is built in body units and drawn at BODY_SCALE of them: small enough that the camera,
+# high behind the ball, sees the ball over the kicker's head. Heights and steps of the animation
+# below are body units too.
+BODY_SCALE = 0.75
 HIP_HEIGHT = 0.55  # standing, the soles touch y = 0
 KICK_TIME = 1.33   # the kick leg swings through here; the ball gets its kick at this moment
 KICK_LENGTH = 2.4  # the kick's end calls PlayerFollow.StopMove, which plays "Win"
@@ -92,20 +98,118 @@ def box(size, *, trigger=False, center=None):
     return component("BoxCollider", **fields)
 
 
-def ball(name="Ball"):
+def ball(skin, name="Ball"):
     return obj(name, BALL_START, tag="Player", components=[
         component("Rigidbody", mass=BALL_MASS, drag=BALL_DRAG, angularDrag=BALL_ANGULAR_DRAG,
                   constraints=BALL_CONSTRAINTS),
         component("SphereCollider", radius=BALL_RADIUS, friction=BALL_FRICTION),
         component("PlayerControl", **PLAYER_CONTROL),
-    ])
+    ], children=[ball_look(skin)])
+
+
+# --- Looks -----------------------------------------------------------------------------------
+# Display colours in 0..1, as the renderer's MeshRenderer fields take them.
+
+SKIN = (1.0, 0.8, 0.64)
+JERSEY = (0.16, 0.56, 1.0)
+SHORTS = (0.98, 0.98, 0.98)
+SHOES = (1.0, 0.3, 0.25)
+CAP = (1.0, 0.58, 0.1)  # orange: apart from the red of the first ball skin
+HAIR = (0.42, 0.26, 0.14)
+DARK = (0.1, 0.08, 0.1)
+JERSEY_NUMBER = "9"
+
+
+def material(color, **extra):
+    fields = {"color": list(color)}
+    fields.update({k: list(v) if isinstance(v, tuple) else v for k, v in extra.items()})
+    return fields
+
+
+def mesh(shape, mat):
+    return component("MeshRenderer", mesh=shape, material=mat)
+
+
+def look(name, shape, position, size, mat):
+    """A drawn part with no joint of its own."""
+    return obj(name, position, scale=size, components=[mesh(shape, mat)])
+
+
+# A skin's pattern name to the material that draws it.
+PATTERNS = {
+    "glossy": lambda base, second: material(base, secondColor=second, gloss=0.95),
+    "stripes": lambda base, second: material(base, secondColor=second, pattern="Stripes",
+                                             patternScale=3, gloss=0.6),
+    "dots": lambda base, second: material(base, secondColor=second, pattern="Dots",
+                                          patternScale=4, gloss=0.6),
+    "checks": lambda base, second: material(base, secondColor=second, pattern="Checks",
+                                            patternScale=2.5, gloss=0.6),
+    "two-tone": lambda base, second: material(base, secondColor=second, pattern="TwoTone",
+                                              gloss=0.7),
+    "metallic": lambda base, second: material(base, secondColor=second, metallic=0.9, gloss=0.8),
+}
+
+
+def skin_material(skin):
+    look_of = LOOKS[skin]
+    return PATTERNS[look_of["pattern"]](look_of["base"], look_of["second"])
+
+
+def ball_look(skin):
+    return look("Skin", "Sphere", (0, 0, 0), (1, 1, 1), skin_material(skin))
 
 
 # --- The kicker's body ------------------------------------------------------------------------
 
+BLOCK_LOOKS = {  # block name (without its side) to shape and material
+    "Pelvis": ("RoundedBox", material(SHORTS, gloss=0.3)),
+    "Torso": ("RoundedBox", material(JERSEY, gloss=0.35)),
+    "Head": ("Sphere", material(SKIN, gloss=0.3)),
+    "Cap": ("Sphere", material(CAP, gloss=0.4)),
+    "CapBrim": ("RoundedBox", material(CAP, gloss=0.4)),
+    "Hand": ("Sphere", material(SKIN, gloss=0.3)),
+    "Shoe": ("Sphere", material(SHOES, gloss=0.5)),
+}
+LIMB_LOOKS = {"Arm": material(JERSEY, gloss=0.35), "Leg": material(SKIN, gloss=0.3)}
+
+
 def block(name, center, size):
-    """A visible block: placed at its centre, its local scale is its size."""
-    return obj(name, center, scale=size)
+    """A visible block: placed at its centre, its local scale is its size. Limbs are drawn as a
+    capsule (two units tall) in a child at half height."""
+    part = name[:-len("Block")]
+    if part not in BLOCK_LOOKS and part not in LIMB_LOOKS:
+        part = part[:-1]  # a side's block: "ArmL", "ShoeR"
+    if part in LIMB_LOOKS:
+        return obj(name, center, scale=size, children=[
+            look("Look", "Capsule", (0, 0, 0), (1, 0.5, 1), LIMB_LOOKS[part])])
+    shape, mat = BLOCK_LOOKS[part]
+    return obj(name, center, scale=size, components=[mesh(shape, mat)])
+
+
+def face():
+    """Eyes, cheeks and a smile on the front of the head; hair and ears for the camera behind."""
+    eye = material(DARK, gloss=0.9)
+    cheek = material((1.0, 0.55, 0.55), gloss=0.2)
+    return [
+        look("EyeL", "Sphere", (-0.12, 0.32, 0.27), (0.09, 0.13, 0.06), eye),
+        look("EyeR", "Sphere", (0.12, 0.32, 0.27), (0.09, 0.13, 0.06), eye),
+        look("CheekL", "Sphere", (-0.2, 0.21, 0.25), (0.11, 0.06, 0.04), cheek),
+        look("CheekR", "Sphere", (0.2, 0.21, 0.25), (0.11, 0.06, 0.04), cheek),
+        look("Smile", "Capsule", (0, 0.17, 0.29), (0.035, 0.05, 0.03),
+             material((0.7, 0.2, 0.25))),
+        look("Nose", "Sphere", (0, 0.25, 0.3), (0.07, 0.06, 0.05), material(SKIN, gloss=0.3)),
+        look("EarL", "Sphere", (-0.3, 0.27, 0.0), (0.08, 0.13, 0.1), material(SKIN, gloss=0.3)),
+        look("EarR", "Sphere", (0.3, 0.27, 0.0), (0.08, 0.13, 0.1), material(SKIN, gloss=0.3)),
+        look("Hair", "Sphere", (0, 0.33, -0.05), (0.62, 0.46, 0.5), material(HAIR, gloss=0.2)),
+        look("CapDome", "Sphere", (0, 0.46, 0.01), (0.63, 0.34, 0.57), material(CAP, gloss=0.4)),
+    ]
+
+
+def jersey_number():
+    """The number on the jersey's back, read by the camera behind the kicker."""
+    return obj("Number", (0, 0.26, -0.205), components=[component(
+        "WorldText", text=JERSEY_NUMBER, size=0.3, color=[1, 1, 1],
+        outlineColor=[0.05, 0.2, 0.45, 1], outlineWidth=0.1, bold=True, facing="Fixed")])
 
 
 def joint(name, position, *children):
@@ -130,13 +234,13 @@ def kicker_body():
     head = joint("Head", (0, 0.5, 0),
                  block("HeadBlock", (0, 0.28, 0.02), (0.6, 0.54, 0.54)),
                  block("CapBlock", (0, 0.57, 0), (0.62, 0.1, 0.56)),
-                 block("CapBrimBlock", (0, 0.54, 0.33), (0.46, 0.04, 0.2)))
+                 block("CapBrimBlock", (0, 0.54, 0.33), (0.46, 0.04, 0.2)), *face())
     body = joint("Body", (0, 0.1, 0),
                  block("TorsoBlock", (0, 0.24, 0), (0.58, 0.48, 0.4)),
-                 head, arm("L", -0.36), arm("R", 0.36))
-    return joint("Hips", (0, HIP_HEIGHT, 0),
-                 block("PelvisBlock", (0, 0.02, 0), (0.5, 0.2, 0.34)),
-                 leg("L", -0.14), leg("R", 0.14), body)
+                 head, arm("L", -0.36), arm("R", 0.36), jersey_number())
+    return obj("Hips", (0, HIP_HEIGHT * BODY_SCALE, 0), scale=(BODY_SCALE,) * 3, children=[
+        block("PelvisBlock", (0, 0.02, 0), (0.5, 0.2, 0.34)),
+        leg("L", -0.14), leg("R", 0.14), body])
 
 
 def player():
@@ -147,7 +251,7 @@ def player():
             component("PlayerFollow", target={"object": "ball"}),
             component("Animator", animations=ANIMATION_SET),
         ], children=[kicker_body()]),
-        dict(ball(), id="ball"),
+        dict(ball(0), id="ball"),
     ])
 
 
@@ -170,7 +274,8 @@ def track(path, prop, *keys):
 
 
 def hips_at(height, forward=0.0):
-    return [0, round(height, 3), forward]
+    """The hips' place in the kicker's own units, from body units."""
+    return [0, round(height * BODY_SCALE, 4), round(forward * BODY_SCALE, 4)]
 
 
 def mirror(rotation):
@@ -299,9 +404,10 @@ def kicker_animations():
 
 def looks():
     return {"skins": [
-        {"skin": i, "template": f"Prefabs/Skins/Ball{i}", "name": look["name"],
-         "base": list(look["base"]), "second": list(look["second"]), "pattern": look["pattern"]}
-        for i, look in enumerate(LOOKS)]}
+        {"skin": i, "template": f"Prefabs/Skins/Ball{i}", "name": look_of["name"],
+         "base": list(look_of["base"]), "second": list(look_of["second"]),
+         "pattern": look_of["pattern"], "material": skin_material(i)}
+        for i, look_of in enumerate(LOOKS)]}
 
 
 # --- Writing ----------------------------------------------------------------------------------
@@ -329,7 +435,7 @@ def main():
     write(prefabs / "Char" / "Player.json", player())
     write(ASSETS / (ANIMATION_SET + ".anim"), kicker_animations(), flat_objects_inline=True)
     for s in range(len(LOOKS)):
-        write(prefabs / "Skins" / f"Ball{s}.json", ball(f"Ball{s}"))
+        write(prefabs / "Skins" / f"Ball{s}.json", ball(s, f"Ball{s}"))
     write(prefabs / "Skins" / "Looks.json", looks(), flat_objects_inline=True)
 
 

@@ -31,6 +31,17 @@ FrameStats CountDraws(const RenderFrame& frame) {
     count(frame.sceneBatches);
     stats.drawCalls += 1;  // the sky: one full-screen triangle
     stats.triangles += 1;
+    for (const GlyphBatch& batch : frame.glyphBatches) {
+        if (!batch.font || batch.count == 0 || batch.first + batch.count > frame.glyphs.size())
+            continue;
+        ++stats.drawCalls;
+        stats.triangles += 2 * static_cast<int64_t>(batch.count);
+    }
+    for (const ParticleBatch& batch : frame.particleBatches) {
+        if (batch.count == 0 || batch.first + batch.count > frame.particles.size()) continue;
+        ++stats.drawCalls;
+        stats.triangles += ParticleTriangles(batch.shape) * batch.count;
+    }
     return stats;
 }
 

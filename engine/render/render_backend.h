@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class FontAtlas;
+
 struct MeshTag {};
 using MeshId = GenerationalId<MeshTag>;
 
@@ -55,6 +57,49 @@ struct DrawBatch {
     MeshId mesh;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+};
+
+// One drawn particle, laid out as the particle shaders read it (four vec4 attributes).
+struct ParticleInstance {
+    glm::vec4 positionSize;  // world position, size across
+    glm::vec4 color;         // linear rgb (the particle's times its system's base colour), alpha
+    glm::vec4 axisRotation;  // unit world axis the flat and solid looks turn about, radians
+    glm::vec4 look;          // ParticleLook as a number, emissive, 0, 0
+};
+static_assert(sizeof(ParticleInstance) == 4 * sizeof(glm::vec4));
+
+// Quads: puffs, sparks and confetti, far to near, in one call. Cubes: debris, in one call.
+enum class ParticleShape : uint8_t { Quads, Cubes };
+
+// frame.particles [first, first + count) drawn in one call.
+struct ParticleBatch {
+    ParticleShape shape = ParticleShape::Quads;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// Triangles one particle of the shape takes.
+constexpr int64_t ParticleTriangles(ParticleShape shape) {
+    return shape == ParticleShape::Cubes ? 12 : 2;
+}
+
+// One glyph quad of world text, its corners in world space (six vec4 attributes).
+struct GlyphInstance {
+    glm::vec4
+        corner;       // xyz: the quad's top-left corner; w: distance texels per unit of atlas value
+    glm::vec4 edgeX;  // xyz: from the top-left to the top-right corner; w: outline, in texels
+    glm::vec4 edgeY;  // xyz: from the top-left to the bottom-left corner; w: bold, in texels
+    glm::vec4 uvRect;   // atlas rectangle: u, v of the top-left corner, then of the bottom-right
+    glm::vec4 color;    // fill: display rgb, alpha
+    glm::vec4 outline;  // outline: display rgb, alpha
+};
+static_assert(sizeof(GlyphInstance) == 6 * sizeof(glm::vec4));
+
+// frame.glyphs [first, first + count), all from one font's atlas, drawn in one call.
+struct GlyphBatch {
+    std::shared_ptr<const FontAtlas> font;
+    uint32_t first = 0;
+    uint32_t count = 0;
 };
 
 struct FrameCamera {
@@ -97,6 +142,13 @@ struct RenderFrame {
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> shadowBatches;  // shadow casters, drawn into the shadow map
     std::vector<DrawBatch> sceneBatches;   // what the camera sees
+    // Blended over the opaque scene, the sky and the text: debris first, then the quads far to
+    // near.
+    std::vector<ParticleInstance> particles;
+    std::vector<ParticleBatch> particleBatches;
+    // World text, blended after the sky and before the particles.
+    std::vector<GlyphInstance> glyphs;
+    std::vector<GlyphBatch> glyphBatches;
     const MeshLibrary* meshes = nullptr;
 };
 
@@ -127,7 +179,7 @@ public:
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 // What a drawing backend issues for the frame: one draw call per shadow batch (when shadows are
-// on) and per scene batch, and one for the sky.
+// on) and per scene batch, one for the sky, one per text batch and one per particle batch.
 FrameStats CountDraws(const RenderFrame& frame);
 
 // Draws nothing and counts as CountDraws does.

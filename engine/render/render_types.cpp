@@ -10,6 +10,7 @@
 #include "engine/render/internal/guard.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/resources/component_registry.h"
 
 namespace engine {
@@ -43,6 +44,27 @@ bool ReadColour(const json& value, glm::vec3* out, std::string* why) {
     }
     if (!render::detail::IsUnitColour(colour)) return *why = "channels must be in 0..1", false;
     *out = colour;
+    return true;
+}
+
+// [r, g, b], [r, g, b, a] with channels in 0..1, or "#rrggbb"; alpha 1 unless given.
+bool ReadColourWithAlpha(const json& value, glm::vec4* out, std::string* why) {
+    if (value.is_array() && value.size() == 4) {
+        glm::vec4 colour;
+        for (int i = 0; i < 4; ++i) {
+            if (!value[i].is_number()) return *why = "expected [r, g, b, a]", false;
+            colour[i] = value[i].get<float>();
+        }
+        if (!render::detail::IsUnitColour(glm::vec3(colour)) || !(colour.a >= 0.0f) ||
+            !(colour.a <= 1.0f)) {
+            return *why = "channels must be in 0..1", false;
+        }
+        *out = colour;
+        return true;
+    }
+    glm::vec3 colour;
+    if (!ReadColour(value, &colour, why)) return false;
+    *out = {colour, 1.0f};
     return true;
 }
 
@@ -142,6 +164,86 @@ bool ReadLightNumber(Light& light, const json& value, void (Light::*set)(float),
     return true;
 }
 
+// A WorldText field read with `read` and handed to its setter when good.
+template <class V, class R>
+auto TextField(const char* what, bool (*read)(const json&, V*, std::string*),
+               R (WorldText::*set)(V)) {
+    return
+        [what, read, set](WorldText& text, const json& value, const FieldContext&, std::string*) {
+            V parsed{};
+            std::string why;
+            const bool good = read(value, &parsed, &why);
+            if (Accept(good, what, why)) (text.*set)(parsed);
+            return true;
+        };
+}
+
+bool ReadText(const json& value, std::string* out, std::string* why) {
+    if (!value.is_string()) return *why = "expected a string", false;
+    *out = value.get<std::string>();
+    return true;
+}
+
+bool ReadAnyNumber(const json& value, float* out, std::string* why) {
+    if (!value.is_number()) return *why = "expected a number", false;
+    *out = value.get<float>();
+    return true;
+}
+
+bool ReadFacing(const json& value, TextFacing* out, std::string* why) {
+    return ReadName(value, &TextFacingFromName, out, why);
+}
+
+void RegisterWorldText(ComponentRegistry& registry) {
+    // Range checks are the setters' own, so code and data files are refused alike.
+    registry.Register<WorldText>("WorldText")
+        .Custom("text",
+                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+                    std::string parsed;
+                    std::string why;
+                    if (Accept(ReadText(value, &parsed, &why), "WorldText.text", why))
+                        text.SetText(parsed);
+                    return true;
+                })
+        .Custom("size", TextField<float>("WorldText.size", &ReadAnyNumber, &WorldText::SetSize))
+        .Custom("color",
+                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+                    glm::vec4 colour;
+                    std::string why;
+                    const bool good = ReadColourWithAlpha(value, &colour, &why);
+                    if (Accept(good, "WorldText.color", why)) text.SetColor(colour);
+                    return true;
+                })
+        .Custom("outlineColor",
+                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+                    glm::vec4 colour;
+                    std::string why;
+                    const bool good = ReadColourWithAlpha(value, &colour, &why);
+                    if (Accept(good, "WorldText.outlineColor", why)) text.SetOutlineColor(colour);
+                    return true;
+                })
+        .Custom("outlineWidth", TextField<float>("WorldText.outlineWidth", &ReadAnyNumber,
+                                                 &WorldText::SetOutlineWidth))
+        .Custom("bold", TextField<bool>("WorldText.bold", &ReadFlag, &WorldText::SetBold))
+        .Custom("facing",
+                TextField<TextFacing>("WorldText.facing", &ReadFacing, &WorldText::SetFacing))
+        .Custom("fade",
+                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+                    const bool pair = value.is_array() && value.size() == 2 &&
+                                      value[0].is_number() && value[1].is_number();
+                    if (Accept(pair, "WorldText.fade", "expected [start, end]"))
+                        text.SetFade(value[0].get<float>(), value[1].get<float>());
+                    return true;
+                })
+        .Custom("font", [](WorldText& text, const json& value, const FieldContext&, std::string*) {
+            std::string path;
+            std::string why;
+            if (Accept(ReadText(value, &path, &why), "WorldText.font", why))
+                text.SetFontByPath(path);
+            return true;
+        });
+}
+
 }  // namespace
 
 void RegisterRenderTypes() {
@@ -168,6 +270,7 @@ void RegisterRenderTypes() {
             if (Accept(good, "Light.shadows", why)) light.SetShadows(on);
             return true;
         });
+    RegisterWorldText(registry);
 }
 
 }  // namespace engine

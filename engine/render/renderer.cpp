@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
+#include "engine/effects/effects_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/frame_builder.h"
 #include "engine/render/internal/guard.h"
 #include "engine/render/internal/mesh_table.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ Renderer::~Renderer() {
         renderer->renderer_ = nullptr;
     for (Light* light : lights_)
         light->renderer_ = nullptr;
+    for (WorldText* text : texts_)
+        text->renderer_ = nullptr;
 }
 
 Renderer& Renderer::Of(Engine& engine) {
@@ -73,6 +77,12 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight) {
     inputs.camera = FindCamera();
     inputs.light = lights_.empty() ? nullptr : lights_.front();
     inputs.renderers = &renderers_;
+    inputs.texts = &texts_;
+    // The effects system is there once a particle system has been enabled; not added from here.
+    if (const EffectsSystem* effects = engine_->GetSystem<EffectsSystem>()) {
+        particleSystems_ = effects->Systems();
+        inputs.particleSystems = &particleSystems_;
+    }
     inputs.settings = &engine_->renderSettings();
     inputs.outputWidth = outputWidth;
     inputs.outputHeight = outputHeight;
@@ -125,6 +135,20 @@ void Renderer::AddLight(Light& light) {
 
 void Renderer::RemoveLight(Light& light) {
     std::erase(lights_, &light);
+}
+
+void Renderer::AddText(WorldText& text) {
+    text.slot_ = texts_.size();
+    texts_.push_back(&text);
+}
+
+void Renderer::RemoveText(WorldText& text) {
+    const size_t slot = text.slot_;
+    if (slot >= texts_.size() || texts_[slot] != &text) return;
+    // Swap with the last: the texts are sorted by distance as they are drawn.
+    texts_[slot] = texts_.back();
+    texts_[slot]->slot_ = slot;
+    texts_.pop_back();
 }
 
 }  // namespace engine

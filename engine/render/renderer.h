@@ -1,9 +1,10 @@
 // The engine's renderer: a system that draws the scene once a frame, last. It reads the first
-// active Camera, every live MeshRenderer and the first live Light, culls what the camera and the
-// shadow map cannot see, groups instances by mesh (one draw call per mesh and pass, whatever the
-// number of objects) and hands the frame to its backend: the null backend until another is set.
-// The scene is drawn at the render resolution (the screen's times the render scale) and scaled
-// up to the screen.
+// active Camera, every live MeshRenderer and WorldText, the first live Light and the particles of
+// the enabled particle systems, culls what the camera and the shadow map cannot see, groups
+// instances by mesh (one draw call per mesh and pass, whatever the number of objects) and the
+// particles into at most two blended batches, and hands the frame to its backend: the null backend
+// until another is set. The scene is drawn at the render resolution (the screen's times the render
+// scale) and scaled up to the screen.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ class Camera;
 class Engine;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
+class WorldText;
 
 namespace render::detail {
 class FrameBuilder;
@@ -65,6 +68,8 @@ public:
     void RemoveRenderer(MeshRenderer& renderer);
     void AddLight(Light& light);
     void RemoveLight(Light& light);
+    void AddText(WorldText& text);
+    void RemoveText(WorldText& text);
 
 private:
     // Prepares frame_ for a picture of outputWidth x outputHeight.
@@ -77,6 +82,8 @@ private:
     std::unique_ptr<render::detail::FrameBuilder> builder_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
+    std::vector<WorldText*> texts_;
+    std::vector<const ParticleSystem*> particleSystems_;  // this frame's, from the effects system
     float renderScale_ = 1.0f;
     RenderFrame frame_;
     FrameStats lastFrame_;

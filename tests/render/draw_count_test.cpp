@@ -1,14 +1,18 @@
-// Draw calls and triangles: a built and dressed stage stays far under the 50-call budget even
-// with hundreds more objects, the null backend counts what GL issues, one call per mesh however
-// many objects share it, and what is culled, switched off or destroyed is not drawn.
+// Draw calls and triangles: a built stage stays far under the 50-call budget even with hundreds
+// more objects, and so does a frame of play at the walls with its labels and effects; the null
+// backend counts what GL issues, one call per mesh however many objects share it, and what is
+// culled, switched off or destroyed is not drawn.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/effects/effects_system.h"
+#include "engine/effects/particle_system.h"
 #include "engine/render/light.h"
+#include "game/level/player_control.h"
+#include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"
 #include "tests/render/render_fixture.h"
-#include "tests/support/dressed_level.h"
 
 namespace render_test {
 namespace {
@@ -17,20 +21,31 @@ constexpr int kDrawCallBudget = 50;
 
 class StageDrawTest : public game::test::GameFixture {
 protected:
-    // Level 1 built by the game, then dressed.
-    void BuildDressedStage() {
+    // Level 1 built by the game with its content as it ships.
+    void BuildStage() {
         game::test::EngineSetup setup;
         setup.width = 180;
         setup.height = 320;
         StartEngine(setup);
         Boot();
         RunFrames(10);  // the ball's skin is swapped in a frame after the build
+        ASSERT_NE(manager().Player.get(), nullptr);
+    }
+
+    // Plays the level as the menu starts it, without steering, until the ball has been kicked
+    // through the first walls: the ball, the kicker, the walls with their labels, debris, dust
+    // and confetti all in view.
+    void PlayToTheWalls() {
         game::GameManager& gm = manager();
-        ASSERT_NE(gm.environment.get(), nullptr);
-        ASSERT_NE(gm.Player.get(), nullptr);
-        engine::Object* kicker = scene().FindByName("Kicker");
+        gm.IsGameplay = true;
+        game::PlayerFollow* kicker = scene().FindObjectOfType<game::PlayerFollow>();
         ASSERT_NE(kicker, nullptr);
-        test_support::DressLevel(*gm.environment.get(), gm.Player.get(), kicker);
+        kicker->StartRun();
+        auto* ball = gm.Player.get()->GetComponent<game::PlayerControl>();
+        ASSERT_NE(ball, nullptr);
+        ASSERT_TRUE(
+            RunUntil([&] { return ball->state() == game::PlayerControl::State::Kicked; }, 60 * 40));
+        RunFrames(50);
     }
 
     // Many more objects of every shape along the track, near enough to be drawn.
@@ -49,10 +64,17 @@ protected:
         RunFrames(1);
         return engine::Renderer::Of(engine()).lastFrame();
     }
+
+    int LiveParticles() {
+        int count = 0;
+        for (const engine::ParticleSystem* system : engine::EffectsSystem::Of(engine()).Systems())
+            count += static_cast<int>(system->particleCount());
+        return count;
+    }
 };
 
 TEST_F(StageDrawTest, ABuiltStageDrawsInFewCallsEvenWithManyMoreObjects) {
-    BuildDressedStage();
+    BuildStage();
     const engine::FrameStats stage = DrawOneFrame();
     EXPECT_GE(stage.drawCalls, 5);  // shadows, several meshes, the sky
     EXPECT_LT(stage.drawCalls, kDrawCallBudget);
@@ -65,8 +87,20 @@ TEST_F(StageDrawTest, ABuiltStageDrawsInFewCallsEvenWithManyMoreObjects) {
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
-TEST_F(StageDrawTest, TheNullBackendCountsWhatGlIssues) {
-    BuildDressedStage();
+TEST_F(StageDrawTest, AFrameOfPlayAtTheWallsStaysFarUnderTheBudget) {
+    BuildStage();
+    PlayToTheWalls();
+    EXPECT_GT(LiveParticles(), 20) << "debris, dust and confetti in the air";
+    const engine::FrameStats frame = DrawOneFrame();
+    EXPECT_LT(frame.drawCalls, kDrawCallBudget);
+    // Shadows and meshes, the sky, the labels, particle quads and debris cubes.
+    EXPECT_GE(frame.drawCalls, 10);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(StageDrawTest, TheNullBackendCountsWhatGlIssuesInPlay) {
+    BuildStage();
+    PlayToTheWalls();
     AddCrowd(100);
     std::string why;
     std::unique_ptr<engine::RenderBackend> gl = MakeGl(&why);

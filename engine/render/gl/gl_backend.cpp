@@ -1,6 +1,7 @@
 // The OpenGL ES 3 backend: per frame, the shadow map (casters from the light), the scene at the
-// render resolution (instanced batches, then the sky where nothing was drawn), and the picture
-// resolved and scaled to the output. Counts every draw call it issues.
+// render resolution (instanced batches, then the sky where nothing was drawn, then the blended
+// world text and particles), and the picture resolved and scaled to the output. Counts every draw
+// call it issues.
 #include "engine/render/gl/gl_backend.h"
 
 #include <GLES3/gl3.h>
@@ -14,7 +15,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl/internal/gl_objects.h"
+#include "engine/render/gl/internal/particle_pass.h"
 #include "engine/render/gl/internal/shaders.h"
+#include "engine/render/gl/internal/text_pass.h"
 
 namespace engine {
 namespace {
@@ -79,6 +82,8 @@ private:
     Target output_;
     Target shadowTarget_;
     MeshCache meshes_;
+    ParticlePass particles_;
+    TextPass texts_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     bool hasPicture_ = false;
@@ -101,7 +106,7 @@ bool GlBackend::Init(std::string* error) {
     if (sceneProgram_)
         shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, error);
     if (shadowProgram_) skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_) return false;
+    if (!skyProgram_ || !particles_.Init(error) || !texts_.Init(error)) return false;
 
     auto at = [this](const char* uniform) { return glGetUniformLocation(sceneProgram_, uniform); };
     scene_ = {at("uViewProjection"), at("uShadowMatrix"), at("uShadowNormalOffset"),
@@ -126,6 +131,8 @@ bool GlBackend::Init(std::string* error) {
 GlBackend::~GlBackend() {
     if (!context_->MakeCurrent()) return;  // the objects go with the context
     meshes_.Clear();
+    particles_.Release();
+    texts_.Release();
     for (Target* target : {&sceneTarget_, &resolveTarget_, &output_, &shadowTarget_})
         target->Release();
     if (instances_) glDeleteBuffers(1, &instances_);
@@ -189,6 +196,8 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     if (frame.shadow.enabled) ShadowPass(frame, &stats);
     ScenePass(frame, &stats);
     SkyPass(frame, &stats);
+    texts_.Draw(frame, &stats);
+    particles_.Draw(frame, &stats);
     Present(frame);
     glBindVertexArray(0);
     meshes_.DropStale(*frame.meshes);

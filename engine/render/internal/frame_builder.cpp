@@ -93,6 +93,10 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     frame->instances.clear();
     frame->shadowBatches.clear();
     frame->sceneBatches.clear();
+    frame->particles.clear();
+    frame->particleBatches.clear();
+    frame->glyphs.clear();
+    frame->glyphBatches.clear();
     frame->shadow.enabled = false;
 
     const float aspect = in.outputHeight > 0 ? static_cast<float>(in.outputWidth) /
@@ -117,6 +121,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     frame->light.color = light ? Linear(light->color()) * light->intensity()
                                : Linear(Light::kDefaultColor) * Light::kDefaultIntensity;
 
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(view.viewProjection);
     const bool shadows = settings.shadows.enabled && settings.shadows.distance > 0.0f &&
                          (!light || (light->shadows() && light->shadowStrength() > 0.0f));
     if (shadows) {
@@ -135,17 +140,18 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
         s.softness = std::clamp(settings.shadows.softness, 0.0f, 8.0f);
         s.fadeEnd = volume.distance();
         s.fadeStart = 0.8f * volume.distance();
-        Collect(in, meshes, *frame, &volume);
+        Collect(in, meshes, planes, &volume);
     } else {
-        Collect(in, meshes, *frame, nullptr);
+        Collect(in, meshes, planes, nullptr);
     }
     Flush(sceneBuckets_, frame, &frame->sceneBatches);
     if (shadows) Flush(shadowBuckets_, frame, &frame->shadowBatches);
+    if (in.texts) texts_.Build(*in.texts, planes, frame);
+    if (in.particleSystems) particles_.Build(*in.particleSystems, planes, frame);
 }
 
-void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes, const RenderFrame& frame,
-                           const ShadowVolume* shadow) {
-    const std::array<glm::vec4, 6> planes = FrustumPlanes(frame.camera.viewProjection);
+void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
+                           const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow) {
     auto bucket = [](std::vector<Bucket>& buckets, MeshId id) -> std::vector<InstanceData>& {
         if (buckets.size() <= id.index) buckets.resize(id.index + 1);
         Bucket& b = buckets[id.index];

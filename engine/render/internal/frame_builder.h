@@ -1,10 +1,15 @@
 // Turns the scene into a RenderFrame: camera matrices and the horizon line, the light and sky,
-// the shadow box, and the live MeshRenderers culled and grouped into one batch per mesh for the
-// scene pass and for the shadow pass.
+// the shadow box, the live MeshRenderers culled and grouped into one batch per mesh for the
+// scene pass and for the shadow pass, and the world text and particles in their blended batches.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
+#include "engine/render/internal/particle_batches.h"
+#include "engine/render/internal/text_batches.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
 
@@ -12,6 +17,8 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
+class WorldText;
 }  // namespace engine
 
 namespace engine::render::detail {
@@ -23,6 +30,8 @@ struct FrameInputs {
     const Camera* camera = nullptr;  // none: an empty frame
     const Light* light = nullptr;    // none: the default sun
     const std::vector<MeshRenderer*>* renderers = nullptr;
+    const std::vector<const ParticleSystem*>* particleSystems = nullptr;  // none: no particles
+    const std::vector<WorldText*>* texts = nullptr;                       // none: no text
     const RenderSettings* settings = nullptr;
     int outputWidth = 0;
     int outputHeight = 0;
@@ -42,13 +51,15 @@ private:
         MeshId mesh;
         std::vector<InstanceData> instances;
     };
-    void Collect(const FrameInputs& inputs, MeshTable& meshes, const RenderFrame& frame,
-                 const ShadowVolume* shadow);
+    void Collect(const FrameInputs& inputs, MeshTable& meshes,
+                 const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow);
     static void Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
                       std::vector<DrawBatch>* batches);
 
     std::vector<Bucket> sceneBuckets_;  // by mesh id index
     std::vector<Bucket> shadowBuckets_;
+    ParticleBatcher particles_;
+    TextBatcher texts_;
 };
 
 }  // namespace engine::render::detail

@@ -157,9 +157,12 @@ void main() {
     vec3 specColour = mix(vec3(0.04), albedo, metal);
     colour += specColour * uLightColor * highlight * gloss * shadow * step(0.0, facing);
 
-    // Sky reflections: strong on metal, at grazing angles on glossy paint.
+    // Sky reflections: strong on metal, at grazing angles on glossy paint. What lies below the
+    // horizon reflects darker, as the ground would: polished metal shows its bright sky and
+    // darker earth halves instead of one washed-out tint.
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vec3 reflected = skyLight(reflect(-v, n));
+    vec3 mirrored = reflect(-v, n);
+    vec3 reflected = skyLight(mirrored) * mix(0.3, 1.0, smoothstep(-0.35, 0.05, mirrored.y));
     colour += reflected * mix(fresnel * gloss * 0.5, 1.0, metal) * mix(vec3(1.0), albedo, metal);
     // A soft rim in the horizon colour keeps silhouettes readable against the track.
     colour += uSkyHorizon * fresnel * 0.12;

@@ -1,4 +1,5 @@
-// The GLSL ES 3.00 programs: the lit scene, the shadow map's depth-only pass and the sky.
+// The GLSL ES 3.00 programs: the lit scene, the shadow map's depth-only pass, the sky, and the
+// blended world text and particles.
 #pragma once
 
 namespace engine::render::gl {
@@ -21,5 +22,18 @@ extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+
+// Particles read four instance attributes from location 0 (see ParticleInstance) and make their
+// corners from gl_VertexID. The fragment sources go after kShaderHeader and kParticleLighting.
+extern const char* const kShaderHeader;
+extern const char* const kParticleLighting;
+extern const char* const kParticleQuadVertexShader;
+extern const char* const kParticleQuadFragmentShader;
+extern const char* const kParticleCubeVertexShader;
+extern const char* const kParticleCubeFragmentShader;
+
+// World text reads six instance attributes from location 0 (see GlyphInstance).
+extern const char* const kTextVertexShader;
+extern const char* const kTextFragmentShader;
 
 }  // namespace engine::render::gl
