@@ -91,6 +91,7 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight) {
 }
 
 void Renderer::Draw() {
+    if (!drawing_) return;
     const Platform& platform = engine_->platform();
     BuildFrame(platform.ScreenWidth(), platform.ScreenHeight());
     lastFrame_ = backend_->Render(frame_);

@@ -55,6 +55,11 @@ public:
     // What the last drawn frame took (zeros before the first).
     const FrameStats& lastFrame() const { return lastFrame_; }
 
+    // Frames are built and drawn once a frame while this is on (the default). Headless tools that
+    // never look at a picture (the bot) switch it off; Capture still draws on request.
+    bool drawing() const { return drawing_; }
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+
     void Draw() override;
     // Draws the scene as it is now with `target` at the screen's size and reads the picture
     // back; false when the backend cannot give pictures. `stats`, when given, gets what it took.
@@ -72,6 +77,7 @@ public:
     void RemoveText(WorldText& text);
 
 private:
+    bool drawing_ = true;
     // Prepares frame_ for a picture of outputWidth x outputHeight.
     void BuildFrame(int outputWidth, int outputHeight);
     Camera* FindCamera() const;

@@ -9,6 +9,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
@@ -68,6 +69,8 @@ BotRun::BotRun(const BotOptions& options) : options_(options), frameSeconds_(1.0
     scenario.seed = options.seed;
     engine_ = StartHeadlessGame(scenario, std::make_unique<engine::KeyValueStore>(
                                               std::make_unique<engine::MemoryBackend>()));
+    // Nobody looks at the bot's frames: counting what they would draw is wasted work.
+    engine::Renderer::Of(*engine_).SetDrawing(false);
 }
 
 bool BotRun::BuildLevel(int stage) {
