@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh web
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+# The font atlas is baked by the native build's baker, then packed with the web page's assets.
+cmake --preset default >/dev/null
+cmake --build --preset default --target font_atlas -j "$jobs"
 export NODE_PATH=/usr/share/nodejs  # Emscripten's tools need Debian's Node.js modules
 cmake --preset web >/dev/null
 cmake --build --preset web --target web_page -j "$jobs"

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
+
+#include "engine/core/number_text.h"
 
 namespace engine::internal {
 
@@ -50,9 +53,14 @@ bool ReadPlainNumber(std::string_view text, float* out) {
             return false;
         }
     }
-    if (points > 1) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *out);
-    return error == std::errc() && end == text.data() + text.size();
+    if (points > 1 || text.empty() || text == ".") return false;
+    // Our own reader: the web build's standard library cannot read floating-point text.
+    const std::string whole = (text.front() == '.' ? "0" : "") + std::string(text) +
+                              (text.back() == '.' ? "0" : "");
+    double value = 0.0;
+    if (!ParseNumber(whole, value)) return false;
+    *out = static_cast<float>(value);
+    return true;
 }
 
 // "N" pixels or "N%"; zero and huge sizes are refused.
