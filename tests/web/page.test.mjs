@@ -65,14 +65,24 @@ async function touch(cdp, type, x, y) {
   await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
 }
 
+// Until the game has run `count` more frames: a slow software renderer may take a while a frame,
+// and a finger's move only counts in a frame that sees it.
+async function frames(page, count) {
+  const from = (await dump(page)).frame;
+  await page.waitForFunction((until) => window.rollkick.dump().frame >= until, from + count,
+                             {timeout: 30000, polling: 20});
+}
+
 async function drag(page, cdp, fromX, toX, y, steps = 12) {
   await touch(cdp, 'touchStart', fromX, y);
+  await frames(page, 1);
   for (let i = 1; i <= steps; ++i) {
     await touch(cdp, 'touchMove', fromX + ((toX - fromX) * i) / steps, y);
-    await page.waitForTimeout(30);
+    await frames(page, 1);
   }
-  await page.waitForTimeout(400);  // held at the side for a while
+  await frames(page, 10);  // held at the side for a while
   await touch(cdp, 'touchEnd');
+  await frames(page, 1);
 }
 
 describe('the game in a phone browser', () => {
@@ -119,9 +129,11 @@ describe('the game in a phone browser', () => {
     await page.waitForFunction(() => window.rollkick.audio()[0] === 'running', null, {timeout: 5000});
 
     const before = (await dump(page)).ball.position;
-    await drag(page, cdp, 120, 300, 600);
+    // A short drag: the sideways push lasts every physics step of a frame, so on a slow
+    // software renderer (a few frames a second) the same drag goes several times as far.
+    await drag(page, cdp, 195, 201, 600, 3);
     const after = (await dump(page)).ball.position;
-    assert.ok(after[0] > before[0] + 1, `a drag to the right moves the ball to +x: ${before} -> ${after}`);
+    assert.ok(after[0] > before[0] + 0.1, `a drag to the right moves the ball to +x: ${before} -> ${after}`);
     assert.ok(after[2] > before[2], 'and it keeps rolling forward');
 
     // The browser's Back is the game's back key: the page stays, and so does the entry that
