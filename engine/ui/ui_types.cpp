@@ -1,5 +1,6 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/animation/animatable.h"
 #include "engine/resources/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -101,6 +102,25 @@ void RegisterControls(ComponentRegistry& registry) {
         .Field("onValueChanged", &Slider::onValueChanged);
 }
 
+// What screen animations drive besides the built-in transform tracks: fades, fills and the
+// anchored position (the UI ignores the transform's position).
+void RegisterAnimatable(AnimatableProperties& properties) {
+    properties.Register<Image>(
+        "Image.alpha",
+        std::function<void(Image&, float)>([](Image& image, float a) { image.color.a = a; }));
+    properties.Register<Label>(
+        "Label.alpha",
+        std::function<void(Label&, float)>([](Label& label, float a) { label.color.a = a; }));
+    properties.Register<CanvasGroup>("CanvasGroup.alpha", &CanvasGroup::alpha);
+    properties.Register<Image>("Image.fillAmount", &Image::SetFillAmount);
+    properties.Register<RectTransform>(
+        "RectTransform.x", std::function<void(RectTransform&, float)>(
+                               [](RectTransform& rect, float x) { rect.anchoredPosition.x = x; }));
+    properties.Register<RectTransform>(
+        "RectTransform.y", std::function<void(RectTransform&, float)>(
+                               [](RectTransform& rect, float y) { rect.anchoredPosition.y = y; }));
+}
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -108,6 +128,7 @@ void RegisterUiTypes() {
     RegisterLayout(registry);
     RegisterGraphics(registry);
     RegisterControls(registry);
+    RegisterAnimatable(AnimatableProperties::Global());
 }
 
 }  // namespace engine

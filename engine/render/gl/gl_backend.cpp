@@ -1,6 +1,6 @@
 // The OpenGL ES 3 backend: per frame, the shadow map (casters from the light), the scene at the
 // render resolution (instanced batches, then the sky where nothing was drawn), and the picture
-// resolved and scaled to the output. Counts every draw call it issues.
+// resolved and scaled to the output, then the UI over it. Counts every draw call it issues.
 #include "engine/render/gl/gl_backend.h"
 
 #include <GLES3/gl3.h>
@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/internal/gl_objects.h"
 #include "engine/render/gl/internal/shaders.h"
+#include "engine/render/gl/internal/ui_pass.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,7 @@ private:
     Target output_;
     Target shadowTarget_;
     MeshCache meshes_;
+    UiPass ui_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     bool hasPicture_ = false;
@@ -101,7 +103,7 @@ bool GlBackend::Init(std::string* error) {
     if (sceneProgram_)
         shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, error);
     if (shadowProgram_) skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_) return false;
+    if (!skyProgram_ || !ui_.Init(error)) return false;
 
     auto at = [this](const char* uniform) { return glGetUniformLocation(sceneProgram_, uniform); };
     scene_ = {at("uViewProjection"), at("uShadowMatrix"), at("uShadowNormalOffset"),
@@ -126,6 +128,7 @@ bool GlBackend::Init(std::string* error) {
 GlBackend::~GlBackend() {
     if (!context_->MakeCurrent()) return;  // the objects go with the context
     meshes_.Clear();
+    ui_.Release();
     for (Target* target : {&sceneTarget_, &resolveTarget_, &output_, &shadowTarget_})
         target->Release();
     if (instances_) glDeleteBuffers(1, &instances_);
@@ -173,6 +176,8 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     }
     if (!frame.hasCamera || !frame.meshes) {
         ClearOutput(frame);
+        if (frame.ui)
+            ui_.Draw(*frame.ui, OutputFramebuffer(), frame.outputWidth, frame.outputHeight, &stats);
         return stats;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -190,6 +195,9 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     ScenePass(frame, &stats);
     SkyPass(frame, &stats);
     Present(frame);
+    // After the scaling, at the output's resolution: text stays sharp at any render scale.
+    if (frame.ui)
+        ui_.Draw(*frame.ui, OutputFramebuffer(), frame.outputWidth, frame.outputHeight, &stats);
     glBindVertexArray(0);
     meshes_.DropStale(*frame.meshes);
     hasPicture_ = true;
