@@ -21,7 +21,7 @@
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
 #include "game/ui/suffix_format.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/screen_types.h"
 
 namespace game {
 
@@ -74,7 +74,6 @@ void RegisterComponents() {
         .Custom("skybox", ReadSkybox)
         .Field("camMove", &GameManager::camMove);
     registry.Register<LevelController>("LevelController");
-    registry.Register<UIManager>("UIManager");
     registry.Register<ResourceManager>("ResourceManager")
         .Field("color", &ResourceManager::color)
         .Field("names", &ResourceManager::names)
@@ -133,6 +132,7 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     RegisterComponents();
     RegisterOperations();
+    RegisterScreenTypes();
 }
 
 engine::Object* LoadGameScene(engine::Engine& engine) {

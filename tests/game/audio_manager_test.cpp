@@ -222,7 +222,8 @@ TEST_F(AudioManagerTest, AMissingClipLeavesOnlyItsEntryEmpty) {
 }
 
 TEST_F(AudioManagerTest, BeforePreloadNothingPlaysAndNothingChanges) {
-    Boot();  // the record and the level, but no sound manager Preload
+    LoadScene();
+    BuildFirstLevel();  // the record and the level, but no sound manager Preload yet
     log.Clear();
     audio().PlaySFX(SFX::ACCEPT);
     audio().PlayBGM(BGM{});
