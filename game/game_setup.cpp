@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
+#include "game/core/ads_manager.h"
 #include "game/core/chronos.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_controller.h"
@@ -90,6 +91,7 @@ void RegisterComponents() {
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleManager>("ParticleManager");
+    registry.Register<AdsManager>("AdsManager");
 }
 
 void RegisterOperations() {

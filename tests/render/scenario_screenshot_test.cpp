@@ -103,14 +103,14 @@ TEST_F(ScenarioScreenshotTest, WritesThePictureAtTheRunnersSize) {
     EXPECT_GE(render["triangles"].get<int>(), 1);
 }
 
-TEST_F(ScenarioScreenshotTest, TheRenderDumpComesLastWithItsFieldsInOrder) {
+TEST_F(ScenarioScreenshotTest, TheRenderDumpComesBeforeTheUisWithItsFieldsInOrder) {
     game::ScenarioOptions options = options_;
     options.pictureBackend = nullptr;
     std::istringstream in("frames 1\ndump\n");
     std::ostringstream out, err;
     ASSERT_EQ(game::RunScenario(options, in, out, err), 0) << err.str();
     const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
-    EXPECT_EQ(std::prev(dump.end()).key(), "render");
+    EXPECT_EQ(std::prev(dump.end(), 2).key(), "render");  // then the UI's, appended after it
     std::vector<std::string> keys;
     for (const auto& item : dump["render"].items())
         keys.push_back(item.key());
