@@ -36,7 +36,7 @@ class Clock;
 class Component;
 class Engine;
 class Graphic;
-class Image;
+class UiImage;
 class Object;
 class RectTransform;
 class Slider;
@@ -147,7 +147,7 @@ Tween FloatTo(Object& target, std::function<float()> get, std::function<void(flo
 Tween AlphaTo(Graphic& target, float goal, float duration);
 Tween AlphaTo(CanvasGroup& target, float goal, float duration);
 // An image's fill amount (kept within 0..1 by the image).
-Tween FillAmountTo(Image& target, float goal, float duration);
+Tween FillAmountTo(UiImage& target, float goal, float duration);
 // A slider's value, told to its listeners as it changes; goals beyond 0..1 are allowed (the
 // slider keeps its value within its range, so it gets there sooner).
 Tween ValueTo(Slider& target, float goal, float duration);

@@ -9,9 +9,9 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine::tween {
 
@@ -67,10 +67,10 @@ Tween AlphaTo(CanvasGroup& target, float goal, float duration) {
         [](CanvasGroup& g, float v) { g.alpha = v; });
 }
 
-Tween FillAmountTo(Image& target, float goal, float duration) {
+Tween FillAmountTo(UiImage& target, float goal, float duration) {
     return ComponentValueTo(
-        "FillAmountTo", target, goal, duration, [](Image& i) { return i.fillAmount(); },
-        [](Image& i, float v) { i.SetFillAmount(v); });
+        "FillAmountTo", target, goal, duration, [](UiImage& i) { return i.fillAmount(); },
+        [](UiImage& i, float v) { i.SetFillAmount(v); });
 }
 
 Tween ValueTo(Slider& target, float goal, float duration) {

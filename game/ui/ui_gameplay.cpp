@@ -17,7 +17,7 @@ void UIGameplay::OnStart() {
 
 void UIGameplay::OnUpdate() {
     GameManager* manager = GameManager::Instance();
-    engine::Image* bar = fill.get();
+    engine::UiImage* bar = fill.get();
     // The bar keeps its last value while the level is not being played.
     if (manager && bar && manager->IsGameplay) bar->SetFillAmount(manager->Progress());
 }

@@ -6,8 +6,8 @@
 
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ public:
 
     engine::Ref<engine::Button> home;
     engine::Ref<engine::Button> skipTutorial;
-    engine::Ref<engine::Image> fill;  // progress towards the finish
+    engine::Ref<engine::UiImage> fill;  // progress towards the finish
     engine::Ref<engine::Label> lvl;
     engine::ObjectRef ingame;    // the group shown during normal play
     engine::ObjectRef tutorial;  // the tutorial panel

@@ -20,19 +20,18 @@
 
 #include "engine/scene/refs.h"
 #include "game/core/singleton_component.h"
+#include "game/ui/ui_gameplay.h"
+#include "game/ui/ui_leave.h"
+#include "game/ui/ui_loading.h"
+#include "game/ui/ui_lose.h"
+#include "game/ui/ui_menu.h"
+#include "game/ui/ui_settings.h"
+#include "game/ui/ui_shop.h"
 #include "game/ui/ui_state.h"
+#include "game/ui/ui_transition.h"
+#include "game/ui/ui_win.h"
 
 namespace game {
-
-class UILoading;
-class UIMenu;
-class UIGameplay;
-class UILeave;
-class UIWin;
-class UILose;
-class UITransition;
-class UISettings;
-class UIShop;
 
 class UIManager : public SingletonComponent<UIManager> {
 public:

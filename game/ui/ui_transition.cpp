@@ -39,7 +39,7 @@ void UITransition::StartTransitionTreasure(UISTATE state) {
 }
 
 void UITransition::FadeLogo(float alpha, float seconds) {
-    engine::Image* image = logo.get();
+    engine::UiImage* image = logo.get();
     if (!image) return;
     // The logo is its picture and whatever the template puts under it (its caption).
     for (engine::Graphic* graphic : image->object().GetComponentsInChildren<engine::Graphic>(true))
@@ -47,7 +47,7 @@ void UITransition::FadeLogo(float alpha, float seconds) {
 }
 
 void UITransition::Close() {
-    engine::Image* cover = background.get();
+    engine::UiImage* cover = background.get();
     if (!cover) return;
     engine::Object& shape = cover->object();
     // An earlier transition's opening (and its completion) is dropped.
@@ -56,7 +56,7 @@ void UITransition::Close() {
     engine::Ref<UITransition> self = this;
     engine::tween::ScaleTo(shape, kClosedScale, kCloseSeconds).SetRealTime(true).OnComplete([self] {
         UITransition* transition = self.get();
-        engine::Image* image = transition ? transition->logo.get() : nullptr;
+        engine::UiImage* image = transition ? transition->logo.get() : nullptr;
         if (!image) return;
         transition->FadeLogo(1.0f, kLogoInSeconds);
         engine::tween::PunchScale(image->object(), glm::vec3(kLogoPunch), kLogoInSeconds,
@@ -66,7 +66,7 @@ void UITransition::Close() {
 }
 
 void UITransition::Open(std::function<void()> then) {
-    engine::Image* cover = background.get();
+    engine::UiImage* cover = background.get();
     if (!cover) {
         if (then) then();
         return;

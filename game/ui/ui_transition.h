@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "engine/scene/refs.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "game/ui/ui_state.h"
 
 namespace game {
@@ -23,8 +23,8 @@ public:
     static constexpr float kOpenScale = 6.0f;
     static constexpr float kClosedScale = 0.7f;
 
-    engine::Ref<engine::Image> background;  // the covering shape: only its scale is animated
-    engine::Ref<engine::Image> logo;        // shown while covered: its alpha and scale animate
+    engine::Ref<engine::UiImage> background;  // the covering shape: only its scale is animated
+    engine::Ref<engine::UiImage> logo;        // shown while covered: its alpha and scale animate
 
     // Starts the main transition: rebuild, then the menu (or straight into play for a retry).
     void StartTransition(bool retry, float delay);

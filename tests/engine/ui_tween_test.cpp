@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(UiTweenTest, AlphaFadesOnlyTheAlpha) {
-    Image& image = Box().object().AddComponent<Image>();
+    UiImage& image = Box().object().AddComponent<UiImage>();
     image.color = {0.2f, 0.4f, 0.6f, 1.0f};
     Label& label = Box("Text").object().AddComponent<Label>();
     CanvasGroup& group = Box("Group").object().AddComponent<CanvasGroup>();
@@ -40,7 +40,7 @@ TEST_F(UiTweenTest, AlphaFadesOnlyTheAlpha) {
 }
 
 TEST_F(UiTweenTest, FillAmountStaysWithinItsRange) {
-    Image& bar = Box().object().AddComponent<Image>();
+    UiImage& bar = Box().object().AddComponent<UiImage>();
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0.8f);
     tween::FillAmountTo(bar, 1.5f, 0.2f).SetEase(Ease::Linear);
@@ -107,7 +107,7 @@ TEST_F(UiTweenTest, AScreenMoveBringsThePivotToThePoint) {
 
 TEST_F(UiTweenTest, RectTweensEndWithTheirObjectsKillAndValueTweensWithTheirComponents) {
     RectTransform& rect = Box();
-    Image& image = rect.object().AddComponent<Image>();
+    UiImage& image = rect.object().AddComponent<UiImage>();
     bool moved = false, faded = false, punched = false;
     tween::AnchorMoveBy(rect, {100, 0}, 0.5f).OnComplete([&] { moved = true; });
     tween::PunchScale(rect.object(), glm::vec3(0.4f), 0.5f).OnComplete([&] { punched = true; });
@@ -124,7 +124,7 @@ TEST_F(UiTweenTest, RectTweensEndWithTheirObjectsKillAndValueTweensWithTheirComp
 
 TEST_F(UiTweenTest, BadGoalsAreRefused) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    Image& image = Box().object().AddComponent<Image>();
+    UiImage& image = Box().object().AddComponent<UiImage>();
     RectTransform& rect = *image.object().GetComponent<RectTransform>();
     Slider& slider = Box("Slider").object().AddComponent<Slider>();
     test_support::LogCapture log;

@@ -1,7 +1,7 @@
 // The UI pass on GL: a screen of every kind of shape and text drawn over the picture matches the
 // CPU reference of the UI shader pixel for pixel, in one draw call per atlas; the null backend
-// counts the same calls; a lower render scale leaves the UI at full resolution. (The screen comes
-// from a template: the UI's Image and the renderer's picture Image share a name.)
+// counts the same calls; a lower render scale leaves the UI at full resolution. The screen is a
+// template, as the game's screens are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
