@@ -38,6 +38,7 @@ Tween Launch(Object& key, ComponentId component, float duration, TweenBegin begi
 namespace {
 
 using internal::Accepts;
+using internal::Between;
 using internal::Launch;
 
 constexpr float kTwoPi = 6.28318531f;
@@ -53,7 +54,7 @@ Tween TransformTween(const char* kind, Object& target, glm::vec3 goal, float dur
         if (!object) return nullptr;
         const glm::vec3 from = get(*object);
         return [ref, from, goal, set](float t) {
-            if (Object* at = ref.get()) set(*at, from + (goal - from) * t);
+            if (Object* at = ref.get()) set(*at, Between(from, goal, t));
         };
     });
 }
@@ -108,7 +109,7 @@ Tween LocalMoveXTo(Object& target, float goal, float duration) {
         if (!object) return nullptr;
         const float from = object->transform().localPosition.x;
         return [ref, from, goal](float t) {
-            if (Object* at = ref.get()) at->transform().localPosition.x = from + (goal - from) * t;
+            if (Object* at = ref.get()) at->transform().localPosition.x = Between(from, goal, t);
         };
     });
 }
@@ -151,7 +152,7 @@ Tween FloatTo(Component& target, std::function<float()> get, std::function<void(
     return Launch(target.object(), target.id(), duration,
                   [get, set, goal]() -> std::function<void(float)> {
                       const float from = get();
-                      return [from, goal, set](float t) { set(from + (goal - from) * t); };
+                      return [from, goal, set](float t) { set(Between(from, goal, t)); };
                   });
 }
 
@@ -160,7 +161,7 @@ Tween FloatTo(Object& target, std::function<float()> get, std::function<void(flo
     if (!Accepts("FloatTo", goal, duration) || !get || !set) return {};
     return Launch(target, {}, duration, [get, set, goal]() -> std::function<void(float)> {
         const float from = get();
-        return [from, goal, set](float t) { set(from + (goal - from) * t); };
+        return [from, goal, set](float t) { set(Between(from, goal, t)); };
     });
 }
 

@@ -18,6 +18,7 @@ namespace engine::tween {
 namespace {
 
 using internal::Accepts;
+using internal::Between;
 using internal::Launch;
 
 // A number of component C read by `get` and written by `set`, keyed by the component.
@@ -31,7 +32,7 @@ Tween ComponentValueTo(const char* kind, C& target, float goal, float duration, 
                       if (!component) return nullptr;
                       const float from = get(*component);
                       return [ref, from, goal, set](float t) {
-                          if (C* at = ref.get()) set(*at, from + (goal - from) * t);
+                          if (C* at = ref.get()) set(*at, Between(from, goal, t));
                       };
                   });
 }
@@ -48,7 +49,7 @@ Tween RectTween(const char* kind, RectTransform& target, glm::vec2 goal, float d
                       if (!rect) return nullptr;
                       const glm::vec2 from = get(*rect);
                       return [ref, from, goal, set](float t) {
-                          if (RectTransform* at = ref.get()) set(*at, from + (goal - from) * t);
+                          if (RectTransform* at = ref.get()) set(*at, Between(from, goal, t));
                       };
                   });
 }

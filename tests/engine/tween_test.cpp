@@ -49,6 +49,19 @@ TEST_F(TweenTest, ReachesTheGoalExactlyAfterItsDurationWithOneCompletion) {
     EXPECT_EQ(Tweens::Of(engine).Count(), 0u);
 }
 
+TEST_F(TweenTest, GoalsAreReachedExactlyWhateverTheRounding) {
+    // 6 + (0.7 - 6) is not 0.7 in single precision; the end is the goal itself.
+    Object& cover = scene.CreateObject("Cover");
+    cover.transform().localScale = glm::vec3(6.0f);
+    tween::ScaleTo(cover, 0.7f, 0.3f);
+    Object& handle = scene.CreateObject("Handle");
+    handle.transform().localPosition.x = -22.6f;
+    tween::LocalMoveXTo(handle, 22.6f, 0.3f);
+    Frames(18);
+    EXPECT_EQ(cover.transform().localScale, glm::vec3(0.7f));
+    EXPECT_EQ(handle.transform().localPosition.x, 22.6f);
+}
+
 TEST_F(TweenTest, DefaultEasingIsOutQuad) {
     Object& box = scene.CreateObject("Box");
     tween::LocalMoveTo(box, {0.0f, 0.0f, 10.0f}, 1.0f);

@@ -22,6 +22,12 @@ inline bool Finite(const glm::vec3& v) {
     return Finite(v.x) && Finite(v.y) && Finite(v.z);
 }
 
+// From start to goal at eased progress t; exactly the goal at the end, whatever the rounding.
+template <class V>
+V Between(const V& from, const V& goal, float t) {
+    return t == 1.0f ? goal : from + (goal - from) * t;
+}
+
 // The one guard for tween inputs: a refused tween is logged once and never starts.
 bool AcceptsInputs(const char* kind, bool finiteGoal, float duration);
 template <class Goal>
