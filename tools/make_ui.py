@@ -16,7 +16,9 @@ dims go here), a "Safe" child that takes the device's safe area (clear of the no
 rounded corners) and in it "Content", which also leaves out the bottom 8 % (the home
 indicator). Put everything the player reads or presses under Content. Place children with
 `at(anchor, pos, size, pivot)`: `anchor` and `pivot` are fractions (0, 0 top-left), `pos` is
-the pivot's offset from the anchor; `fill(inset)` stretches over the parent.
+the pivot's offset from the anchor; the pivot defaults to the anchor, so a thing anchored to an
+edge keeps that edge (pass pivot=(0.5, 0.5) to place a centre). `fill(inset)` stretches over
+the parent.
 
 Type. One bold rounded font, white with a dark outline and a soft drop shadow: `text()` with
 the sizes TITLE (90, level titles and banners), BUTTON (60), COUNTER (54), BODY (48) and
@@ -41,7 +43,7 @@ Controls. `toggle()`: a pill switch with a sliding knob ("Handle", at local x +2
 -22.6 off) and a green "On" background. `fill_bar()`: a progress bar drawn by an image's
 horizontal fill (tween its fill amount). `slider_bar()`: the same look driven by a Slider
 (tween its value). `card()`: a card with an icon, a title, a line under it and a price with
-a coin (the upgrade cards). Bind a button in data with on_click=[call("UIMenu.Play")], or
+a coin (the upgrade cards). Bind a button in data with on_click=[call("UIManager.UIState", 2, 0)], or
 leave it unbound and wire it in the screen's component.
 
 Colours: PALETTE below; keep to it.
@@ -210,7 +212,7 @@ def button(name, caption, anchor, pos=(0, 0), style=ACTION, size=None, ident=Non
         # The icon at the left; the caption stays centred on the button.
         icon_size = size[1] * 0.5
         children.append(node("Icon", at((0, 0.5), (40 + icon_size / 2, -EDGE / 4),
-                                        (icon_size, icon_size)),
+                                        (icon_size, icon_size), pivot=(0.5, 0.5)),
                              image(ink, sprite=icon, raycastTarget=False)))
         caption_inset = (60 + icon_size, 0, 60 + icon_size, EDGE // 2)
     children.append(node("Caption", fill(caption_inset),
@@ -249,7 +251,8 @@ def pill(name, place, children, ident=None):
 def coin_counter(value_id, start="0"):
     """Top right: a coin and the player's coins."""
     return pill("Coins", at((1, 0), (-30, BAR_TOP), (330, BAR_HEIGHT), pivot=(1, 0)), [
-        node("Coin", at((0, 0.5), (50, 0), (110, 110)), image(sprite="coin", raycastTarget=False)),
+        node("Coin", at((0, 0.5), (55, 0), (110, 110), pivot=(0.5, 0.5)),
+             image(sprite="coin", raycastTarget=False)),
         text("Value", start, fill((110, 0, 28, 0)), COUNTER, ident=value_id, align="right"),
     ])
 
@@ -375,7 +378,7 @@ def card(name, place, icon, title, line_id, price_id, ident=None, color=BLUE,
                          SMALL, [0.4, 0.45, 0.6, 1], ident=line_id, outline=False),
                     node("Price", at((0.5, 1), (0, -24), (260, 84), pivot=(0.5, 1)),
                          image(GREEN, cornerRadius=30, raycastTarget=False), children=[
-                             node("Coin", at((0, 0.5), (42, 0), (60, 60)),
+                             node("Coin", at((0, 0.5), (44, 0), (60, 60), pivot=(0.5, 0.5)),
                                   image(sprite="coin", raycastTarget=False)),
                              text("Value", "1000", fill((80, 0, 16, 0)), SMALL,
                                   ident=price_id)]),
@@ -516,7 +519,7 @@ def settings():
         y = 210 + i * 150
         rows.append(node(label.title(), at((0.5, 0), (0, y), (640, 120), pivot=(0.5, 0)),
                          children=[
-                             node("Icon", at((0, 0.5), (50, 0), (80, 80)),
+                             node("Icon", at((0, 0.5), (50, 0), (80, 80), pivot=(0.5, 0.5)),
                                   image(INK, sprite=icon, raycastTarget=False)),
                              text("Name", label, fill((110, 0, 200, 0)), BODY, INK,
                                   align="left", outline=False),
@@ -552,7 +555,7 @@ def result(name, banner, banner_color, component, buttons):
             node("Banner", at((0.5, 0.22), (0, 0), (940, 200)),
                  image(banner_color, cornerRadius=60, shadowColor=shade(banner_color, 0.65),
                        shadowOffset=[0, 16], shadowSoftness=0, raycastTarget=False),
-                 children=[text("Text", banner, fill((30, 0, 30, 10)), TITLE)]),
+                 children=[text("Text", banner, fill((30, 0, 30, 10)), TITLE, wrap=False)]),
             panel("Reward", at((0.5, 0.42), (0, 0), (640, 220)), [
                 text("Caption", "REWARD", at((0.5, 0), (0, 24), (560, 60), pivot=(0.5, 0)),
                      SMALL, [0.4, 0.45, 0.6, 1], outline=False),
