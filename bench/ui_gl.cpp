@@ -24,9 +24,8 @@ std::unique_ptr<engine::Engine> StartGame() {
     engine::SetConsoleLogEnabled(false);
     game::ScenarioOptions options;
     options.assetsFolder = ROLLKICK_ASSETS;
-    auto host = game::StartHeadlessGame(
-        options,
-        std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryBackend>()));
+    auto host = game::StartHeadlessGame(options, std::make_unique<engine::KeyValueStore>(
+                                                     std::make_unique<engine::MemoryBackend>()));
     engine::Renderer::Of(*host);  // frames are drawn (counted by the null backend until set)
     return host;
 }

@@ -21,8 +21,8 @@
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
-#include "game/ui/suffix_format.h"
 #include "game/ui/screen_types.h"
+#include "game/ui/suffix_format.h"
 
 namespace game {
 

@@ -164,9 +164,8 @@ TEST_F(TransitionTest, ItsTweensAndWaitsRunInRealTime) {
 TEST_F(TransitionTest, ASecondTransitionDropsTheEndOfTheFirstStillOpening) {
     screens().StartTransition(0.0f, false);
     // The first is opening again (its routine is over; its opening tween is under way).
-    ASSERT_TRUE(RunUntil([&] {
-        return BackgroundScale() > 2.0f && BackgroundScale() < UITransition::kOpenScale;
-    }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return BackgroundScale() > 2.0f && BackgroundScale() < UITransition::kOpenScale; }));
     screens().StartTransition(0.0f, false);
     RunFrames(1);  // its wait of 0 s ends at the next frame
     EXPECT_EQ(BackgroundScale(), UITransition::kOpenScale);  // the closing starts from open
