@@ -10,11 +10,11 @@
 #include "engine/text/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -39,7 +39,7 @@ Object& BuildScreen(engine::Scene& scene, Object& canvas, const std::string& nam
     Object& screen = AddAt(scene, canvas, name, {0, 0}, {1080, 1920});
     for (int i = 0; i < 8; ++i) {
         Object& button = AddAt(scene, screen, "Button", {40.0f + 120 * i, 100}, {110, 140});
-        auto& image = button.AddComponent<engine::Image>();
+        auto& image = button.AddComponent<engine::UiImage>();
         image.cornerRadius = 24;
         image.shadowColor = {0, 0, 0, 0.4f};
         button.AddComponent<engine::Button>();
@@ -50,14 +50,14 @@ Object& BuildScreen(engine::Scene& scene, Object& canvas, const std::string& nam
     }
     for (int i = 0; i < 6; ++i) {
         Object& cell = AddAt(scene, screen, "Toggle", {40.0f + 160 * i, 400}, {140, 140});
-        cell.AddComponent<engine::Image>();
+        cell.AddComponent<engine::UiImage>();
         Object& check = AddAt(scene, cell, "Check", {20, 20}, {100, 100});
         check.AddComponent<engine::Label>().text = "OK";
         cell.AddComponent<engine::Toggle>().graphic = engine::ObjectRef(check);
     }
     for (int i = 0; i < 6; ++i) {
         auto& icon = AddAt(scene, screen, "Icon", {40.0f + 160 * i, 700}, {100, 100})
-                         .AddComponent<engine::Image>();
+                         .AddComponent<engine::UiImage>();
         icon.shape = engine::ImageShape::Circle;
         icon.outlineWidth = 6;
     }
@@ -69,13 +69,13 @@ Object& BuildScreen(engine::Scene& scene, Object& canvas, const std::string& nam
     }
     for (int i = 0; i < 3; ++i) {
         Object& bar = AddAt(scene, screen, "Bar", {40, 1100.0f + 100 * i}, {1000, 60});
-        bar.AddComponent<engine::Image>().gradient = true;
-        auto& fill = AddAt(scene, bar, "Fill", {0, 0}, {1000, 60}).AddComponent<engine::Image>();
+        bar.AddComponent<engine::UiImage>().gradient = true;
+        auto& fill = AddAt(scene, bar, "Fill", {0, 0}, {1000, 60}).AddComponent<engine::UiImage>();
         fill.fillMethod = engine::FillMethod::Horizontal;
         fill.SetFillAmount(0.3f * (i + 1));
     }
     Object& slider = AddAt(scene, screen, "Slider", {40, 1500}, {1000, 60});
-    slider.AddComponent<engine::Image>();
+    slider.AddComponent<engine::UiImage>();
     slider.AddComponent<engine::Slider>();
     return screen;
 }

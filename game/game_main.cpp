@@ -6,12 +6,13 @@
 #include "engine/storage/file_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
 namespace {
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr int kStartFrames = 120;  // enough for start-up and the first level build
+constexpr int kMaxStartFrames = 600;  // the start-up reaches the main menu well within this
 }  // namespace
 
 int RunHeadlessGame(const ScenarioOptions& options, std::ostream& out) {
@@ -21,8 +22,9 @@ int RunHeadlessGame(const ScenarioOptions& options, std::ostream& out) {
                      std::make_unique<engine::FileBackend>(folder / engine::kStoreFileName)));
     if (!host->scene().FindObjectOfType<GameManager>()) return 1;  // the scene is missing (logged)
     GameManager* manager = GameManager::Instance();
-    manager->StartRoutine(manager->Preload());
-    for (int i = 0; i < kStartFrames; ++i)
+    // The screen controller runs the start-up by itself, from the first frame to the menu.
+    const UIManager* screens = UIManager::Instance();
+    for (int i = 0; i < kMaxStartFrames && screens && !screens->startupDone(); ++i)
         host->RunFrame(kFrameTime);
     out << "Rollkick started headless (no window yet: the renderer is still to come).\n"
         << "  save: " << (folder / engine::kStoreFileName).string() << '\n'

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
+#include "game/core/ads_manager.h"
 #include "game/core/chronos.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_controller.h"
@@ -21,8 +22,8 @@
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/suffix_format.h"
-#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -75,7 +76,6 @@ void RegisterComponents() {
         .Custom("skybox", ReadSkybox)
         .Field("camMove", &GameManager::camMove);
     registry.Register<LevelController>("LevelController");
-    registry.Register<UIManager>("UIManager");
     registry.Register<ResourceManager>("ResourceManager")
         .Field("color", &ResourceManager::color)
         .Field("names", &ResourceManager::names)
@@ -92,6 +92,7 @@ void RegisterComponents() {
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleManager>("ParticleManager");
+    registry.Register<AdsManager>("AdsManager");
 }
 
 void RegisterOperations() {
@@ -135,6 +136,7 @@ void RegisterGameTypes() {
     RegisterComponents();
     RegisterOperations();
     RegisterDeviceTypes();
+    RegisterScreenTypes();
 }
 
 engine::Object* LoadGameScene(engine::Engine& engine) {

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "engine/platform/app_services.h"
 #include "engine/platform/audio_device.h"
 
 namespace engine {
@@ -83,6 +85,14 @@ public:
     void SetVisibilityListener(std::function<void(bool hidden)> listener) {
         visibilityListener_ = std::move(listener);
     }
+    // More listeners, told after the one above; the id removes one again.
+    int AddVisibilityListener(std::function<void(bool hidden)> listener);
+    void RemoveVisibilityListener(int id);
+
+    // The store's analytics and the social network's app service (stand-ins unless a backend
+    // gives its own).
+    AnalyticsService& analytics() { return *analytics_; }
+    SocialService& social() { return *social_; }
 
 protected:
     virtual void DoVibrate(int milliseconds) = 0;
@@ -91,11 +101,10 @@ protected:
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
     // Backends report visibility here; repeated reports of the same state are ignored.
-    void NotifyHidden(bool hidden) {
-        if (hidden == hidden_) return;
-        hidden_ = hidden;
-        if (visibilityListener_) visibilityListener_(hidden);
-    }
+    void NotifyHidden(bool hidden);
+    // Replaces the app services; only before anything has used them.
+    void SetAppServices(std::unique_ptr<AnalyticsService> analytics,
+                        std::unique_ptr<SocialService> social);
 
 private:
     static inline bool vibrationEnabled_ = true;
@@ -103,6 +112,10 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     bool hidden_ = false;
     std::function<void(bool)> visibilityListener_;
+    std::vector<std::pair<int, std::function<void(bool)>>> moreVisibilityListeners_;
+    int nextVisibilityListener_ = 1;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<SocialService> social_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Mesh library and draw counting; see render_backend.h.
 #include "engine/render/render_backend.h"
 
+#include "engine/ui/draw_list.h"
+
 namespace engine {
 
 MeshId MeshLibrary::Add(const std::shared_ptr<const MeshData>& data) {
@@ -16,8 +18,23 @@ std::shared_ptr<const MeshData> MeshLibrary::Find(MeshId id) const {
     return entry ? entry->lock() : nullptr;
 }
 
+namespace {
+
+void CountUiDraws(const RenderFrame& frame, FrameStats* stats) {
+    if (!frame.ui) return;
+    for (const UiBatch& batch : frame.ui->batches()) {
+        if (batch.indexCount == 0) continue;
+        ++stats->uiDrawCalls;
+        ++stats->drawCalls;
+        stats->triangles += batch.indexCount / 3;
+    }
+}
+
+}  // namespace
+
 FrameStats CountDraws(const RenderFrame& frame) {
     FrameStats stats;
+    CountUiDraws(frame, &stats);
     if (!frame.hasCamera || !frame.meshes) return stats;
     auto count = [&](const std::vector<DrawBatch>& batches) {
         for (const DrawBatch& batch : batches) {

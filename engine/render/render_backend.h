@@ -22,6 +22,7 @@
 namespace engine {
 
 class FontAtlas;
+class UiDrawList;
 
 struct MeshTag {};
 using MeshId = GenerationalId<MeshTag>;
@@ -150,12 +151,15 @@ struct RenderFrame {
     std::vector<GlyphInstance> glyphs;
     std::vector<GlyphBatch> glyphBatches;
     const MeshLibrary* meshes = nullptr;
+    // Drawn last, over the scaled-up picture at the output's resolution; null: no UI.
+    const UiDrawList* ui = nullptr;
 };
 
 // What drawing one frame took.
 struct FrameStats {
-    int drawCalls = 0;
+    int drawCalls = 0;  // the UI's included
     int64_t triangles = 0;
+    int uiDrawCalls = 0;
     int width = 0;  // render resolution
     int height = 0;
     float renderScale = 1.0f;
@@ -179,7 +183,8 @@ public:
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 // What a drawing backend issues for the frame: one draw call per shadow batch (when shadows are
-// on) and per scene batch, one for the sky, one per text batch and one per particle batch.
+// on) and per scene batch, one for the sky, one per text batch and one per particle batch; then one
+// per batch of the UI's draw list, with or without a camera.
 FrameStats CountDraws(const RenderFrame& frame);
 
 // Draws nothing and counts as CountDraws does.

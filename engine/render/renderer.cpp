@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -88,6 +89,9 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight) {
     inputs.outputHeight = outputHeight;
     inputs.renderScale = renderScale_;
     builder_->Build(inputs, *meshes_, &frame_);
+    // The UI system is there once a canvas has been enabled; not added from here.
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    frame_.ui = ui ? &ui->FrameDrawList() : nullptr;
 }
 
 void Renderer::Draw() {

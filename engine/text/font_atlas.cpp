@@ -1,6 +1,7 @@
 #include "engine/text/font_atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -88,7 +89,9 @@ std::shared_ptr<FontAtlas> FontAtlas::FromParts(Parts parts, std::string* error)
         Fail(error, "the atlas texels do not match its size");
         return nullptr;
     }
+    static std::atomic<uint64_t> made{0};
     auto font = std::make_shared<FontAtlas>();
+    font->serial_ = ++made;
     font->atlasWidth_ = parts.atlasWidth;
     font->atlasHeight_ = parts.atlasHeight;
     font->texels_ = std::move(parts.atlasTexels);

@@ -70,6 +70,10 @@ public:
     float descender() const { return descender_; }    // below the baseline, negative
     float lineHeight() const { return lineHeight_; }  // baseline to baseline
 
+    // Different for every atlas made in the process, so a GPU copy kept by address can tell a
+    // new atlas from one freed before it at the same address.
+    uint64_t serial() const { return serial_; }
+
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
     std::span<const uint8_t> atlasTexels() const { return texels_; }
@@ -83,6 +87,7 @@ private:
     bool ReadKerning(const nlohmann::json& list, std::string* error);
     bool ReadIcons(const nlohmann::json& map, std::string* error);
 
+    uint64_t serial_ = 0;
     float size_ = 0;
     float spread_ = 0;
     float ascender_ = 0;

@@ -6,6 +6,8 @@
 //   tween::ScaleTo(ball, 1.2f, 0.1f);                                  // out-quad, scaled time
 //   tween::FieldOfViewTo(camera, 76.0f, 0.3f).OnComplete([] { ... });
 //   tween::MoveTo(coin, target, 0.5f).SetDelay(0.2f).SetEase(Ease::InQuad).SetRealTime(true);
+//   tween::PunchScale(logo, glm::vec3(0.4f), 0.2f, 10, 1.0f).SetRealTime(true);
+//   tween::AlphaTo(image, 0.0f, 0.3f);                                 // keyed by the image
 //
 // Timing: a tween made during a frame advances from the next frame on; its start value is read
 // when its delay has passed (at its first advance when there is none). It reaches its goal
@@ -18,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/app/system.h"
@@ -28,10 +31,15 @@
 namespace engine {
 
 class Camera;
+class CanvasGroup;
 class Clock;
-class Engine;
-class Object;
 class Component;
+class Engine;
+class Graphic;
+class UiImage;
+class Object;
+class RectTransform;
+class Slider;
 
 struct TweenTag;
 using TweenId = GenerationalId<TweenTag>;
@@ -115,6 +123,17 @@ Tween ScaleTo(Object& target, float goal, float duration);
 Tween MoveTo(Object& target, glm::vec3 goal, float duration);
 // Local position to a goal.
 Tween LocalMoveTo(Object& target, glm::vec3 goal, float duration);
+// World position moved by an offset. Relative moves add up: several at once on one object
+// (and moves made meanwhile by anything else) all take effect.
+Tween MoveBy(Object& target, glm::vec3 offset, float duration);
+// Local position's x to a goal; y and z stay free for others to change.
+Tween LocalMoveXTo(Object& target, float goal, float duration);
+// Punches the local scale: it swings out by `punch`, springs back past where it was and settles
+// there exactly at the end. `vibrato` is swings per second (at least one swing in all); each
+// swing back goes `elasticity` (0..1) as far beyond the start as the swing out (0: never below
+// it). Its progress runs linearly unless an ease is set; the swings shape it.
+Tween PunchScale(Object& target, glm::vec3 punch, float duration, int vibrato = 10,
+                 float elasticity = 1.0f);
 // A camera's vertical field of view to a goal, keyed by the camera component.
 Tween FieldOfViewTo(Camera& camera, float goal, float duration);
 // Any number through a getter and a setter, keyed by a component (or by an object).
@@ -122,6 +141,27 @@ Tween FloatTo(Component& target, std::function<float()> get, std::function<void(
               float goal, float duration);
 Tween FloatTo(Object& target, std::function<float()> get, std::function<void(float)> set,
               float goal, float duration);
+
+// UI values, keyed by their component.
+// Colour alpha of an image or a label (or a group's alpha), the colour's other channels free.
+Tween AlphaTo(Graphic& target, float goal, float duration);
+Tween AlphaTo(CanvasGroup& target, float goal, float duration);
+// An image's fill amount (kept within 0..1 by the image).
+Tween FillAmountTo(UiImage& target, float goal, float duration);
+// A slider's value, told to its listeners as it changes; goals beyond 0..1 are allowed (the
+// slider keeps its value within its range, so it gets there sooner).
+Tween ValueTo(Slider& target, float goal, float duration);
+
+// UI placement, keyed by the rect's object like the transform's tweens (the rect is a UI
+// object's transform): killing the object's tweens ends them.
+// Anchored position to a goal (canvas units); AnchorMoveXTo moves x alone.
+Tween AnchorMoveTo(RectTransform& target, glm::vec2 goal, float duration);
+Tween AnchorMoveXTo(RectTransform& target, float goal, float duration);
+// Anchored position moved by an offset; relative moves add up as MoveBy's do.
+Tween AnchorMoveBy(RectTransform& target, glm::vec2 offset, float duration);
+// The pivot to a point on the screen (pixels), the UI's world position; the start is where
+// the pivot was at the last layout.
+Tween ScreenMoveTo(RectTransform& target, glm::vec2 point, float duration);
 
 // Ends the tweens of a target without their completion calls.
 int Kill(const Object& target);

@@ -1,10 +1,10 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/animation/animatable.h"
 #include "engine/resources/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
 #include "engine/ui/input_blocker.h"
 #include "engine/ui/internal/ui_field_codecs.h"
 #include "engine/ui/label.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/safe_area.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine {
 
@@ -51,22 +52,22 @@ void RegisterLayout(ComponentRegistry& registry) {
 }
 
 void RegisterGraphics(ComponentRegistry& registry) {
-    AddGraphicFields(registry.Register<Image>("Image"))
-        .Field("sprite", &Image::sprite)
-        .Field("sliced", &Image::sliced)
-        .Field("shape", &Image::shape)
-        .Field("cornerRadius", &Image::cornerRadius)
-        .Field("gradient", &Image::gradient)
-        .Field("colorBottom", &Image::colorBottom)
-        .Field("outlineWidth", &Image::outlineWidth)
-        .Field("outlineColor", &Image::outlineColor)
-        .Field("shadowColor", &Image::shadowColor)
-        .Field("shadowOffset", &Image::shadowOffset)
-        .Field("shadowSoftness", &Image::shadowSoftness)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Property("fillAmount", &Image::SetFillAmount);
+    AddGraphicFields(registry.Register<UiImage>("Image"))
+        .Field("sprite", &UiImage::sprite)
+        .Field("sliced", &UiImage::sliced)
+        .Field("shape", &UiImage::shape)
+        .Field("cornerRadius", &UiImage::cornerRadius)
+        .Field("gradient", &UiImage::gradient)
+        .Field("colorBottom", &UiImage::colorBottom)
+        .Field("outlineWidth", &UiImage::outlineWidth)
+        .Field("outlineColor", &UiImage::outlineColor)
+        .Field("shadowColor", &UiImage::shadowColor)
+        .Field("shadowOffset", &UiImage::shadowOffset)
+        .Field("shadowSoftness", &UiImage::shadowSoftness)
+        .Field("fillMethod", &UiImage::fillMethod)
+        .Field("fillOrigin", &UiImage::fillOrigin)
+        .Field("fillClockwise", &UiImage::fillClockwise)
+        .Property("fillAmount", &UiImage::SetFillAmount);
     AddGraphicFields(registry.Register<Label>("Label"))
         .Field("font", &Label::font)
         .Field("text", &Label::text)
@@ -101,6 +102,25 @@ void RegisterControls(ComponentRegistry& registry) {
         .Field("onValueChanged", &Slider::onValueChanged);
 }
 
+// What screen animations drive besides the built-in transform tracks: fades, fills and the
+// anchored position (the UI ignores the transform's position).
+void RegisterAnimatable(AnimatableProperties& properties) {
+    properties.Register<UiImage>(
+        "Image.alpha",
+        std::function<void(UiImage&, float)>([](UiImage& image, float a) { image.color.a = a; }));
+    properties.Register<Label>(
+        "Label.alpha",
+        std::function<void(Label&, float)>([](Label& label, float a) { label.color.a = a; }));
+    properties.Register<CanvasGroup>("CanvasGroup.alpha", &CanvasGroup::alpha);
+    properties.Register<UiImage>("Image.fillAmount", &UiImage::SetFillAmount);
+    properties.Register<RectTransform>(
+        "RectTransform.x", std::function<void(RectTransform&, float)>(
+                               [](RectTransform& rect, float x) { rect.anchoredPosition.x = x; }));
+    properties.Register<RectTransform>(
+        "RectTransform.y", std::function<void(RectTransform&, float)>(
+                               [](RectTransform& rect, float y) { rect.anchoredPosition.y = y; }));
+}
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -108,6 +128,7 @@ void RegisterUiTypes() {
     RegisterLayout(registry);
     RegisterGraphics(registry);
     RegisterControls(registry);
+    RegisterAnimatable(AnimatableProperties::Global());
 }
 
 }  // namespace engine

@@ -44,6 +44,11 @@ float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
 }
 
 engine::Routine GameManager::Preload() {
+    if (preloaded_) {
+        co_await engine::NextPhysicsStep();
+        co_return;
+    }
+    preloaded_ = true;
     engine::Engine& host = engine();
     host.platform().SetTargetFrameRate(60);
     host.platform().SetMultiTouchEnabled(false);

@@ -94,7 +94,9 @@ public:
     int WinLevel() const { return userData.winLevel; }
     void SetWinLevel(int value) { Store(userData.winLevel, value); }
 
-    // Start-up: device settings, saved record, skin ownership, and the first level build.
+    // Start-up: device settings, saved record, skin ownership, and the first level build. It
+    // runs once: a second call (the screen controller's start-up after an older caller, such
+    // as a script, got there first) only waits its physics step.
     engine::Routine Preload();
     // Builds the level for the current Level number (four physics steps).
     engine::Routine LoadLevel();
@@ -124,6 +126,7 @@ private:
         userData.Save();
     }
     engine::Routine _FinishGame(bool win);
+    bool preloaded_ = false;
     int ChooseStage();
     engine::Object* PlaceStage(int stage);
     bool PlacePlayer();

@@ -31,6 +31,10 @@ std::string AudioManager::SBSFX(int tag) {
 }
 
 engine::Routine AudioManager::Preload() {
+    if (audioSourceSFX) {
+        co_await engine::NextPhysicsStep();
+        co_return;
+    }
     engine::AudioSource& effects = object().AddComponent<engine::AudioSource>();
     effects.playOnAwake = false;
     audioSourceSFX = &effects;

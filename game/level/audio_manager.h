@@ -31,7 +31,9 @@ public:
     engine::Ref<engine::AudioSource> audioSourceBGM;
     engine::Ref<engine::AudioSource> audioSourceSFX;
 
-    // Adds the two sources, makes the tables, then loads every effect clip in order.
+    // Adds the two sources, makes the tables, then loads every effect clip in order. It runs
+    // once: a second call (the start-up's, after a script got there first) only waits a
+    // physics step, so the sources and the mute state already set stay.
     engine::Routine Preload();
     // Plays an effect once on the effect source. An id outside the table plays nothing and is
     // warned about.

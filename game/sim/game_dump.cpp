@@ -6,6 +6,7 @@
 #include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/sim/scenario_ui.h"
 #include "game/core/game_manager.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
@@ -86,6 +87,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["vibrations"] =
         platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
     dump["render"] = RenderJson(engine);
+    dump["ui"] = UiJson(engine);
     return dump;
 }
 

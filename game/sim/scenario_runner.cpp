@@ -12,12 +12,15 @@
 #include "engine/core/log.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/game_setup.h"
 #include "game/sim/game_dump.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/scenario_render.h"
+#include "game/sim/scenario_ui.h"
 
 namespace game {
 
@@ -33,6 +36,7 @@ private:
     void Frames(long count);
     bool Wait(double seconds, std::string& error);
     bool Pointer(const std::vector<std::string>& words, std::string& error);
+    bool Tap(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Call(const std::vector<std::string>& words, std::string& error);
     GameManager& Manager() { return *GameManager::Instance(); }
@@ -84,6 +88,7 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
         return Wait(seconds, error);
     }
     if (command == "pointer") return Pointer(words, error);
+    if (command == "tap") return Tap(words, error);
     if (command == "back") {
         if (words.size() != 1) return error = "back takes no arguments", false;
         engine_->input().BackPressed();
@@ -126,19 +131,38 @@ bool Scenario::Wait(double seconds, std::string& error) {
 bool Scenario::Pointer(const std::vector<std::string>& words, std::string& error) {
     engine::Input& input = engine_->input();
     if (words.size() == 2 && words[1] == "up") {
-        input.TouchEnded(0, input.Pointer().x, 0.0f);
+        input.TouchEnded(0, input.Pointer().x, input.Pointer().y);
         return true;
     }
+    constexpr const char* kUsage = "pointer takes 'down X [Y]', 'move X [Y]' or 'up'";
     float x = 0.0f;
-    if (words.size() != 3 || !engine::Operations::Parse(words[2], x)) {
-        return error = "pointer takes 'down X', 'move X' or 'up'", false;
+    // Without a y the finger is halfway down the screen.
+    float y = static_cast<float>(engine_->platform().ScreenHeight()) * 0.5f;
+    if (words.size() < 3 || words.size() > 4 || !engine::Operations::Parse(words[2], x) ||
+        (words.size() == 4 && !engine::Operations::Parse(words[3], y))) {
+        return error = kUsage, false;
     }
     if (words[1] == "down")
-        input.TouchBegan(0, x, 0.0f);
+        input.TouchBegan(0, x, y);
     else if (words[1] == "move")
-        input.TouchMoved(0, x, 0.0f);
+        input.TouchMoved(0, x, y);
     else
-        return error = "pointer takes 'down X', 'move X' or 'up'", false;
+        return error = kUsage, false;
+    return true;
+}
+
+bool Scenario::Tap(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2) return error = "tap takes the path of a control", false;
+    engine::Selectable* control = FindControl(*engine_, words[1]);
+    const auto* rect = control ? control->object().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !rect->laidOut())
+        return error = "tap: no active control at '" + words[1] + "'", false;
+    // A finger on the control's centre: it goes wherever the UI sends a touch there.
+    const glm::vec2 at = rect->screenRect().centre();
+    engine_->input().TouchBegan(0, at.x, at.y);
+    engine_->RunFrame(frameTime_);
+    engine_->input().TouchEnded(0, at.x, at.y);
+    engine_->RunFrame(frameTime_);
     return true;
 }
 

@@ -1,24 +1,249 @@
 #include "game/ui/ui_manager.h"
 
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
 #include "game/core/chronos.h"
+#include "game/core/const.h"
+#include "game/core/game_manager.h"
+#include "game/core/pre_loader.h"
+#include "game/level/audio_manager.h"
+#include "game/ui/ui_gameplay.h"
+#include "game/ui/ui_leave.h"
+#include "game/ui/ui_loading.h"
+#include "game/ui/ui_lose.h"
+#include "game/ui/ui_menu.h"
+#include "game/ui/ui_settings.h"
+#include "game/ui/ui_shop.h"
+#include "game/ui/ui_transition.h"
+#include "game/ui/ui_win.h"
 
 namespace game {
 
+namespace {
+
+constexpr float kMenuDelay = 0.4f;
+constexpr float kBarFullWait = 0.4f;
+constexpr float kCloseWait = 0.4f;
+
+void StartupStopped(const std::string& why) {
+    engine::LogError("start-up stopped: " + why);
+}
+
+void Show(const engine::ObjectRef& screen, bool shown) {
+    if (engine::Object* object = screen.get()) object->SetActive(shown);
+}
+
+// The screen's component, or none (logged as the reason the start-up stops).
+template <class T>
+bool Take(const engine::ObjectRef& screen, const char* name, engine::Ref<T>& slot) {
+    slot = PreLoader::Get<T>(screen.get());
+    if (slot) return true;
+    StartupStopped(std::string("the screen '") + name + "' has no " + T::kTypeName);
+    return false;
+}
+
+}  // namespace
+
+void UIManager::OnStart() {
+    // A scene without a canvas has no screens to start.
+    if (canvas) StartRoutine(Preload());
+}
+
+void UIManager::Init() {
+    StartRoutine(Preload());
+}
+
+bool UIManager::blocking() const {
+    const engine::Object* blocker = raycast.get();
+    return blocker && blocker->activeInHierarchy();
+}
+
+engine::Routine UIManager::LoadScreen(const char* name, engine::ObjectRef& slot, bool active) {
+    const std::string path = std::string(Const::UI_PATH) + name;
+    co_await PreLoader::Load(
+        path, [&slot](engine::Object* screen) { slot = screen; }, canvas.get(), active);
+    if (!slot) StartupStopped("the screen template '" + path + "' is missing or unreadable");
+}
+
+bool UIManager::TakeFirstScreens() {
+    return Take(mainMenu, "MainMenu", uiMenu) && Take(gameplay, "Gameplay", uiGameplay) &&
+           Take(leave, "Leave", uiLeave) && Take(win, "Win", uiWin) && Take(lose, "Lose", uiLose);
+}
+
+bool UIManager::TakeLastScreens() {
+    return Take(shop, "Shop", uiShop) && Take(settings, "Settings", uiSettings) &&
+           Take(transition, "Transition", uiTransition);
+}
+
+engine::Routine UIManager::Preload() {
+    startupDone_ = false;
+    if (!canvas) {
+        StartupStopped("the screen controller has no canvas to put the screens under");
+        co_return;
+    }
+    if (engine::Object* shown = loadingScreen.get()) {
+        shown->SetActive(true);
+    } else {
+        co_await LoadScreen("Loading", loadingScreen, true);
+        if (!loadingScreen) co_return;
+    }
+    if (!Take(loadingScreen, "Loading", uiLoading)) co_return;
+    auto addBar = [this](float value) {
+        if (UILoading* bar = uiLoading.get()) bar->AddLoadingBar(value);
+    };
+    addBar(0.1f);
+    // Each step loads one screen and waits for it, in this order.
+    co_await LoadScreen("MainMenu", mainMenu, false);
+    if (!mainMenu) co_return;
+    // The loading screen goes on top of the screens loaded so far.
+    if (engine::Object* shown = loadingScreen.get())
+        shown->SetSiblingIndex(static_cast<int>(canvas->childCount()) - 1);
+    co_await LoadScreen("Gameplay", gameplay, false);
+    if (!gameplay) co_return;
+    co_await LoadScreen("Tutorial", tutorial, false);
+    if (!tutorial) co_return;
+    addBar(0.1f);
+    co_await LoadScreen("Shop", shop, false);
+    if (!shop) co_return;
+    co_await LoadScreen("Settings", settings, false);
+    if (!settings) co_return;
+    co_await LoadScreen("Win", win, false);
+    if (!win) co_return;
+    co_await LoadScreen("Lose", lose, false);
+    if (!lose) co_return;
+    addBar(0.1f);
+    co_await LoadScreen("Leave", leave, false);
+    if (!leave) co_return;
+    co_await LoadScreen("Transition", transition, false);
+    if (!transition) co_return;
+    co_await LoadScreen("Raycast", raycast, false);
+    if (!raycast) co_return;
+
+    addBar(0.1f);
+    if (!TakeFirstScreens()) co_return;
+    addBar(0.1f);
+    if (!TakeLastScreens()) co_return;
+    addBar(0.1f);
+    co_await engine::NextPhysicsStep();
+    addBar(0.3f);
+    co_await engine::NextPhysicsStep();
+
+    if (AudioManager* sound = AudioManager::Instance()) co_await sound->Preload();
+    // Also starts the first level build, which goes on by itself.
+    if (GameManager* manager = GameManager::Instance()) co_await manager->Preload();
+    if (UISettings* dialog = uiSettings.get()) dialog->Init();
+    if (UIShop* skins = uiShop.get()) co_await skins->Init();
+
+    addBar(0.1f);
+    co_await engine::WaitSeconds(kBarFullWait);
+    if (UILoading* loading = uiLoading.get()) loading->FadeAnimation();
+    UIState(UISTATE::MENU, kMenuDelay);
+    co_await engine::WaitSeconds(kCloseWait);
+    startupDone_ = true;
+}
+
 void UIManager::UIState(UISTATE state, float duration) {
+    RaycastTarget(true);
     engine::Ref<UIManager> self = this;
     Chronos::WaitOnRealtimeSecond(
         [self, state] {
-            if (UIManager* manager = self.get()) manager->ApplyEntry(state);
+            UIManager* manager = self.get();
+            if (!manager) return;
+            manager->ApplyEntry(state);
+            manager->currState = state;
+            manager->RaycastTarget(false);
         },
         duration);
 }
 
 void UIManager::ApplyEntry(UISTATE state) {
-    // Play and the result screens always run at normal speed.
-    if (state == UISTATE::INGAME || state == UISTATE::WIN || state == UISTATE::LOSE) {
-        engine().clock().SetTimeScale(1.0f);
+    engine::Clock& clock = engine().clock();
+    switch (state) {
+        case UISTATE::MENU:
+            if (UIMenu* menu = uiMenu.get()) menu->EnableUI();
+            Show(loadingScreen, false);
+            Show(leave, false);
+            Show(mainMenu, true);
+            Show(gameplay, false);
+            Show(shop, false);
+            Show(settings, false);
+            Show(win, false);
+            Show(lose, false);
+            break;
+        case UISTATE::LEAVE:
+            Show(leave, true);
+            break;
+        case UISTATE::INGAME:
+            if (UIGameplay* display = uiGameplay.get()) display->EnableUI();
+            clock.SetTimeScale(1.0f);
+            Show(win, false);
+            Show(lose, false);
+            Show(mainMenu, false);
+            Show(gameplay, true);
+            Show(shop, false);
+            break;
+        case UISTATE::SETTINGS:
+            Show(settings, true);
+            break;
+        case UISTATE::WIN:
+            Show(win, true);
+            if (UIWin* screen = uiWin.get()) screen->EnableUI();
+            clock.SetTimeScale(1.0f);
+            Show(gameplay, false);
+            Show(lose, false);
+            break;
+        case UISTATE::LOSE:
+            Show(lose, true);
+            if (UILose* screen = uiLose.get()) screen->EnableUI();
+            clock.SetTimeScale(1.0f);
+            Show(gameplay, false);
+            Show(win, false);
+            break;
+        case UISTATE::SHOP:
+            Show(shop, true);
+            if (UIShop* skins = uiShop.get()) skins->EnableUI();
+            break;
     }
-    currState = state;
+}
+
+void UIManager::StartTransition(float delay, bool loadStage) {
+    UITransition* cover = uiTransition.get();
+    if (!cover) return;
+    Show(transition, true);
+    cover->StartRoutine(cover->_StartTransition(delay, loadStage));
+}
+
+void UIManager::SetActiveTutorial(bool act) {
+    if (act) Show(tutorial, true);
+}
+
+void UIManager::RaycastTarget(bool act) {
+    Show(raycast, act);
+}
+
+void UIManager::OnUpdate() {
+    HandleBackKey();
+}
+
+void UIManager::HandleBackKey() {
+    if (!engine().input().BackPressedThisFrame() || blocking()) return;
+    switch (currState) {
+        case UISTATE::MENU:
+            engine().platform().Vibrate(kBackVibrationMs);
+            UIState(UISTATE::LEAVE, 0.0f);
+            break;
+        case UISTATE::LEAVE:
+            if (UILeave* dialog = uiLeave.get()) dialog->Cancel();
+            break;
+        case UISTATE::SETTINGS:
+            if (UISettings* dialog = uiSettings.get()) dialog->Accept();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace game

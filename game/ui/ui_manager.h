@@ -1,24 +1,106 @@
-// The screen controller: switches between screen states after a real-time delay, so switches
-// also happen while the game is paused. The screens themselves are attached as they are built;
-// the state machine and its time-scale rules already run.
+// The screen controller: starts the game and decides which screens are visible.
+//
+// When it first becomes active it runs the start-up (Preload): the loading screen, then every
+// screen instantiated from "Prefabs/UI/<name>" under the canvas one after another (MainMenu,
+// Gameplay, Tutorial, Shop, Settings, Win, Lose, Leave, Transition, Raycast), each kept hidden,
+// the loading bar advanced along the way (seven increments of 0.1 and one of 0.3); then the
+// sound manager's and the game flow controller's preloads (the first level build starts there
+// and goes on by itself), the settings dialog's and the shop's set-up; with the bar full it
+// waits 0.4 s, closes the loading screen and asks for the main menu 0.4 s (real) later. A
+// screen template that is missing, or lacks its screen's component, stops the start-up with
+// an error naming it. A scene that gives no canvas has no screens: the start-up does not run
+// and the state machine switches states alone.
+//
+// Screen states change through UIState(state, duration): the input blocker (the Raycast
+// screen) goes up at once, and after `duration` real seconds (so also while the game is paused)
+// the state's entry shows and hides the screens, currState takes the state and the blocker
+// comes down. The back key is read every frame: on the menu it opens the leave dialog, in the
+// leave dialog and the settings dialog it closes them, elsewhere (or under the blocker) nothing.
 #pragma once
 
+#include "engine/scene/refs.h"
 #include "game/core/singleton_component.h"
+#include "game/ui/ui_gameplay.h"
+#include "game/ui/ui_leave.h"
+#include "game/ui/ui_loading.h"
+#include "game/ui/ui_lose.h"
+#include "game/ui/ui_menu.h"
+#include "game/ui/ui_settings.h"
+#include "game/ui/ui_shop.h"
 #include "game/ui/ui_state.h"
+#include "game/ui/ui_transition.h"
+#include "game/ui/ui_win.h"
 
 namespace game {
 
 class UIManager : public SingletonComponent<UIManager> {
 public:
     static constexpr const char* kTypeName = "UIManager";
+    static constexpr int kBackVibrationMs = 25;
 
-    UISTATE currState = UISTATE::MENU;
+    // Set in the scene.
+    engine::ObjectRef canvas;         // parent of every screen
+    engine::ObjectRef loadingScreen;  // may be set in the scene; loaded at start-up otherwise
+    int CheatMoney = 0;               // declared for the scene; nothing reads it
 
-    // Switches to `state` after `duration` real-time seconds.
+    // The screens, created once by the start-up and only shown and hidden afterwards.
+    engine::ObjectRef mainMenu;
+    engine::ObjectRef gameplay;
+    engine::ObjectRef leave;
+    engine::ObjectRef win;
+    engine::ObjectRef lose;
+    engine::ObjectRef shop;
+    engine::ObjectRef settings;
+    engine::ObjectRef
+        raycast;  // the input blocker: while active, touches and the back key do nothing
+    engine::ObjectRef transition;
+    engine::ObjectRef tutorial;
+
+    engine::Ref<UILoading> uiLoading;
+    engine::Ref<UIMenu> uiMenu;
+    engine::Ref<UIGameplay> uiGameplay;
+    engine::Ref<UILeave> uiLeave;
+    engine::Ref<UIWin> uiWin;
+    engine::Ref<UILose> uiLose;
+    engine::Ref<UITransition> uiTransition;
+    engine::Ref<UISettings> uiSettings;
+    engine::Ref<UIShop> uiShop;
+
+    UISTATE currState = UISTATE::MENU;  // the state last applied
+    bool canBuy = false;                // declared; nothing reads it
+
+    // The start-up sequence (started by the manager itself when it first becomes active).
+    engine::Routine Preload();
+    // Starts Preload on this component.
+    void Init();
+    // Switches to `state` after `duration` real-time seconds, with input blocked meanwhile.
     void UIState(UISTATE state, float duration);
+    // Shows the transition cover and starts its main routine (loadStage: a retry).
+    void StartTransition(float delay, bool loadStage);
+    // Shows the tutorial overlay (false changes nothing).
+    void SetActiveTutorial(bool act);
+    // Raises or lowers the input blocker.
+    void RaycastTarget(bool act);
+
+    // Whether the start-up has run to its end (false while it runs, and after it stopped).
+    bool startupDone() const { return startupDone_; }
+    // Whether the input blocker is up.
+    bool blocking() const;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
 
 private:
+    // Loads one screen under the canvas, hidden, into `slot`.
+    engine::Routine LoadScreen(const char* name, engine::ObjectRef& slot, bool active);
+    // Takes the screen components; false (logged) when one is missing.
+    bool TakeFirstScreens();
+    bool TakeLastScreens();
     void ApplyEntry(UISTATE state);
+    void HandleBackKey();
+
+    bool startupDone_ = false;
 };
 
 }  // namespace game

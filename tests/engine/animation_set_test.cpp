@@ -111,8 +111,8 @@ TEST(AnimationSet, BadDataIsRefusedNamingWhereAndWhy) {
         {"leading slash", track(R"({"path": "/A", "property": "scale"})"), "/A"},
         {"trailing slash", track(R"({"path": "A/", "property": "scale"})"), "A/"},
         {"no property", track(R"({"keys": []})"), "\"property\""},
-        {"unknown property", track(R"({"property": "Image.alpha", "keys": []})"),
-         "unknown property 'Image.alpha'"},
+        {"unknown property", track(R"({"property": "Nowhere.alpha", "keys": []})"),
+         "unknown property 'Nowhere.alpha'"},
         {"no keys", track(R"({"property": "scale"})"), "\"keys\""},
         {"empty keys", track(R"({"property": "scale", "keys": []})"), "\"keys\""},
         {"two tracks for one value", track(R"({"property": "scale", "keys": [

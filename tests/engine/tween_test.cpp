@@ -1,8 +1,10 @@
 // Tweens: timing against the frame clock, easing, delays, real time, kills, lost targets,
-// chains and the input guard.
+// chains and the input guard; relative moves, local-x moves and scale punches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -45,6 +47,19 @@ TEST_F(TweenTest, ReachesTheGoalExactlyAfterItsDurationWithOneCompletion) {
     Frames(3);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Tweens::Of(engine).Count(), 0u);
+}
+
+TEST_F(TweenTest, GoalsAreReachedExactlyWhateverTheRounding) {
+    // 6 + (0.7 - 6) is not 0.7 in single precision; the end is the goal itself.
+    Object& cover = scene.CreateObject("Cover");
+    cover.transform().localScale = glm::vec3(6.0f);
+    tween::ScaleTo(cover, 0.7f, 0.3f);
+    Object& handle = scene.CreateObject("Handle");
+    handle.transform().localPosition.x = -22.6f;
+    tween::LocalMoveXTo(handle, 22.6f, 0.3f);
+    Frames(18);
+    EXPECT_EQ(cover.transform().localScale, glm::vec3(0.7f));
+    EXPECT_EQ(handle.transform().localPosition.x, 22.6f);
 }
 
 TEST_F(TweenTest, DefaultEasingIsOutQuad) {
@@ -182,6 +197,111 @@ TEST_F(TweenTest, ChainedTweensStartFromTheNextFrame) {
     EXPECT_EQ(box.transform().localScale, glm::vec3(0.0f));
 }
 
+TEST_F(TweenTest, RelativeMovesAddUpWithEachOtherAndWithOtherChanges) {
+    Object& coin = scene.CreateObject("Coin");
+    coin.transform().SetPosition({1, 0, 0});
+    tween::MoveBy(coin, {10, 0, 0}, 0.5f);
+    tween::MoveBy(coin, {0, 4, 0}, 0.25f).SetEase(Ease::Linear);
+    tween::MoveBy(coin, {-2, 0, 0}, 0.5f).SetDelay(0.25f);
+    Frames(10);
+    coin.transform().SetPosition(coin.transform().position() + glm::vec3(0, 0, 3));  // someone else
+    Frames(60);
+    EXPECT_NEAR(coin.transform().position().x, 1.0f + 10.0f - 2.0f, 1e-4f);
+    EXPECT_NEAR(coin.transform().position().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(coin.transform().position().z, 3.0f, 1e-4f);
+}
+
+TEST_F(TweenTest, KillingARelativeMoveKeepsWhatItHadMoved) {
+    Object& coin = scene.CreateObject("Coin");
+    tween::MoveBy(coin, {6, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Frames(30);
+    tween::Kill(coin);
+    Frames(60);
+    EXPECT_NEAR(coin.transform().position().x, 3.0f, 1e-3f);
+}
+
+TEST_F(TweenTest, LocalXMovesLeaveTheOtherAxesFree) {
+    Object& parent = scene.CreateObject("Track");
+    parent.transform().SetPosition({100, 0, 0});
+    Object& handle = scene.CreateObject("Handle", &parent);
+    handle.transform().localPosition = {-22.6f, 1, 0};
+    tween::LocalMoveXTo(handle, 22.6f, 0.3f);
+    Frames(9);
+    handle.transform().localPosition.y = 5;  // moved by someone else meanwhile
+    Frames(9);
+    EXPECT_EQ(handle.transform().localPosition, glm::vec3(22.6f, 5, 0));
+}
+
+// Scale samples of a punch of `punch` from scale 1 over 0.2 s, one per frame until it ends.
+struct PunchTrace {
+    std::vector<float> scales;
+    int completions = 0;
+};
+
+class PunchTest : public EngineFixture {
+protected:
+    PunchTrace Trace(int vibrato, float elasticity, float timeScale = 1.0f, bool realTime = false) {
+        Object& logo = scene.CreateObject("Logo");
+        PunchTrace trace;
+        engine.clock().SetTimeScale(timeScale);
+        tween::PunchScale(logo, glm::vec3(0.4f), 0.2f, vibrato, elasticity)
+            .SetRealTime(realTime)
+            .OnComplete([&trace] { ++trace.completions; });
+        for (int i = 0; i < 12; ++i) {
+            Frames(1);
+            trace.scales.push_back(logo.transform().localScale.x);
+        }
+        return trace;
+    }
+    static float Highest(const PunchTrace& t) {
+        return *std::max_element(t.scales.begin(), t.scales.end());
+    }
+    static float Lowest(const PunchTrace& t) {
+        return *std::min_element(t.scales.begin(), t.scales.end());
+    }
+};
+
+TEST_F(PunchTest, SwingsOutAndBackThenRestsExactlyWhereItStarted) {
+    const PunchTrace trace = Trace(10, 1.0f);
+    EXPECT_EQ(trace.completions, 1);
+    EXPECT_EQ(trace.scales.back(), 1.0f);
+    EXPECT_EQ(trace.scales[11], 1.0f);  // 0.2 s is 12 frames: done at the last
+    EXPECT_GT(Highest(trace), 1.15f);   // well out...
+    EXPECT_LE(Highest(trace), 1.4f);    // ...but never past the punch
+    EXPECT_LT(Lowest(trace), 0.95f);    // and springs back past the start
+}
+
+TEST_F(PunchTest, ElasticityAndVibratoShapeTheSwings) {
+    // Without elasticity it never goes below where it was.
+    EXPECT_GE(Lowest(Trace(10, 0.0f)), 1.0f);
+    // At least one swing even when the vibrato asks for none.
+    const PunchTrace one = Trace(0, 1.0f);
+    EXPECT_GT(Highest(one), 1.1f);
+    EXPECT_EQ(one.scales.back(), 1.0f);
+    // Elasticity beyond 1 counts as 1.
+    EXPECT_FLOAT_EQ(Lowest(Trace(10, 5.0f)), Lowest(Trace(10, 1.0f)));
+}
+
+TEST_F(PunchTest, RealTimePunchesRunWhileThePlayIsPaused) {
+    const PunchTrace paused = Trace(10, 1.0f, 0.0f);
+    EXPECT_EQ(paused.completions, 0);
+    EXPECT_EQ(Highest(paused), 1.0f);
+    const PunchTrace real = Trace(10, 1.0f, 0.0f, true);
+    EXPECT_EQ(real.completions, 1);
+    EXPECT_GT(Highest(real), 1.15f);
+}
+
+TEST_F(PunchTest, KillingThePunchStopsItWhereItIs) {
+    Object& label = scene.CreateObject("Countdown");
+    tween::PunchScale(label, glm::vec3(0.4f), 0.2f, 10, 1.0f);
+    Frames(2);
+    const glm::vec3 midSwing = label.transform().localScale;
+    EXPECT_NE(midSwing, glm::vec3(1.0f));
+    EXPECT_EQ(tween::Kill(label), 1);
+    Frames(20);
+    EXPECT_EQ(label.transform().localScale, midSwing);
+}
+
 TEST_F(TweenTest, BadInputIsRefusedWithOneWarning) {
     Object& box = scene.CreateObject("Box");
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -199,12 +319,22 @@ TEST_F(TweenTest, BadInputIsRefusedWithOneWarning) {
         {"infinite duration", 1.0f, inf},
     };
     for (const Case& c : cases) {
+        const Tween kinds[] = {
+            tween::ScaleTo(box, c.goal, c.duration),
+            tween::MoveBy(box, glm::vec3(c.goal), c.duration),
+            tween::LocalMoveXTo(box, c.goal, c.duration),
+            tween::PunchScale(box, glm::vec3(c.goal), c.duration),
+        };
+        for (Tween refused : kinds) {
+            EXPECT_FALSE(refused.IsActive()) << c.name;
+            refused.SetDelay(1.0f).OnComplete([] {});  // harmless on a refused tween
+        }
+        EXPECT_EQ(captured.messages.size(), std::size(kinds)) << c.name;
         captured.messages.clear();
-        Tween refused = tween::ScaleTo(box, c.goal, c.duration);
-        EXPECT_FALSE(refused.IsActive()) << c.name;
-        refused.SetDelay(1.0f).OnComplete([] {});  // harmless on a refused tween
-        EXPECT_EQ(captured.messages.size(), 1u) << c.name;
     }
+    captured.messages.clear();
+    EXPECT_FALSE(tween::PunchScale(box, glm::vec3(1), 1.0f, 10, nan).IsActive());
+    EXPECT_EQ(captured.messages.size(), 1u);
     Frames(5);
     EXPECT_EQ(box.transform().localScale, glm::vec3(1.0f));
 }

@@ -91,7 +91,7 @@ TEST_F(UiData, AScreenTemplateBuildsItsControls) {
     EXPECT_FLOAT_EQ(bar.value(), 0.25f);
     auto& fill = Find<RectTransform>(*screen, "Fill");
     EXPECT_NEAR(fill.screenRect().size().x, (1170 - 80 * s) * 0.25f, 0.01f);
-    auto& fillImage = Find<Image>(*screen, "Fill");
+    auto& fillImage = Find<UiImage>(*screen, "Fill");
     EXPECT_EQ(fillImage.fillMode(), UiFillMode::RadialBottomCounterClockwise);
     EXPECT_EQ(ui.ui().drawList().batches().size(), 1u);
 }

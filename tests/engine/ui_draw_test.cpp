@@ -30,8 +30,8 @@ void ExpectColour(const glm::vec4& actual, const glm::vec4& expected, float tole
 
 class UiDraw : public testing::Test {
 protected:
-    Image& AddImage(glm::vec2 topLeft, glm::vec2 size, glm::vec4 colour = kRed) {
-        Image& image = ui.AddAt("Image", nullptr, topLeft, size).object().AddComponent<Image>();
+    UiImage& AddImage(glm::vec2 topLeft, glm::vec2 size, glm::vec4 colour = kRed) {
+        UiImage& image = ui.AddAt("Image", nullptr, topLeft, size).object().AddComponent<UiImage>();
         image.color = colour;
         return image;
     }
@@ -73,7 +73,7 @@ TEST_F(UiDraw, CirclesFitTheShorterSide) {
 }
 
 TEST_F(UiDraw, OutlinesLieInsideTheEdge) {
-    Image& image = AddImage({100, 300}, {200, 100}, kWhite);
+    UiImage& image = AddImage({100, 300}, {200, 100}, kWhite);
     image.outlineWidth = 10;
     image.outlineColor = kBlue;
     ExpectColour(Pixel(150, 304), kBlue);
@@ -83,7 +83,7 @@ TEST_F(UiDraw, OutlinesLieInsideTheEdge) {
 }
 
 TEST_F(UiDraw, GradientsRunFromTopToBottom) {
-    Image& image = AddImage({100, 500}, {200, 100});
+    UiImage& image = AddImage({100, 500}, {200, 100});
     image.gradient = true;
     image.colorBottom = kBlue;
     ExpectColour(Pixel(150, 500), kRed, 0.03f);
@@ -104,7 +104,7 @@ class UiFill : public UiDraw, public testing::WithParamInterface<FillCase> {};
 
 TEST_P(UiFill, KeepsTheFilledPart) {
     const FillCase& c = GetParam();
-    Image& image = AddImage({400, 700}, {100, 100});
+    UiImage& image = AddImage({400, 700}, {100, 100});
     image.fillMethod = c.method;
     image.fillOrigin = c.origin;
     image.fillClockwise = c.clockwise;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UiFill, testing::ValuesIn(kFills),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiDraw, FillAmountsStayWithinRange) {
-    Image& image = AddImage({100, 100}, {100, 100});
+    UiImage& image = AddImage({100, 100}, {100, 100});
     image.SetFillAmount(1.7f);  // a progress beyond the finish
     EXPECT_EQ(image.fillAmount(), 1);
     image.SetFillAmount(-0.2f);
@@ -181,7 +181,7 @@ TEST_F(UiDraw, FillAmountsStayWithinRange) {
 }
 
 TEST_F(UiDraw, ShadowsAreDrawnUnderAndOffset) {
-    Image& image = AddImage({100, 900}, {200, 100});
+    UiImage& image = AddImage({100, 900}, {200, 100});
     image.shadowColor = {0, 0, 0, 1};
     image.shadowOffset = {0, 8};
     ExpectColour(Pixel(200, 1004), {0, 0, 0, 1});  // below the image: the shadow
@@ -190,7 +190,7 @@ TEST_F(UiDraw, ShadowsAreDrawnUnderAndOffset) {
 }
 
 TEST_F(UiDraw, GroupsAndControlsTintEverythingBelow) {
-    Image& faded = AddImage({100, 100}, {100, 100}, kWhite);
+    UiImage& faded = AddImage({100, 100}, {100, 100}, kWhite);
     faded.object().AddComponent<CanvasGroup>().alpha = 0.5f;
     Button& dimmed = ui.AddButton("Dimmed", nullptr, {300, 100}, {100, 100});
     dimmed.interactable = false;
@@ -246,7 +246,7 @@ TEST_F(UiDraw, LabelShadowsSitUnderTheText) {
 }
 
 TEST_F(UiDraw, SpritesDrawTheirLayersInTheirColours) {
-    Image& coin = AddImage({100, 100}, {200, 200}, kWhite);
+    UiImage& coin = AddImage({100, 100}, {200, 200}, kWhite);
     coin.sprite = "coin";
     ASSERT_EQ(list().quadCount(), 2u);
     // Inside the gold disc, clear of the dollar sign.
@@ -266,7 +266,7 @@ TEST_F(UiDraw, SpritesDrawTheirLayersInTheirColours) {
 
 TEST_F(UiDraw, SlicedSpritesKeepTheirCornersAndStretchTheMiddle) {
     // A disc sliced 10 texels in from its outline: a pill-ended panel of any size.
-    Image& panel = AddImage({100, 100}, {300, 100}, kWhite);
+    UiImage& panel = AddImage({100, 100}, {300, 100}, kWhite);
     panel.sprite = "panel";
     panel.sliced = true;
     const UiDrawList& drawn = list();
@@ -297,7 +297,7 @@ TEST_F(UiDraw, InlineSpritesKeepTheirColoursAndNoOutlineInsideText) {
 }
 
 TEST_F(UiDraw, AShapeQuadCarriesWhatTheShaderNeeds) {
-    Image& image = AddImage({100, 100}, {200, 100});
+    UiImage& image = AddImage({100, 100}, {200, 100});
     image.cornerRadius = 12;
     const UiDrawList& drawn = list();
     ASSERT_EQ(drawn.vertices().size(), 4u);
@@ -316,8 +316,8 @@ TEST_F(UiDraw, AShapeQuadCarriesWhatTheShaderNeeds) {
 void BuildBusyScreen(test::UiFixture& ui) {
     for (int i = 0; i < 8; ++i) {
         Button& button = ui.AddButton("Button", nullptr, {40.0f + 120 * i, 100}, {110, 140});
-        button.object().GetComponent<Image>()->cornerRadius = 24;
-        button.object().GetComponent<Image>()->shadowColor = {0, 0, 0, 0.4f};
+        button.object().GetComponent<UiImage>()->cornerRadius = 24;
+        button.object().GetComponent<UiImage>()->shadowColor = {0, 0, 0, 0.4f};
         Object& caption = ui.AddAt("Caption", &button.object(), {0, 0}, {110, 140}).object();
         Label& label = caption.AddComponent<Label>();
         label.text = "GO " + std::to_string(i);
@@ -325,15 +325,15 @@ void BuildBusyScreen(test::UiFixture& ui) {
     }
     for (int i = 0; i < 6; ++i) {
         Object& cell = ui.AddAt("Toggle", nullptr, {40.0f + 160 * i, 400}, {140, 140}).object();
-        cell.AddComponent<Image>();
+        cell.AddComponent<UiImage>();
         Object& check = ui.AddAt("Check", &cell, {20, 20}, {100, 100}).object();
-        check.AddComponent<Image>().sprite = "gear";
+        check.AddComponent<UiImage>().sprite = "gear";
         cell.AddComponent<Toggle>().graphic = ObjectRef(check);
     }
     for (int i = 0; i < 6; ++i) {
-        Image& icon = ui.AddAt("Icon", nullptr, {40.0f + 160 * i, 700}, {100, 100})
-                          .object()
-                          .AddComponent<Image>();
+        UiImage& icon = ui.AddAt("Icon", nullptr, {40.0f + 160 * i, 700}, {100, 100})
+                            .object()
+                            .AddComponent<UiImage>();
         icon.sprite = i % 2 ? "coin" : "gear";
     }
     for (int i = 0; i < 6; ++i) {
@@ -345,13 +345,13 @@ void BuildBusyScreen(test::UiFixture& ui) {
     }
     for (int i = 0; i < 3; ++i) {
         Object& bar = ui.AddAt("Bar", nullptr, {40, 1100.0f + 100 * i}, {1000, 60}).object();
-        bar.AddComponent<Image>().gradient = true;
-        Image& fill = ui.AddAt("Fill", &bar, {0, 0}, {1000, 60}).object().AddComponent<Image>();
+        bar.AddComponent<UiImage>().gradient = true;
+        UiImage& fill = ui.AddAt("Fill", &bar, {0, 0}, {1000, 60}).object().AddComponent<UiImage>();
         fill.fillMethod = FillMethod::Horizontal;
         fill.SetFillAmount(0.3f * (i + 1));
     }
     Object& slider = ui.AddAt("Slider", nullptr, {40, 1500}, {1000, 60}).object();
-    slider.AddComponent<Image>();
+    slider.AddComponent<UiImage>();
     slider.AddComponent<Slider>();
 }
 
@@ -388,9 +388,9 @@ TEST_F(UiDraw, TheFrameDrawListIsBuiltOncePerFrame) {
 TEST_F(UiDraw, NothingIsDrawnForEmptyRectanglesOrInactiveObjects) {
     AddImage({100, 100}, {0, 100});
     AddImage({100, 100}, {100, -5});
-    Image& hidden = AddImage({100, 100}, {100, 100});
+    UiImage& hidden = AddImage({100, 100}, {100, 100});
     hidden.object().SetActive(false);
-    Image& off = AddImage({100, 100}, {100, 100});
+    UiImage& off = AddImage({100, 100}, {100, 100});
     off.SetEnabled(false);
     EXPECT_EQ(list().quadCount(), 0u);
 }

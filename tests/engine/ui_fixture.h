@@ -13,8 +13,8 @@
 #include "engine/platform/null/null_platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/text_fixtures.h"
 
@@ -82,7 +82,7 @@ public:
     // A button with a plain image covering it.
     Button& AddButton(const std::string& name, Object* parent, glm::vec2 topLeft, glm::vec2 size) {
         Object& object = AddAt(name, parent, topLeft, size).object();
-        object.AddComponent<Image>();
+        object.AddComponent<UiImage>();
         return object.AddComponent<Button>();
     }
 

@@ -28,13 +28,13 @@ using test::UpAt;
 struct TouchScreen {
     TouchScreen() {
         panel = &ui.Add("Panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
-        panel->AddComponent<Image>();
+        panel->AddComponent<UiImage>();
         left = &ui.AddButton("Left", panel, {100, 100}, {200, 200});
         right = &ui.AddButton("Right", panel, {200, 100}, {200, 200});
         Object& caption = ui.AddAt("Caption", &left->object(), {0, 0}, {200, 200}).object();
         caption.AddComponent<Label>().text = "Left";
         Object& icon = ui.AddAt("Icon", &right->object(), {150, 0}, {50, 50}).object();
-        icon.AddComponent<Image>();
+        icon.AddComponent<UiImage>();
         for (Button* button : {left, right}) {
             button->onClick.AddListener(
                 [this, button] { clicks.push_back(button->object().name()); });
@@ -94,9 +94,9 @@ TEST_F(UiTouchScreen, ControlsThatTakeNoPressesLetThemThrough) {
 
 TEST_F(UiTouchScreen, APanelAboveShieldsWhatIsBelow) {
     auto& dialog = ui.AddAt("Dialog", nullptr, {0, 0}, {1080, 1920});
-    dialog.object().AddComponent<Image>().color = {0, 0, 0, 0.5f};
+    dialog.object().AddComponent<UiImage>().color = {0, 0, 0, 0.5f};
     EXPECT_EQ(At(150, 200), "none");
-    dialog.object().GetComponent<Image>()->raycastTarget =
+    dialog.object().GetComponent<UiImage>()->raycastTarget =
         false;  // a see-through, touch-through veil
     EXPECT_EQ(At(150, 200), "Left");
 }
@@ -122,7 +122,7 @@ TEST_F(UiTouchScreen, LaterCanvasesAreOnTop) {
     Object& overlay = ui.scene().CreateObject("Overlay");
     auto& canvas = overlay.AddComponent<Canvas>();
     auto& cover = ui.Add("Cover", &overlay, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    cover.object().AddComponent<Image>();
+    cover.object().AddComponent<UiImage>();
     EXPECT_EQ(At(150, 200), "none");
     canvas.sortOrder = -1;  // now drawn first, under the buttons
     EXPECT_EQ(At(150, 200), "Left");
@@ -237,9 +237,9 @@ protected:
             Object& cell =
                 ui.AddAt("T" + std::to_string(i), &groupObject, {100.0f + 300 * i, 0}, {200, 200})
                     .object();
-            cell.AddComponent<Image>();
+            cell.AddComponent<UiImage>();
             Object& check = ui.AddAt("Check", &cell, {50, 50}, {100, 100}).object();
-            check.AddComponent<Image>();
+            check.AddComponent<UiImage>();
             Toggle& toggle = cell.AddComponent<Toggle>();
             toggle.graphic = ObjectRef(check);
             toggle.onValueChanged.AddListener([this, i](bool on) {
@@ -338,13 +338,13 @@ class UiSlider : public testing::Test {
 protected:
     UiSlider() {
         Object& sliderObject = ui.AddAt("Slider", nullptr, {100, 500}, {880, 60}).object();
-        sliderObject.AddComponent<Image>();
+        sliderObject.AddComponent<UiImage>();
         Object& track =
             ui.Add("Track", &sliderObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, 0}).object();
         fill = &ui.Add("Fill", &track, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-        fill->object().AddComponent<Image>();
+        fill->object().AddComponent<UiImage>();
         handle = &ui.Add("Handle", &track, {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {40, 0});
-        handle->object().AddComponent<Image>();
+        handle->object().AddComponent<UiImage>();
         slider = &sliderObject.AddComponent<Slider>();
         slider->fillRect = Ref<RectTransform>(fill);
         slider->handleRect = Ref<RectTransform>(handle);

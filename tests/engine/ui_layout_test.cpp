@@ -188,7 +188,7 @@ TEST(UiLayout, CanvasesDrawAndLayOutOnlyAtTheTop) {
     test::UiFixture ui;
     auto& inner = ui.AddAt("Inner", nullptr, {100, 100}, {500, 500});
     inner.object().AddComponent<Canvas>();
-    inner.object().AddComponent<Image>();
+    inner.object().AddComponent<UiImage>();
     ui.ui().UpdateLayout();
     const UiDrawList& list = ui.ui().BuildDrawList();
     EXPECT_EQ(list.quadCount(), 1u);

@@ -95,6 +95,19 @@ TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
     EXPECT_TRUE(log.messages.empty());
 }
 
+TEST_F(AudioManagerTest, ASecondPreloadKeepsTheSourcesTheClipsAndTheMute) {
+    // The game's start-up preloads the sound manager after an older caller may have.
+    StartUp();
+    audio().MuteSound(true);
+    const engine::AudioSource* effects = audio().audioSourceSFX.get();
+    Preload();
+    EXPECT_EQ(audio().object().GetComponents<engine::AudioSource>().size(), 2u);
+    EXPECT_EQ(audio().audioSourceSFX.get(), effects);
+    EXPECT_TRUE(effects->mute());
+    for (const auto& clip : audio().SFXClip)
+        EXPECT_NE(clip, nullptr);
+}
+
 TEST_F(AudioManagerTest, EveryEffectIsShortMonoAndLeavesHeadroom) {
     LoadScene();
     Preload();
@@ -222,7 +235,8 @@ TEST_F(AudioManagerTest, AMissingClipLeavesOnlyItsEntryEmpty) {
 }
 
 TEST_F(AudioManagerTest, BeforePreloadNothingPlaysAndNothingChanges) {
-    Boot();  // the record and the level, but no sound manager Preload
+    LoadScene();
+    BuildFirstLevel();  // the record and the level, but no sound manager Preload yet
     log.Clear();
     audio().PlaySFX(SFX::ACCEPT);
     audio().PlayBGM(BGM{});

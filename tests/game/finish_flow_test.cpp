@@ -93,13 +93,18 @@ TEST_F(FinishFlowTest, LossShowsTheLoseScreenAndKeepsTheCoins) {
     GameManager& gm = manager();
     gm.TempMoney = 23;
     gm.Multiplier = 4.0f;
+    const double reported = time();
     gm.FinishGame(false);
     EXPECT_EQ(gm.TempMoney, 23);
-    const double took = SecondsUntil([&] { return screen() == UISTATE::LOSE; });
+    // The flow keeps the coins collected; the lose screen, once shown, pays its fixed 25.
+    RunUntil([&] { return time() - reported >= 1.45; });
+    EXPECT_EQ(gm.TempMoney, 23);
+    SecondsUntil([&] { return screen() == UISTATE::LOSE; });
+    const double took = time() - reported;
     EXPECT_GE(took, 1.5 - 1e-9);
     EXPECT_LE(took, 1.5 + 2 * kFrame);
     RunFrames(300);
-    EXPECT_EQ(gm.TempMoney, 23);
+    EXPECT_EQ(gm.TempMoney, 25);
     EXPECT_EQ(gm.Level(), 1);
     EXPECT_EQ(gm.WinLevel(), 0);
 }

@@ -16,6 +16,7 @@
 #include "engine/storage/memory_backend.h"
 #include "game/core/game_manager.h"
 #include "game/game_setup.h"
+#include "game/ui/ui_manager.h"
 #include "tests/support/log_capture.h"
 
 namespace game::test {
@@ -77,9 +78,22 @@ protected:
         return condition();
     }
 
-    // Start-up as the screen controller runs it, then frames until the level is built.
+    // Start-up as the screen controller runs it, then frames until the level is built: the
+    // game's whole start-up in a scene with screens (it builds the first level on its way), the
+    // game flow controller's part of it in a scene without.
     void Boot() {
         LoadScene();
+        UIManager* screens = scene().FindObjectOfType<UIManager>();
+        if (screens && screens->canvas) {
+            ASSERT_TRUE(RunUntil([&] { return screens->startupDone(); }));
+            return;
+        }
+        BuildFirstLevel();
+    }
+    // The game flow controller's part of the start-up alone (the saved record, the first level),
+    // run at once; in a scene with screens the screen controller's start-up is still loading
+    // them meanwhile, and has not reached the sound manager yet.
+    void BuildFirstLevel() {
         GameManager& gm = manager();
         gm.StartRoutine(gm.Preload());
         RunUntilBuilt();

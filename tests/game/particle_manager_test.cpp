@@ -320,7 +320,8 @@ TEST_F(LevelEffectsTest, TheSceneRootCallByNameKeepsTheEffect) {
 
 TEST(ParticleManagerScenario, ARunnerScriptStartsAKeptEffect) {
     std::istringstream script(
-        "call GameManager.Preload\nframes 10\ndump\n"
+        // The game's start-up (it loads the screens) is over before the first dump.
+        "wait 3\ndump\n"
         "call ParticleManager.StartParticle Confetti 0 1 5 0\nframes 10\ndump\n"
         "wait 6\ndump\n");
     std::ostringstream out, err;

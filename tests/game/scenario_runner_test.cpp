@@ -118,7 +118,7 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "realtime", "timescale", "record",
                                               "skinBought", "session", "store", "objects", "log",
                                               "ball", "kicker", "camera", "level", "effects",
-                                              "sounds", "vibrations", "render"}));
+                                              "sounds", "vibrations", "render", "ui"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());

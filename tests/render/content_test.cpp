@@ -15,6 +15,7 @@
 #include "engine/resources/template.h"
 #include "game/level/get_skin.h"
 #include "game/level/player_follow.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/render/render_fixture.h"
 
@@ -200,8 +201,11 @@ TEST_F(RunViewTest, TheBallShowsOverTheKickersHead) {
     ASSERT_NE(level, nullptr);
     level->ChangeSkin(4);
     RunFrames(5);
+    // Into play as the menu's Play button goes: the run starts and the in-level display shows.
+    manager().SetTutorial(false);
     manager().IsGameplay = true;
     scene().FindObjectOfType<game::PlayerFollow>()->StartRun();
+    game::UIManager::Instance()->UIState(game::UISTATE::INGAME, 0.0f);
     RunFrames(90);
     engine::Image picture;
     ASSERT_TRUE(engine::Renderer::Of(engine()).Capture(*gl_, &picture));

@@ -56,10 +56,12 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(36, 64); }
 
-    void StartEngine(int width, int height) {
+    // assets: the assets folder (empty: the engine's default).
+    void StartEngine(int width, int height, const std::string& assets = {}) {
         engine_.reset();
         engine::EngineConfig config;
         config.platform = std::make_unique<engine::NullPlatform>(width, height);
+        if (!assets.empty()) config.assetsFolder = assets;
         engine_ = std::make_unique<engine::Engine>(std::move(config));
     }
 

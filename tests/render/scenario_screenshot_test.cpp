@@ -81,15 +81,14 @@ protected:
 TEST_F(ScenarioScreenshotTest, WritesThePictureAtTheRunnersSize) {
     if (!HasGl()) GTEST_SKIP() << "no headless GL here";
     const fs::path file = folder_ / "start.png";
-    const SimRun run = Sim(
-        "call GameManager.Preload\nframes 30\nscreenshot " + file.string() + "\ndump\n", options_);
+    const SimRun run = Sim("wait 3\nscreenshot " + file.string() + "\ndump\n", options_);
     ASSERT_EQ(run.status, 0) << run.err;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr) << "no PNG at " << file;
     EXPECT_EQ(width, 90);
     EXPECT_EQ(height, 160);
-    // Level 1's sky entry ("Morning") at the top of the picture.
+    // Level 1's sky entry ("Morning") at the top of the picture, above the main menu's top bar.
     const glm::vec3 morningTop{0.36f, 0.62f, 0.96f};
     const size_t at = 45 * 4;
     EXPECT_TRUE(NearColour({pixels[at], pixels[at + 1], pixels[at + 2], 255}, morningTop, 8));
@@ -104,14 +103,14 @@ TEST_F(ScenarioScreenshotTest, WritesThePictureAtTheRunnersSize) {
     EXPECT_GE(render["triangles"].get<int>(), 1);
 }
 
-TEST_F(ScenarioScreenshotTest, TheRenderDumpComesLastWithItsFieldsInOrder) {
+TEST_F(ScenarioScreenshotTest, TheRenderDumpComesBeforeTheUisWithItsFieldsInOrder) {
     game::ScenarioOptions options = options_;
     options.pictureBackend = nullptr;
     std::istringstream in("frames 1\ndump\n");
     std::ostringstream out, err;
     ASSERT_EQ(game::RunScenario(options, in, out, err), 0) << err.str();
     const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
-    EXPECT_EQ(std::prev(dump.end()).key(), "render");
+    EXPECT_EQ(std::prev(dump.end(), 2).key(), "render");  // then the UI's, appended after it
     std::vector<std::string> keys;
     for (const auto& item : dump["render"].items())
         keys.push_back(item.key());

@@ -1,7 +1,7 @@
 // The OpenGL ES 3 backend: per frame, the shadow map (casters from the light), the scene at the
 // render resolution (instanced batches, then the sky where nothing was drawn, then the blended
-// world text and particles), and the picture resolved and scaled to the output. Counts every draw
-// call it issues.
+// world text and particles), and the picture resolved and scaled to the output, then the UI over
+// it. Counts every draw call it issues.
 #include "engine/render/gl/gl_backend.h"
 
 #include <GLES3/gl3.h>
@@ -18,6 +18,7 @@
 #include "engine/render/gl/internal/particle_pass.h"
 #include "engine/render/gl/internal/shaders.h"
 #include "engine/render/gl/internal/text_pass.h"
+#include "engine/render/gl/internal/ui_pass.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,7 @@ private:
     MeshCache meshes_;
     ParticlePass particles_;
     TextPass texts_;
+    UiPass ui_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     bool hasPicture_ = false;
@@ -106,7 +108,8 @@ bool GlBackend::Init(std::string* error) {
     if (sceneProgram_)
         shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, error);
     if (shadowProgram_) skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_ || !particles_.Init(error) || !texts_.Init(error)) return false;
+    if (!skyProgram_ || !particles_.Init(error) || !texts_.Init(error) || !ui_.Init(error))
+        return false;
 
     auto at = [this](const char* uniform) { return glGetUniformLocation(sceneProgram_, uniform); };
     scene_ = {at("uViewProjection"), at("uShadowMatrix"), at("uShadowNormalOffset"),
@@ -133,6 +136,7 @@ GlBackend::~GlBackend() {
     meshes_.Clear();
     particles_.Release();
     texts_.Release();
+    ui_.Release();
     for (Target* target : {&sceneTarget_, &resolveTarget_, &output_, &shadowTarget_})
         target->Release();
     if (instances_) glDeleteBuffers(1, &instances_);
@@ -180,6 +184,8 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     }
     if (!frame.hasCamera || !frame.meshes) {
         ClearOutput(frame);
+        if (frame.ui)
+            ui_.Draw(*frame.ui, OutputFramebuffer(), frame.outputWidth, frame.outputHeight, &stats);
         return stats;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -199,6 +205,9 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     texts_.Draw(frame, &stats);
     particles_.Draw(frame, &stats);
     Present(frame);
+    // After the scaling, at the output's resolution: text stays sharp at any render scale.
+    if (frame.ui)
+        ui_.Draw(*frame.ui, OutputFramebuffer(), frame.outputWidth, frame.outputHeight, &stats);
     glBindVertexArray(0);
     meshes_.DropStale(*frame.meshes);
     hasPicture_ = true;

@@ -11,8 +11,8 @@
 #include "engine/app/operations.h"
 #include "engine/resources/internal/field_codec.h"
 #include "engine/text/text_layout.h"
-#include "engine/ui/image.h"
 #include "engine/ui/ui_event.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine::internal {
 

@@ -18,6 +18,7 @@
 #include "game/level/wall.h"
 #include "game/sim/bot/driver.h"
 #include "game/sim/game_properties.h"
+#include "game/ui/ui_manager.h"
 
 namespace game::bot {
 
@@ -27,6 +28,7 @@ using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kBuildTimeout = 5.0;    // seconds of game time for a level build
+constexpr double kStartTimeout = 10.0;   // seconds of game time for the start-up to the menu
 constexpr double kLevelTimeout = 180.0;  // seconds of play before a stuck level is given up
 
 struct Outcome {
@@ -79,14 +81,26 @@ bool BotRun::BuildLevel(int stage) {
     manager.SetUpgradeSpeed(options_.upgradeSpeed);
     manager.SetUpgradeSize(options_.upgradeSize);
     manager.SetUpgradeWeight(options_.upgradeWeight);
-    engine::RoutineHandle build;
+    engine::RoutineHandle level;
     if (!started_) {
-        build = manager.StartRoutine(manager.Preload());
+        // The game's start-up builds the first level on its way to the main menu; the bot
+        // waits for the menu as a player would. A scene without screens has only the game flow
+        // controller's part of it.
         started_ = true;
+        const UIManager* screens = UIManager::Instance();
+        if (!screens || !screens->canvas) {
+            manager.StartRoutine(manager.Preload());
+        } else {
+            const double startBy = engine_->clock().time() + kStartTimeout;
+            while (!screens->startupDone()) {
+                if (engine_->clock().time() > startBy) return false;
+                Frame();
+            }
+        }
+    } else {
+        // Later stages are built like a transition does.
+        level = manager.StartRoutine(manager.LoadLevel());
     }
-    // Start-up begins the first build itself; later stages are built like a transition does.
-    engine::RoutineHandle level =
-        build.IsNull() ? manager.StartRoutine(manager.LoadLevel()) : engine::RoutineHandle{};
     const double until = engine_->clock().time() + kBuildTimeout;
     // Built once the level's ball has set itself up (its first frame after the skin swap).
     for (;;) {
@@ -109,8 +123,10 @@ Outcome BotRun::Play(int stage) {
     driver.Begin(root->object());
     outcome.propsTotal = static_cast<int>(ReadTrack(root->object()).props.size());
 
+    // As the main menu's play button does: the run starts and the in-level display shows.
     manager.IsGameplay = true;
     if (PlayerFollow* kicker = root->playerFollow.get()) kicker->StartRun();
+    if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::INGAME, 0.0f);
     const double start = engine_->clock().time();
     const uint64_t startFrame = engine_->clock().frameCount();
     while (!manager.lastReport) {

@@ -1,7 +1,7 @@
-// A picture: a sprite of the canvas's sprite table by name, or a shape drawn without textures
-// (rectangle with rounded corners, circle) in a colour or a vertical gradient, with an outline
-// and a drop shadow. A fill amount cuts it horizontally, vertically or radially (progress bars,
-// timers). Lengths are canvas units.
+// An image ("Image" in data files): a sprite of the canvas's sprite table by name, or a shape
+// drawn without textures (rectangle with rounded corners, circle) in a colour or a vertical
+// gradient, with an outline and a drop shadow. A fill amount cuts it horizontally, vertically or
+// radially (progress bars, timers). Lengths are canvas units.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 // radial ones from any edge's midpoint.
 enum class FillOrigin { Left, Right, Top, Bottom };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     std::string sprite;  // empty: the shape
     // Sprites: fitted into the rectangle keeping their aspect, or, sliced, stretched to it with

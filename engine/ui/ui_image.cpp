@@ -1,4 +1,4 @@
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ void AppendSliced(const FontAtlas& font, const Glyph& glyph, const glm::vec4& bo
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     if (std::isnan(amount)) {
         LogWarning("ui: image '" + object().name() +
                    "' refused a fill amount that is not a number");
@@ -58,7 +58,7 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
 
-UiFillMode Image::fillMode() const {
+UiFillMode UiImage::fillMode() const {
     const int origin = static_cast<int>(fillOrigin);  // left, right, top, bottom
     switch (fillMethod) {
         case FillMethod::None:
@@ -79,7 +79,7 @@ UiFillMode Image::fillMode() const {
     return UiFillMode::None;
 }
 
-void Image::AppendDraw(const UiDrawContext& context, UiDrawList& list) {
+void UiImage::AppendDraw(const UiDrawContext& context, UiDrawList& list) {
     if (sprite.empty()) {
         DrawShape(context, list);
     } else {
@@ -87,7 +87,7 @@ void Image::AppendDraw(const UiDrawContext& context, UiDrawList& list) {
     }
 }
 
-void Image::DrawShape(const UiDrawContext& context, UiDrawList& list) const {
+void UiImage::DrawShape(const UiDrawContext& context, UiDrawList& list) const {
     const UiRect rect = context.screenRect();
     if (rect.empty()) return;
     const float k = context.lengthScale();
@@ -114,7 +114,7 @@ void Image::DrawShape(const UiDrawContext& context, UiDrawList& list) const {
     list.AddShape(shape);
 }
 
-void Image::DrawSprite(const UiDrawContext& context, UiDrawList& list) {
+void UiImage::DrawSprite(const UiDrawContext& context, UiDrawList& list) {
     const SpriteTable* table = context.canvas ? context.canvas->sprites.get() : nullptr;
     const Sprite* found = table ? table->At(table->Find(sprite)) : nullptr;
     if (!found) {

@@ -1,0 +1,53 @@
+#include "game/ui/ui_gameplay.h"
+
+#include <string>
+
+#include "engine/scene/object.h"
+#include "game/core/game_manager.h"
+#include "game/level/player_follow.h"
+#include "game/ui/screen_feedback.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+void UIGameplay::OnStart() {
+    Wire(home, this, &UIGameplay::Home);
+    Wire(skipTutorial, this, &UIGameplay::SkipTutorial);
+}
+
+void UIGameplay::OnUpdate() {
+    GameManager* manager = GameManager::Instance();
+    engine::UiImage* bar = fill.get();
+    // The bar keeps its last value while the level is not being played.
+    if (manager && bar && manager->IsGameplay) bar->SetFillAmount(manager->Progress());
+}
+
+void UIGameplay::ShowTutorial(bool shown) {
+    if (engine::Object* group = ingame.get()) group->SetActive(!shown);
+    if (engine::Object* panel = tutorial.get()) panel->SetActive(shown);
+}
+
+void UIGameplay::EnableUI() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    ShowTutorial(manager->Tutorial());
+    if (engine::Label* label = lvl.get()) label->text = std::to_string(manager->Level());
+}
+
+void UIGameplay::Home() {
+    PressFeedback(SFX::ACCEPT);
+    if (UIManager* screens = UIManager::Instance()) screens->StartTransition(0.0f, false);
+}
+
+void UIGameplay::SkipTutorial() {
+    PressFeedback(SFX::ACCEPT);
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->IsGameplay = true;
+    LevelController* root = manager->LevelController.get();
+    if (PlayerFollow* kicker = root ? root->playerFollow.get() : nullptr) kicker->StartRun();
+    manager->SetTutorial(false);
+    ShowTutorial(false);
+}
+
+}  // namespace game

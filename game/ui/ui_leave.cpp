@@ -1,0 +1,36 @@
+#include "game/ui/ui_leave.h"
+
+#include "engine/app/engine.h"
+#include "game/ui/screen_feedback.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+void UILeave::OnStart() {
+    anim = object().GetComponent<engine::Animator>();
+    Wire(cancel, this, &UILeave::Cancel);
+    Wire(confirm, this, &UILeave::Confirm);
+}
+
+void UILeave::OnEnable() {
+    if (engine::Animator* animator = anim.get()) animator->SetEnabled(true);
+}
+
+void UILeave::Cancel() {
+    PressFeedback(SFX::DECLINE);
+    if (engine::Animator* animator = anim.get()) {
+        animator->SetEnabled(true);
+        animator->Play("Close");
+    }
+    if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::MENU, kCloseSeconds);
+}
+
+void UILeave::Confirm() {
+    engine().platform().Quit();
+}
+
+void UILeave::AnimationDone() {
+    if (engine::Animator* animator = anim.get()) animator->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The dialog that asks whether to leave the game (screen "Leave", state LEAVE), over the main
+// menu: confirming quits, cancelling plays "Close" and returns to the menu 0.33 s later. Its
+// animator runs from each showing until AnimationDone (bound in the template) switches it off.
+// PLACEHOLDER art: the dialog's look and its opening animation are still to be made.
+#pragma once
+
+#include "engine/animation/animator.h"
+#include "engine/scene/refs.h"
+#include "engine/ui/button.h"
+
+namespace game {
+
+class UILeave : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "UILeave";
+    static constexpr float kCloseSeconds = 0.33f;
+
+    engine::Ref<engine::Animator> anim;  // the dialog's own; taken when it first becomes active
+    engine::Ref<engine::Button> cancel;
+    engine::Ref<engine::Button> confirm;
+
+    // Closes the dialog and returns to the menu (also the back key while it is open).
+    void Cancel();
+    // Quits the application.
+    void Confirm();
+    // Switches the dialog's animator off.
+    void AnimationDone();
+
+protected:
+    void OnStart() override;
+    void OnEnable() override;
+};
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "game/ui/ui_transition.h"
+
+#include "engine/scene/object.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphic.h"
+#include "game/core/game_manager.h"
+#include "game/level/player_follow.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCloseSeconds = 0.3f;
+constexpr float kOpenSeconds = 0.3f;
+constexpr float kLogoInSeconds = 0.2f;
+constexpr float kLogoOutSeconds = 0.3f;
+constexpr float kLogoPunch = 0.4f;
+constexpr int kLogoVibrato = 10;
+constexpr float kStepSeconds = 0.1f;
+constexpr float kTreasureCoverSeconds = 0.5f;
+
+void SwitchScreens(UISTATE state) {
+    if (UIManager* screens = UIManager::Instance()) screens->UIState(state, 0.0f);
+}
+
+}  // namespace
+
+void UITransition::StartTransition(bool retry, float delay) {
+    StartRoutine(_StartTransition(delay, retry));
+}
+
+void UITransition::StartTransition(UISTATE state) {
+    StartRoutine(_StartTransition(state));
+}
+
+void UITransition::StartTransitionTreasure(UISTATE state) {
+    StartRoutine(_StartTransitionTreasure(state));
+}
+
+void UITransition::FadeLogo(float alpha, float seconds) {
+    engine::UiImage* image = logo.get();
+    if (!image) return;
+    // The logo is its picture and whatever the template puts under it (its caption).
+    for (engine::Graphic* graphic : image->object().GetComponentsInChildren<engine::Graphic>(true))
+        engine::tween::AlphaTo(*graphic, alpha, seconds).SetRealTime(true);
+}
+
+void UITransition::Close() {
+    engine::UiImage* cover = background.get();
+    if (!cover) return;
+    engine::Object& shape = cover->object();
+    // An earlier transition's opening (and its completion) is dropped.
+    engine::tween::Kill(shape);
+    shape.transform().localScale = glm::vec3(kOpenScale);
+    engine::Ref<UITransition> self = this;
+    engine::tween::ScaleTo(shape, kClosedScale, kCloseSeconds).SetRealTime(true).OnComplete([self] {
+        UITransition* transition = self.get();
+        engine::UiImage* image = transition ? transition->logo.get() : nullptr;
+        if (!image) return;
+        transition->FadeLogo(1.0f, kLogoInSeconds);
+        engine::tween::PunchScale(image->object(), glm::vec3(kLogoPunch), kLogoInSeconds,
+                                  kLogoVibrato, 1.0f)
+            .SetRealTime(true);
+    });
+}
+
+void UITransition::Open(std::function<void()> then) {
+    engine::UiImage* cover = background.get();
+    if (!cover) {
+        if (then) then();
+        return;
+    }
+    engine::tween::ScaleTo(cover->object(), kOpenScale, kOpenSeconds)
+        .SetRealTime(true)
+        .OnComplete(std::move(then));
+}
+
+std::function<void()> UITransition::HideWhenOpen(std::function<void()> extra) {
+    engine::ObjectRef cover = object();
+    return [cover, extra = std::move(extra)] {
+        if (engine::Object* shown = cover.get()) shown->SetActive(false);
+        if (extra) extra();
+    };
+}
+
+engine::Routine UITransition::_StartTransition(float delay, bool retry) {
+    co_await engine::WaitRealSeconds(delay);
+    Close();
+    co_await engine::WaitRealSeconds(kCloseSeconds);
+    if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+    SwitchScreens(retry ? UISTATE::INGAME : UISTATE::MENU);
+    co_await engine::WaitRealSeconds(kStepSeconds);
+    FadeLogo(0.0f, kLogoOutSeconds);
+    co_await engine::WaitRealSeconds(kStepSeconds);
+    std::function<void()> startRun;
+    if (retry) {
+        // The rebuilt level starts at once, without the main menu.
+        startRun = [] {
+            GameManager* manager = GameManager::Instance();
+            if (!manager) return;
+            LevelController* level = manager->LevelController.get();
+            if (PlayerFollow* kicker = level ? level->playerFollow.get() : nullptr)
+                kicker->StartRun();
+            manager->IsGameplay = true;
+        };
+    }
+    Open(HideWhenOpen(std::move(startRun)));
+}
+
+engine::Routine UITransition::_StartTransition(UISTATE) {
+    Close();
+    co_await engine::WaitRealSeconds(kCloseSeconds);
+    if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+    SwitchScreens(UISTATE::INGAME);
+    co_await engine::WaitRealSeconds(kStepSeconds);
+    FadeLogo(0.0f, kLogoOutSeconds);
+    Open(HideWhenOpen());
+}
+
+engine::Routine UITransition::_StartTransitionTreasure(UISTATE state) {
+    Close();
+    co_await engine::WaitRealSeconds(kTreasureCoverSeconds);
+    SwitchScreens(state);
+    FadeLogo(0.0f, kLogoOutSeconds);
+    Open(HideWhenOpen());
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// The full-screen cover drawn while the level is torn down and built again: the background
+// closes over the screen (its scale from 6, open, to 0.7, closed), the logo comes in, the level
+// is rebuilt behind the cover, the screen state is switched, and the cover opens again. Every
+// tween here runs in real time and every wait counts real seconds, so a transition also runs
+// while the game is paused. The screen controller activates the cover and starts a transition;
+// each transition deactivates the cover once the screen is open again.
+//
+// From the request: covered after 0.3 s, rebuilt as soon as the level build allows, open again
+// 0.5 s after the build ends. A transition must not be asked for while another runs.
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/refs.h"
+#include "engine/ui/ui_image.h"
+#include "game/ui/ui_state.h"
+
+namespace game {
+
+class UITransition : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "UITransition";
+    static constexpr float kOpenScale = 6.0f;
+    static constexpr float kClosedScale = 0.7f;
+
+    engine::Ref<engine::UiImage> background;  // the covering shape: only its scale is animated
+    engine::Ref<engine::UiImage> logo;        // shown while covered: its alpha and scale animate
+
+    // Starts the main transition: rebuild, then the menu (or straight into play for a retry).
+    void StartTransition(bool retry, float delay);
+    // The shorter variants: rebuild and play; or no rebuild, just switch to `state`.
+    void StartTransition(UISTATE state);
+    void StartTransitionTreasure(UISTATE state);
+
+    // The routines behind them (the screen controller starts the first one itself).
+    engine::Routine _StartTransition(float delay, bool retry);
+    engine::Routine _StartTransition(UISTATE state);
+    engine::Routine _StartTransitionTreasure(UISTATE state);
+
+private:
+    // The background shrinks over the screen, then the logo fades in with a punch.
+    void Close();
+    // The background grows off the screen; `then` runs when it has.
+    void Open(std::function<void()> then);
+    void FadeLogo(float alpha, float seconds);
+    // Deactivates the cover once it is open (after `extra`, for the retry's run start).
+    std::function<void()> HideWhenOpen(std::function<void()> extra = {});
+};
+
+}  // namespace game
