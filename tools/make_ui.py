@@ -300,8 +300,10 @@ def dialog(name, screen_component, title, size, children, animations=PANEL_ANIM)
     body = [text("Title", title, at((0.5, 0), (0, 60), (size[0] - 80, 120), pivot=(0.5, 0)),
                  TITLE, INK, outline=False)]
     body.extend(children)
+    # Transparent until "Open" starts: an animator's first state begins on the frame after
+    # the dialog is first shown.
     return node(name, fill(), image(DIM),
-                comp("CanvasGroup"),
+                comp("CanvasGroup", alpha=0),
                 comp("Animator", animations=animations, realTime=True),
                 screen_component,
                 children=[panel("Panel", at((0.5, 0.45), (0, 0), size), body)])

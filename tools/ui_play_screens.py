@@ -142,8 +142,8 @@ def leave_anim():
     """The dialog's pop-in and its close; at the end of the pop-in the dialog switches its
     animator off until cancelling plays the close."""
     anim = panel_anim()
-    opening = anim["states"]["Open"]
-    opening["events"] = [{"time": 0.3, "call": "UILeave.AnimationDone"}]
+    # A little after the last key, so the pose it leaves is the finished one.
+    anim["states"]["Open"]["events"] = [{"time": 0.34, "call": "UILeave.AnimationDone"}]
     return anim
 
 
