@@ -24,6 +24,7 @@ TREASURE_PICTURES = [f"ball{skin}" for skin in range(1, 6)]
 FLYING_COINS = 6
 SOFT_RED = [0.96, 0.42, 0.45, 1]  # the lose headline: a softer red than the decline buttons
 MUTED = [0.4, 0.45, 0.6, 1]       # captions on white panels
+BAR_BACK = [0.05, 0.1, 0.25, 0.7]  # a bar's empty part over a busy picture
 # Where the win screen leaves room for the treasure model. The camera keeps its horizontal
 # view whatever the screen's shape, so the model sits a fixed number of canvas units below the
 # middle of the screen; the content's anchor at CENTRE_Y is the screen's middle (the content is
@@ -181,13 +182,14 @@ def treasure_progress(prefix, y):
     """The bar of wins towards the next treasure skin: the bar's object is the group, with
     the caption, the skin's picture at its left end and the percent on it."""
     return node("Treasure", at((0.5, y), (40, 0), (560, 64)),
-                image(TRACK, cornerRadius=32, raycastTarget=False), children=[
-        node("Fill", fill((8, 8, 8, 8)),
+                image(BAR_BACK, cornerRadius=32, outlineWidth=5, outlineColor=WHITE,
+                      raycastTarget=False), children=[
+        node("Fill", fill((9, 9, 9, 9)),
              image(GREEN, f"{prefix}Fill", gradient=True, colorBottom=shade(GREEN, 0.8),
                    cornerRadius=24, fillMethod="horizontal", fillOrigin="left", fillAmount=0,
                    raycastTarget=False)),
         text("Percent", "0%", fill((0, 0, 0, 4)), SMALL, ident=f"{prefix}Percent"),
-        text("Caption", "NEXT SKIN", at((0, 0), (40, -12), (400, 56), pivot=(0, 1)), SMALL,
+        text("Caption", "NEXT SKIN", at((0, 0), (40, -10), (400, 56), pivot=(0, 1)), SMALL,
              align="left"),
         node("Skin", at((0, 0.5), (-40, 0), (150, 150), pivot=(0.5, 0.5)),
              image(WHITE, shape="circle", shadowColor=[0.03, 0.06, 0.2, 0.35],
@@ -224,11 +226,15 @@ def treasure_panel():
     ribbon under it. The panel's own controls go in here too."""
     ring = MODEL_SIZE + 60
     return node("TreasurePanel", fill(), ident="treasurePanel", active=False, children=[
+        # Rings only: anything filled here would be drawn over the model.
+        node("Halo", at((0.5, CENTRE_Y), (0, MODEL_BELOW_CENTRE), (ring + 44, ring + 44),
+                        pivot=(0.5, 0.5)),
+             image([0, 0, 0, 0], shape="circle", outlineWidth=8, outlineColor=[1, 1, 1, 0.7],
+                   raycastTarget=False)),
         node("Ring", at((0.5, CENTRE_Y), (0, MODEL_BELOW_CENTRE), (ring, ring),
                         pivot=(0.5, 0.5)),
              image([0, 0, 0, 0], shape="circle", outlineWidth=18, outlineColor=GOLD,
-                   shadowColor=[1.0, 0.85, 0.3, 0.45], shadowOffset=[0, 0],
-                   shadowSoftness=40, raycastTarget=False)),
+                   raycastTarget=False)),
         node("Ribbon", at((0.5, CENTRE_Y), (0, MODEL_BELOW_CENTRE + ring / 2 - 10), (600, 110),
                           pivot=(0.5, 0.5)),
              image(ORANGE, cornerRadius=40, gradient=True, colorBottom=shade(ORANGE, 0.86),
@@ -250,11 +256,11 @@ def win():
             top_bar(f"{prefix}Coins", coin_icon_id=f"{prefix}CoinIcon"),
             stars(0.175),
             headline("LEVEL COMPLETE!", GREEN, 0.175),
-            reward_panel(prefix, 0.315),
-            treasure_progress(prefix, 0.44),
+            reward_panel(prefix, 0.305),
+            treasure_progress(prefix, 0.455),
             treasure_panel(),
             button("Continue", "CONTINUE", (0.5, 0.91), style=MAIN, ident=f"{prefix}Continue"),
-            flying_coins(prefix, 0.315),
+            flying_coins(prefix, 0.305),
         ])
 
 

@@ -66,7 +66,14 @@ engine::Routine UIWin::FillText() {
         co_await engine::WaitSeconds(kCountUpStepSeconds);
     }
     co_await engine::NextPhysicsStep();
-    if (engine::Button* button = cont.get()) SetShown(&button->object(), true);
+    if (engine::Button* button = cont.get()) {
+        // It pops in rather than appearing from nowhere.
+        engine::Object& shown = button->object();
+        SetShown(&shown, true);
+        shown.transform().localScale = glm::vec3(kContinuePopFrom, kContinuePopFrom, 1.0f);
+        engine::tween::ScaleTo(shown, glm::vec3(1.0f), kContinuePopSeconds)
+            .SetEase(engine::Ease::OutBack);
+    }
     manager = GameManager::Instance();
     if (manager && manager->WinLevel() % kWinsPerTreasure == 0) SetShown(getSkin.get(), true);
 }

@@ -19,6 +19,8 @@ public:
     static constexpr int kCountUpSteps = 20;
     static constexpr float kCountUpStepSeconds = 0.05f;  // scaled; with the bar's 1 s tween
     static constexpr float kBarSeconds = 1.0f;
+    static constexpr float kContinuePopFrom = 0.6f;  // its scale when it comes back
+    static constexpr float kContinuePopSeconds = 0.25f;
 
     engine::Ref<engine::Animator> anim;  // the screen's own; taken when it first becomes active
     engine::ObjectRef getSkin;           // the treasure panel, shown when a cycle completes
