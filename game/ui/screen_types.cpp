@@ -2,16 +2,13 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
-#include "game/ui/ui_gameplay.h"
-#include "game/ui/ui_leave.h"
+#include "game/ui/play_screen_types.h"
 #include "game/ui/ui_loading.h"
-#include "game/ui/ui_lose.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_menu.h"
 #include "game/ui/ui_settings.h"
 #include "game/ui/ui_shop.h"
 #include "game/ui/ui_transition.h"
-#include "game/ui/ui_win.h"
 
 namespace game {
 
@@ -34,25 +31,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Field("settings", &UIMenu::settings)
         .Field("play", &UIMenu::play)
         .Field("shop", &UIMenu::shop);
-    registry.Register<UIGameplay>("UIGameplay")
-        .Field("home", &UIGameplay::home)
-        .Field("skipTutorial", &UIGameplay::skipTutorial)
-        .Field("fill", &UIGameplay::fill)
-        .Field("lvl", &UIGameplay::lvl)
-        .Field("ingame", &UIGameplay::ingame)
-        .Field("tutorial", &UIGameplay::tutorial);
-    registry.Register<UILeave>("UILeave")
-        .Field("cancel", &UILeave::cancel)
-        .Field("confirm", &UILeave::confirm);
-    registry.Register<UIWin>("UIWin")
-        .Field("playerCoin", &UIWin::playerCoin)
-        .Field("reward", &UIWin::reward)
-        .Field("cont", &UIWin::cont);
-    registry.Register<UILose>("UILose")
-        .Field("reward", &UILose::reward)
-        .Field("playerCoin", &UILose::playerCoin)
-        .Field("cont", &UILose::cont)
-        .Field("retry", &UILose::retry);
     registry.Register<UIShop>("UIShop")
         .Field("backHome", &UIShop::backHome)
         .Field("money", &UIShop::money);
@@ -74,9 +52,6 @@ void RegisterOperations(engine::Operations& operations) {
         static_cast<void (UITransition::*)(bool, float)>(&UITransition::StartTransition));
     operations.RegisterMethod("UITransition.StartTransitionTreasure",
                               &UITransition::StartTransitionTreasure);
-    operations.RegisterMethod("UILeave.Cancel", &UILeave::Cancel);
-    operations.RegisterMethod("UILeave.Confirm", &UILeave::Confirm);
-    operations.RegisterMethod("UILeave.AnimationDone", &UILeave::AnimationDone);
     operations.RegisterMethod("UISettings.Accept", &UISettings::Accept);
     operations.RegisterMethod("UISettings.DisableUI", &UISettings::DisableUI);
 }
@@ -86,6 +61,7 @@ void RegisterOperations(engine::Operations& operations) {
 void RegisterScreenTypes() {
     RegisterComponents(engine::ComponentRegistry::Global());
     RegisterOperations(engine::Operations::Global());
+    RegisterPlayScreenTypes();
 }
 
 }  // namespace game
