@@ -25,7 +25,7 @@ void ResultFields(engine::TypeBuilder<Screen> type) {
         .Field("coinObj", &Screen::coinObj);
 }
 
-void RegisterComponents(engine::ComponentRegistry& registry) {
+void RegisterPlayScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIGameplay>("UIGameplay")
         .Field("home", &UIGameplay::home)
         .Field("skipTutorial", &UIGameplay::skipTutorial)
@@ -42,7 +42,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     ResultFields(registry.Register<UILose>("UILose").Field("retry", &UILose::retry));
 }
 
-void RegisterOperations(engine::Operations& operations) {
+void RegisterPlayScreenOperations(engine::Operations& operations) {
     operations.RegisterMethod("UIGameplay.EnableUI", &UIGameplay::EnableUI);
     operations.RegisterMethod("UILeave.Cancel", &UILeave::Cancel);
     operations.RegisterMethod("UILeave.Confirm", &UILeave::Confirm);
@@ -54,8 +54,8 @@ void RegisterOperations(engine::Operations& operations) {
 }  // namespace
 
 void RegisterPlayScreenTypes() {
-    RegisterComponents(engine::ComponentRegistry::Global());
-    RegisterOperations(engine::Operations::Global());
+    RegisterPlayScreenComponents(engine::ComponentRegistry::Global());
+    RegisterPlayScreenOperations(engine::Operations::Global());
 }
 
 }  // namespace game

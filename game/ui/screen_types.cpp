@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-void RegisterComponents(engine::ComponentRegistry& registry) {
+void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager")
         .Field("canvas", &UIManager::canvas)
         .Field("loadingScreen", &UIManager::loadingScreen)
@@ -39,7 +39,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Field("accept", &UISettings::accept);
 }
 
-void RegisterOperations(engine::Operations& operations) {
+void RegisterScreenOperations(engine::Operations& operations) {
     operations.RegisterMethod("UIManager.Init", &UIManager::Init);
     operations.RegisterMethod("UIManager.UIState", &UIManager::UIState);
     operations.RegisterMethod("UIManager.StartTransition", &UIManager::StartTransition);
@@ -59,8 +59,8 @@ void RegisterOperations(engine::Operations& operations) {
 }  // namespace
 
 void RegisterScreenTypes() {
-    RegisterComponents(engine::ComponentRegistry::Global());
-    RegisterOperations(engine::Operations::Global());
+    RegisterScreenComponents(engine::ComponentRegistry::Global());
+    RegisterScreenOperations(engine::Operations::Global());
     RegisterPlayScreenTypes();
 }
 
