@@ -180,14 +180,17 @@ export class GamePage {
     return {path, rect: state.controls[path]};
   }
 
-  // A finger's tap on the control's centre once its screen has come in (the control stands
-  // still from one frame to the next), held for a frame as a real tap is.
+  // A finger's tap on the control's centre once its screen has come in (the centre stands
+  // still from one frame to the next; a button that pulses in place keeps its centre), held for
+  // a frame as a real tap is.
   async tap(screen, name) {
     let last = null;
     let settled = null;
+    const centre = (rect) => [rect.x + rect.width / 2, rect.y + rect.height / 2];
+    const near = (a, b) => Math.abs(a[0] - b[0]) < 1 && Math.abs(a[1] - b[1]) < 1;
     await this.waitFor((s) => {
       const found = GamePage.control(s, screen, name);
-      const same = found && last && JSON.stringify(found.rect) === JSON.stringify(last.rect) &&
+      const same = found && last && near(centre(found.rect), centre(last.rect)) &&
                    s.frame > last.frame;
       if (found && (!last || s.frame > last.frame)) last = {...found, frame: s.frame};
       if (!found) last = null;
