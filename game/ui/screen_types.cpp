@@ -2,14 +2,12 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "game/ui/menu_types.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_leave.h"
 #include "game/ui/ui_loading.h"
 #include "game/ui/ui_lose.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_menu.h"
-#include "game/ui/ui_settings.h"
-#include "game/ui/ui_shop.h"
 #include "game/ui/ui_transition.h"
 #include "game/ui/ui_win.h"
 
@@ -28,12 +26,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UITransition>("UITransition")
         .Field("background", &UITransition::background)
         .Field("logo", &UITransition::logo);
-    registry.Register<UIMenu>("UIMenu")
-        .Field("money", &UIMenu::money)
-        .Field("level", &UIMenu::level)
-        .Field("settings", &UIMenu::settings)
-        .Field("play", &UIMenu::play)
-        .Field("shop", &UIMenu::shop);
     registry.Register<UIGameplay>("UIGameplay")
         .Field("home", &UIGameplay::home)
         .Field("skipTutorial", &UIGameplay::skipTutorial)
@@ -47,18 +39,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIWin>("UIWin")
         .Field("playerCoin", &UIWin::playerCoin)
         .Field("reward", &UIWin::reward)
-        .Field("cont", &UIWin::cont);
+        .Field("cont", &UIWin::cont)
+        .Field("getSkin", &UIWin::getSkin);
     registry.Register<UILose>("UILose")
         .Field("reward", &UILose::reward)
         .Field("playerCoin", &UILose::playerCoin)
         .Field("cont", &UILose::cont)
         .Field("retry", &UILose::retry);
-    registry.Register<UIShop>("UIShop")
-        .Field("backHome", &UIShop::backHome)
-        .Field("money", &UIShop::money);
-    registry.Register<UISettings>("UISettings")
-        .Field("anim", &UISettings::anim)
-        .Field("accept", &UISettings::accept);
 }
 
 void RegisterOperations(engine::Operations& operations) {
@@ -77,8 +64,6 @@ void RegisterOperations(engine::Operations& operations) {
     operations.RegisterMethod("UILeave.Cancel", &UILeave::Cancel);
     operations.RegisterMethod("UILeave.Confirm", &UILeave::Confirm);
     operations.RegisterMethod("UILeave.AnimationDone", &UILeave::AnimationDone);
-    operations.RegisterMethod("UISettings.Accept", &UISettings::Accept);
-    operations.RegisterMethod("UISettings.DisableUI", &UISettings::DisableUI);
 }
 
 }  // namespace
@@ -86,6 +71,7 @@ void RegisterOperations(engine::Operations& operations) {
 void RegisterScreenTypes() {
     RegisterComponents(engine::ComponentRegistry::Global());
     RegisterOperations(engine::Operations::Global());
+    RegisterMenuScreenTypes();
 }
 
 }  // namespace game

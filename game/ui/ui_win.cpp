@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/object.h"
 #include "game/core/chronos.h"
 #include "game/core/game_manager.h"
 #include "game/ui/screen_feedback.h"
@@ -32,6 +33,17 @@ void UIWin::EnableUI() {
     if (engine::Label* label = playerCoin.get()) label->text = std::to_string(manager->Money());
     if (engine::Label* label = reward.get())
         label->text = "<sprite=0> " + std::to_string(manager->TempMoney);
+    if (engine::Object* panel = getSkin.get()) panel->SetActive(false);
+    if (manager->TreasureSkin() < 5) StartRoutine(OfferTreasure());
+}
+
+engine::Routine UIWin::OfferTreasure() {
+    // The finish flow counts the win a second after it showed this screen.
+    co_await engine::WaitSeconds(1.0);
+    co_await engine::NextPhysicsStep();
+    const GameManager* manager = GameManager::Instance();
+    engine::Object* panel = getSkin.get();
+    if (manager && panel && manager->WinLevel() % 5 == 0) panel->SetActive(true);
 }
 
 void UIWin::Continue() {

@@ -1,7 +1,7 @@
 // The win screen (screen "Win", state WIN): the reward and the player's coins, and continue to
-// the next level. PLACEHOLDER: the treasure progress, the flying coins and the treasure panel are
-// still to be built; continue credits the reward at once and starts the transition a second
-// later with input blocked meanwhile.
+// the next level. PLACEHOLDER: the treasure progress and the flying coins are still to be built;
+// continue credits the reward at once and starts the transition a second later with input
+// blocked meanwhile. Every fifth win the treasure panel comes up a second after the screen.
 #pragma once
 
 #include "engine/scene/refs.h"
@@ -17,6 +17,7 @@ public:
     engine::Ref<engine::Label> playerCoin;
     engine::Ref<engine::Label> reward;
     engine::Ref<engine::Button> cont;
+    engine::ObjectRef getSkin;  // the treasure panel, offered on every fifth win
 
     // Fills the screen from the finished level; the screen controller calls it on every WIN.
     void EnableUI();
@@ -26,6 +27,8 @@ protected:
 
 private:
     void Continue();
+    // Shows the treasure panel once the level count has moved on, if this win completed a cycle.
+    engine::Routine OfferTreasure();
 };
 
 // Shared by the two result screens: credits TempMoney, blocks input and asks for the transition
