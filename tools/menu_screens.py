@@ -109,8 +109,8 @@ def skin_picture(name, look, place):
 
 # --- the main menu -------------------------------------------------------------------------
 
-MENU_TITLE_Y = 0.17   # of the content's height: the title's centre
-PLAY_Y = 0.55         # the play button's centre (a pointer halfway down the screen finds it)
+MENU_TITLE_Y = 0.16   # of the content's height: the title's centre
+PLAY_Y = 0.56         # the play button's centre (a pointer halfway down the screen finds it)
 SKINS_Y = 0.67
 CARD_SIZE = (300, 290)   # low enough that the ball on the track shows above the cards
 
