@@ -600,6 +600,7 @@ def all_files():
     files[ANIM_DIR / "Panel.anim"] = render(panel_anim())
     files[ANIM_DIR / "Loading.anim"] = render(loading_anim())
     files[ANIM_DIR / "Pause.anim"] = render(menu_screens.pause_anim())
+    files[ANIM_DIR / "Shop.anim"] = render(menu_screens.shop_anim())
     return files
 
 

@@ -27,6 +27,7 @@ from make_ui import (ACTION, BLUE, BODY, BUTTON, COUNTER, DECLINE, GOLD, GREEN, 
 
 LOOKS = Path(__file__).resolve().parent.parent / "assets" / "Prefabs" / "Skins" / "Looks.json"
 PAUSE_ANIM = "Prefabs/UI/Anim/Pause"
+SHOP_ANIM = "Prefabs/UI/Anim/Shop"
 
 MUTED = [0.4, 0.45, 0.6, 1]          # secondary text on white cards
 SHOP_BACK = [0.15, 0.17, 0.42, 1]    # the shop's backdrop around its window
@@ -111,7 +112,7 @@ def skin_picture(name, look, place):
 
 MENU_TITLE_Y = 0.16   # of the content's height: the title's centre
 PLAY_Y = 0.56         # the play button's centre (a pointer halfway down the screen finds it)
-SKINS_Y = 0.67
+SKINS_Y = 0.685
 CARD_SIZE = (300, 290)   # low enough that the ball on the track shows above the cards
 
 UPGRADES = [("Speed", "speed", -0.3, BLUE), ("Size", "size", 0, ORANGE),
@@ -248,11 +249,13 @@ def shop():
                  image([0, 0, 0, 0], shape="circle", outlineWidth=16, outlineColor=WHITE,
                        shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, 10], shadowSoftness=16,
                        raycastTarget=False))
-    grid = panel("Grid", at((0.5, 0.5), (0, 447), GRID_SIZE),
+    grid = panel("Grid", at((0.5, 0.5), (0, 470), GRID_SIZE),
                  [cell_looks()] + [skin_cell(look) for look in skins])
     grid["components"].append(comp("ToggleGroup", "skinGroup"))
     root = screen(
         "Shop",
+        comp("CanvasGroup"),
+        comp("Animator", animations=SHOP_ANIM, realTime=True),
         comp("UIShop", backHome=ref("shopHome"), desc=ref("shopDesc"), money=ref("shopMoney"),
              toggleGroup=ref("skinGroup"),
              skinSpr=[ref("lookUnlocked"), ref("lookSelected"), ref("lookLocked")],
@@ -260,7 +263,7 @@ def shop():
         content=[
             top_bar("shopMoney", home_id="shopHome"),
             text("Title", "SKINS", at((0.5, 0.5), (0, -620), (800, 130)), TITLE),
-            text("Description", "WIN LEVELS TO UNLOCK SKINS", at((0.5, 0.5), (0, 10), (960, 80)),
+            text("Description", "WIN LEVELS TO UNLOCK SKINS", at((0.5, 0.5), (0, 50), (960, 80)),
                  BODY, ident="shopDesc"),
             grid,
         ])
@@ -400,5 +403,18 @@ def pause_anim():
                       key(0.25, [0, 0, 1])]},
             {"path": "", "property": "Image.alpha",
              "keys": [key(0, 0.6, "in"), key(0.25, 0.25)]},
+        ]},
+    }}
+
+
+def shop_anim():
+    """The shop fades in and its grid of cells pops up with a slight overshoot."""
+    return {"default": "Open", "states": {
+        "Open": {"tracks": [
+            {"path": "Safe/Content/Grid", "property": "scale",
+             "keys": [key(0, [0.8, 0.8, 1], "out"), key(0.2, [1.04, 1.04, 1], "in-out"),
+                      key(0.32, [1, 1, 1])]},
+            {"path": "", "property": "CanvasGroup.alpha",
+             "keys": [key(0, 0, "out"), key(0.15, 1)]},
         ]},
     }}

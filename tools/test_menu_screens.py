@@ -80,6 +80,21 @@ class TheMenuKeepsTheWindowClear(unittest.TestCase):
             self.assertGreater(top(rect(play), content), window + edge, height)
 
 
+class TheShopsWordsStayOffItsWindow(unittest.TestCase):
+    def test_the_title_is_above_it_and_the_description_below_it_above_the_cells(self):
+        shop = menu_screens.shop()
+        title, desc, grid = (rect(find(shop, name)) for name in ("Title", "Description", "Grid"))
+        edge = menu_screens.WINDOW_RADIUS + 14
+        for height in PHONE_HEIGHTS:
+            content = 0.92 * height
+            window = height / 2 - menu_screens.WINDOW_RISE
+            self.assertLess(top(title, content) + title["sizeDelta"][1], window - edge, height)
+            self.assertGreater(top(desc, content), window + edge, height)
+            self.assertGreater(top(grid, content), top(desc, content) + desc["sizeDelta"][1],
+                               height)
+            self.assertLess(top(grid, content) + grid["sizeDelta"][1], content, height)
+
+
 def top(place, content):
     """The top edge of a fixed-size rect anchored at one point of the content."""
     return (place["anchorMin"][1] * content + place["anchoredPosition"][1] -

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/resources/template.h"
+#include "engine/ui/button.h"
 #include "game/level/audio_manager.h"
 #include "game/ui/ui_pause.h"
 #include "tests/game/menus_fixture.h"
@@ -208,6 +209,23 @@ TEST_F(PauseTest, OpensOverALevelInPlayOnlyAndStopsTheClock) {
     // Below the transition's cover and the input blocker.
     EXPECT_LT(pause.object().siblingIndex(), screens().transition->siblingIndex());
     EXPECT_LT(pause.object().siblingIndex(), screens().raycast->siblingIndex());
+}
+
+TEST_F(PauseTest, AButtonBoundToItsOperationByNameOpensIt) {
+    // As the in-level display's pause button calls it.
+    StartPlaying();
+    const char* const text =
+        R"({"name": "PauseButton", "components": [{"type": "Button", "id": "b",
+            "fields": {"onClick": [{"operation": "UIPause.Open"}]}}]})";
+    std::string error;
+    auto made =
+        engine::Template::FromJson(nlohmann::json::parse(text), engine().resources(), &error);
+    ASSERT_NE(made, nullptr) << error;
+    engine::Object* button = made->Instantiate(scene(), screens().gameplay.get());
+    button->GetComponent<engine::Button>()->onClick.Invoke(scene());
+    ASSERT_NE(UIPause::Shown(), nullptr);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
 TEST_F(PauseTest, ResumeCountsThreeTwoOneInRealTimeThenPlaysOn) {
