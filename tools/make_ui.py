@@ -248,11 +248,12 @@ def pill(name, place, children, ident=None):
                 children=children, ident=ident)
 
 
-def coin_counter(value_id, start="0"):
-    """Top right: a coin and the player's coins."""
+def coin_counter(value_id, start="0", icon_id=None):
+    """Top right: a coin and the player's coins; `icon_id` names the coin's object (where
+    flying coins land)."""
     return pill("Coins", at((1, 0), (-30, BAR_TOP), (330, BAR_HEIGHT), pivot=(1, 0)), [
         node("Coin", at((0, 0.5), (55, 0), (110, 110), pivot=(0.5, 0.5)),
-             image(sprite="coin", raycastTarget=False)),
+             image(sprite="coin", raycastTarget=False), ident=icon_id),
         text("Value", start, fill((110, 0, 28, 0)), COUNTER, ident=value_id, align="right"),
     ])
 
@@ -264,7 +265,7 @@ def level_indicator(value_id, start="Lvl 1"):
     ])
 
 
-def top_bar(coins_id=None, level_id=None, gear_id=None, home_id=None):
+def top_bar(coins_id=None, level_id=None, gear_id=None, home_id=None, coin_icon_id=None):
     """The coin counter, the level indicator and the gear (or a home button) top left."""
     children = []
     corner = (30 + 70, BAR_TOP + BAR_HEIGHT / 2)  # a 140 button's centre, level with the pills
@@ -277,7 +278,7 @@ def top_bar(coins_id=None, level_id=None, gear_id=None, home_id=None):
     if level_id:
         children.append(level_indicator(level_id))
     if coins_id:
-        children.append(coin_counter(coins_id))
+        children.append(coin_counter(coins_id, icon_id=coin_icon_id))
     return node("TopBar", span((0, 0), (1, 0), size=(0, 210), pivot=(0.5, 0)),
                 children=children)
 
@@ -293,14 +294,17 @@ def panel(name, place, children=(), color=WHITE, ident=None):
                 children=children, ident=ident)
 
 
-def dialog(name, screen_component, title, size, children):
-    """A dimmed screen with a panel that pops in; the root carries the panel animations."""
+def dialog(name, screen_component, title, size, children, animations=PANEL_ANIM):
+    """A dimmed screen with a panel that pops in; the root carries the panel animations (a
+    set of its own must have the same two states)."""
     body = [text("Title", title, at((0.5, 0), (0, 60), (size[0] - 80, 120), pivot=(0.5, 0)),
                  TITLE, INK, outline=False)]
     body.extend(children)
+    # Transparent until "Open" starts: an animator's first state begins on the frame after
+    # the dialog is first shown.
     return node(name, fill(), image(DIM),
-                comp("CanvasGroup"),
-                comp("Animator", animations=PANEL_ANIM, realTime=True),
+                comp("CanvasGroup", alpha=0),
+                comp("Animator", animations=animations, realTime=True),
                 screen_component,
                 children=[panel("Panel", at((0.5, 0.45), (0, 0), size), body)])
 
@@ -440,33 +444,6 @@ def raycast():
     return blocker("Raycast")
 
 
-def gameplay():
-    return screen(
-        "Gameplay",
-        comp("UIGameplay", home=ref("home"), skipTutorial=ref("skip"), fill=ref("progress"),
-             lvl=ref("levelNumber"), ingame=obj("ingame"), tutorial=obj("tutorialPanel")),
-        content=[
-            node("InGame", fill(), ident="ingame", children=[
-                icon_button("Home", "home", (0, 0), (100, BAR_TOP + BAR_HEIGHT / 2), 140, "home",
-                            pivot=(0.5, 0.5)),
-                fill_bar("Progress", at((0.5, 0), (0, 60), (560, 56), pivot=(0.5, 0)),
-                         "progress"),
-                node("Level", at((0.5, 0), (0, 130), (300, 90), pivot=(0.5, 0)), children=[
-                    text("Caption", "LEVEL", fill((0, 0, 150, 0)), COUNTER, align="right"),
-                    text("Number", "1", fill((160, 0, 0, 0)), COUNTER, align="left",
-                         ident="levelNumber"),
-                ]),
-            ]),
-            node("TutorialPanel", fill(), ident="tutorialPanel", active=False, children=[
-                text("Hint", "HOLD & DRAG TO STEER", at((0.5, 0.42), (0, 0), (980, 120)),
-                     TITLE),
-                node("Finger", at((0.5, 0.56), (0, 0), (200, 200)),
-                     image(sprite="finger", raycastTarget=False)),
-                button("Start", "TAP TO START", (0.5, 0.78), style=MAIN, ident="skip"),
-            ]),
-        ])
-
-
 def tutorial():
     return screen("Tutorial", content=[
         node("Drag", at((0.5, 0.6), (0, 0), (240, 240)), image(sprite="drag",
@@ -474,60 +451,6 @@ def tutorial():
         text("Hint", "DRAG TO STEER", at((0.5, 0.7), (0, 0), (900, 110)), TITLE,
              raycastTarget=False),
     ])
-
-
-def leave():
-    buttons = [
-        text("Question", "Leave the game?", at((0.5, 0), (0, 200), (700, 90), pivot=(0.5, 0)),
-             BODY, INK, outline=False),
-        button("Cancel", "NO", (0.5, 1), (-170, -60), style=QUIET, size=(300, 150),
-               ident="leaveCancel"),
-        button("Confirm", "YES", (0.5, 1), (170, -60), style=DECLINE, size=(300, 150),
-               ident="leaveConfirm"),
-    ]
-    return dialog("Leave", comp("UILeave", cancel=ref("leaveCancel"),
-                                confirm=ref("leaveConfirm")),
-                  "LEAVE", (800, 560), buttons)
-
-
-def result(name, banner, banner_color, component, buttons):
-    return screen(
-        name, component,
-        background=image(DIM),
-        content=[
-            top_bar(f"{name.lower()}Coins"),
-            node("Banner", at((0.5, 0.22), (0, 0), (940, 200)),
-                 image(banner_color, cornerRadius=60, shadowColor=shade(banner_color, 0.65),
-                       shadowOffset=[0, 16], shadowSoftness=0, raycastTarget=False),
-                 children=[text("Text", banner, fill((30, 0, 30, 10)), TITLE, wrap=False)]),
-            panel("Reward", at((0.5, 0.42), (0, 0), (640, 220)), [
-                text("Caption", "REWARD", at((0.5, 0), (0, 24), (560, 60), pivot=(0.5, 0)),
-                     SMALL, [0.4, 0.45, 0.6, 1], outline=False),
-                text("Value", "<sprite=0> 0", at((0.5, 1), (0, -26), (560, 110), pivot=(0.5, 1)),
-                     TITLE, INK, ident=f"{name.lower()}Reward", outline=False),
-            ]),
-            *buttons,
-        ])
-
-
-def win():
-    # PLACEHOLDER: the treasure progress bar and the skin picture go between reward and button.
-    made = result("Win", "LEVEL COMPLETE", GREEN,
-                  comp("UIWin", playerCoin=ref("winCoins"), reward=ref("winReward"),
-                       cont=ref("winContinue"), getSkin=obj("treasurePanel")),
-                  [button("Continue", "CONTINUE", (0.5, 0.8), style=MAIN, ident="winContinue")])
-    made["children"].append(menu_screens.treasure_panel())  # over the whole screen
-    return made
-
-
-def lose():
-    return result("Lose", "OUT OF TRACK", [0.55, 0.58, 0.72, 1],
-                  comp("UILose", reward=ref("loseReward"), playerCoin=ref("loseCoins"),
-                       cont=ref("loseContinue"), retry=ref("loseRetry")),
-                  [button("Retry", "RETRY", (0.5, 0.72), style=MAIN, ident="loseRetry",
-                          icon="retry"),
-                   button("Continue", "NO THANKS", (0.5, 0.85), style=QUIET, size=(480, 140),
-                          ident="loseContinue")])
 
 
 # --- animations ----------------------------------------------------------------------------
@@ -578,16 +501,18 @@ def loading_anim():
 
 # --- output --------------------------------------------------------------------------------
 
-# The screens between levels (menu, shop, settings, pause) are in their own module, built from
-# the kit above; it imports this one, so it finds it under its module name.
+# The in-level display, the leave dialog and the result screens live in a module of their own,
+# and so do the screens between levels (menu, shop, settings, pause); both build on the kit
+# above, so they are imported once the kit is there.
 sys.modules.setdefault("make_ui", sys.modules[__name__])
-import menu_screens  # noqa: E402
+import ui_play_screens as play  # noqa: E402
+import menu_screens as menus  # noqa: E402
 
 SCREENS = {
-    "Loading": loading, "MainMenu": menu_screens.main_menu, "Gameplay": gameplay,
-    "Tutorial": tutorial, "Shop": menu_screens.shop, "Settings": menu_screens.settings,
-    "Win": win, "Lose": lose, "Leave": leave, "Transition": transition, "Raycast": raycast,
-    "Pause": menu_screens.pause,
+    "Loading": loading, "MainMenu": menus.main_menu, "Gameplay": play.gameplay,
+    "Tutorial": tutorial, "Shop": menus.shop, "Settings": menus.settings, "Win": play.win,
+    "Lose": play.lose, "Leave": play.leave, "Transition": transition, "Raycast": raycast,
+    "Pause": menus.pause,
 }
 
 
@@ -599,8 +524,8 @@ def all_files():
     files = {UI_DIR / f"{name}.json": render(make()) for name, make in SCREENS.items()}
     files[ANIM_DIR / "Panel.anim"] = render(panel_anim())
     files[ANIM_DIR / "Loading.anim"] = render(loading_anim())
-    files[ANIM_DIR / "Pause.anim"] = render(menu_screens.pause_anim())
-    files[ANIM_DIR / "Shop.anim"] = render(menu_screens.shop_anim())
+    for name, make in {**play.ANIMATIONS, **menus.ANIMATIONS}.items():
+        files[ANIM_DIR / f"{name}.anim"] = render(make())
     return files
 
 

@@ -1,9 +1,10 @@
 """The screens between levels, built from make_ui's kit: the main menu with its upgrade cards,
-the skin shop (a 3 x 2 grid of skin cells under a window onto the turning preview), the
-treasure panel the win screen shows on every fifth win, and the settings and pause dialogs.
+the skin shop (a 3 x 2 grid of skin cells under a window onto the turning preview), and the
+settings and pause dialogs; also the treasure panel's claim, which the win screen's treasure
+panel (ui_play_screens.py) carries.
 
 make_ui.py imports this module and writes its screens with the others. The skin pictures on
-the cells and on the treasure panel are drawn from the ball skins' looks
+the cells are drawn from the ball skins' looks
 (assets/Prefabs/Skins/Looks.json, written by make_player.py): the base colour and the pattern's
 second colour, the pattern drawn with the image shapes and fills the UI has.
 
@@ -272,42 +273,21 @@ def shop():
     return root
 
 
-# --- the treasure panel --------------------------------------------------------------------
+# --- the treasure panel's claim ------------------------------------------------------------
 
 
-def treasure_panel():
-    """The panel over the win screen on every fifth win: the next treasure skin (one picture
-    per treasure index, the one for the current index shown) and the button that takes it."""
-    skins = looks()[1:]
-    pictures = []
-    for t, look in enumerate(skins):
-        pictures.append(node(f"Treasure{t}", fill(), ident=f"treasure{t}", active=False,
-                             children=[
-                                 skin_picture("Picture", look, at((0.5, 0), (0, 250), (380, 380),
-                                                                  pivot=(0.5, 0))),
-                                 text("Name", look["name"].upper(),
-                                      at((0.5, 0), (0, 660), (700, 90), pivot=(0.5, 0)),
-                                      COUNTER, INK, outline=False),
-                             ]))
-    glow = node("Glow", at((0.5, 0), (0, 220), (440, 440), pivot=(0.5, 0)),
-                image(rgba(lighten(GOLD, 0.55)), shape="circle", raycastTarget=False,
-                      shadowColor=[1, 0.82, 0.2, 0.5], shadowOffset=[0, 0], shadowSoftness=60))
-    ribbon = node("Ribbon", at((0.5, 0), (0, -70), (760, 170), pivot=(0.5, 0)),
-                  image(ORANGE, cornerRadius=60, shadowColor=shade(ORANGE, 0.7),
-                        shadowOffset=[0, 14], shadowSoftness=0, raycastTarget=False),
-                  children=[text("Text", "NEW SKIN!", fill((30, 0, 30, 10)), TITLE, wrap=False)])
-    body = [ribbon, glow, *pictures,
-            text("Hint", "YOURS TO KEEP", at((0.5, 0), (0, 750), (700, 70), pivot=(0.5, 0)),
-                 SMALL, MUTED, outline=False),
-            button("Claim", "CLAIM", (0.5, 1), (0, -50), style=MAIN, ident="treasureClaim",
-                   icon="gift")]
-    card_ = panel("Panel", at((0.5, 0.46), (0, 0), (860, 1100)), body)
-    return node("TreasurePanel", fill(), image([0.04, 0.06, 0.16, 0.75]),
-                comp("CanvasGroup"),
-                comp("Animator", animations=PANEL_ANIM, realTime=True),
-                comp("UISkin", cont=ref("treasureClaim"),
-                     pictures=[obj(f"treasure{t}") for t in range(len(skins))]),
-                ident="treasurePanel", active=False, children=[card_])
+def treasure_claim(claim_anchor, name_place):
+    """What the win screen's treasure panel needs to give the skin: its UISkin component, the
+    names of the treasure skins (the one on offer shown, by treasure index) at `name_place`, and
+    the claim button at `claim_anchor`, over the screen's continue."""
+    names = [node(f"Offer{t}", name_place, label_comp(look["name"].upper(), COUNTER),
+                  ident=f"offer{t}", active=False)
+             for t, look in enumerate(looks()[1:])]
+    claim = button("Claim", "CLAIM", claim_anchor, style=MAIN, ident="treasureClaim",
+                   icon="gift")
+    component = comp("UISkin", cont=ref("treasureClaim"),
+                     onOffer=[obj(f"offer{t}") for t in range(len(names))])
+    return component, names + [claim]
 
 
 # --- settings and pause --------------------------------------------------------------------
@@ -418,3 +398,6 @@ def shop_anim():
              "keys": [key(0, 0, "out"), key(0.15, 1)]},
         ]},
     }}
+
+
+ANIMATIONS = {"Pause": pause_anim, "Shop": shop_anim}

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-bool Fail(std::string* error, std::string message) {
+bool SpriteFail(std::string* error, std::string message) {
     *error = std::move(message);
     return false;
 }
@@ -49,62 +49,62 @@ bool ReadCharacter(const json& value, uint32_t* out) {
 }
 
 bool ReadLayer(const json& node, const FontAtlas& font, SpriteLayer* layer, std::string* error) {
-    if (!node.is_object()) return Fail(error, "must be an object");
+    if (!node.is_object()) return SpriteFail(error, "must be an object");
     for (const auto& item : node.items()) {
         const std::string& key = item.key();
         const json& value = item.value();
         if (key == "icon") {
             auto code = value.is_string() ? font.Icon(value.get<std::string>()) : std::nullopt;
-            if (!code) return Fail(error, "the font has no icon " + value.dump());
+            if (!code) return SpriteFail(error, "the font has no icon " + value.dump());
             layer->code = *code;
         } else if (key == "char") {
             if (!ReadCharacter(value, &layer->code)) {
-                return Fail(error, "\"char\" must be a text of one character");
+                return SpriteFail(error, "\"char\" must be a text of one character");
             }
             if (!font.Find(layer->code))
-                return Fail(error, "the font has no glyph " + value.dump());
+                return SpriteFail(error, "the font has no glyph " + value.dump());
         } else if (key == "color") {
             if (!ReadColor(value, &layer->color))
-                return Fail(error, "\"color\" must be [r, g, b(, a)]");
+                return SpriteFail(error, "\"color\" must be [r, g, b(, a)]");
         } else if (key == "scale") {
             if (!value.is_number() || !(value.get<double>() > 0) ||
                 !std::isfinite(value.get<double>())) {
-                return Fail(error, "\"scale\" must be a positive number");
+                return SpriteFail(error, "\"scale\" must be a positive number");
             }
             layer->scale = value.get<float>();
         } else if (key == "offset") {
             float xy[2];
-            if (!ReadFloats(value, 2, xy)) return Fail(error, "\"offset\" must be [x, y]");
+            if (!ReadFloats(value, 2, xy)) return SpriteFail(error, "\"offset\" must be [x, y]");
             layer->offset = {xy[0], xy[1]};
         } else {
-            return Fail(error, "unknown key '" + key + "'");
+            return SpriteFail(error, "unknown key '" + key + "'");
         }
     }
     if (!node.contains("icon") && !node.contains("char")) {
-        return Fail(error, "needs an \"icon\" or a \"char\"");
+        return SpriteFail(error, "needs an \"icon\" or a \"char\"");
     }
     if (node.contains("icon") && node.contains("char")) {
-        return Fail(error, "takes an \"icon\" or a \"char\", not both");
+        return SpriteFail(error, "takes an \"icon\" or a \"char\", not both");
     }
     return true;
 }
 
 bool ReadSprite(const json& node, const FontAtlas& font, Sprite* sprite, std::string* error) {
-    if (!node.is_object()) return Fail(error, "must be an object");
+    if (!node.is_object()) return SpriteFail(error, "must be an object");
     for (const auto& item : node.items()) {
         const std::string& key = item.key();
         if (key != "name" && key != "layers" && key != "border") {
-            return Fail(error, "unknown key '" + key + "'");
+            return SpriteFail(error, "unknown key '" + key + "'");
         }
     }
     auto name = node.find("name");
     if (name == node.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-        return Fail(error, "needs a \"name\"");
+        return SpriteFail(error, "needs a \"name\"");
     }
     sprite->name = name->get<std::string>();
     auto layers = node.find("layers");
     if (layers == node.end() || !layers->is_array() || layers->empty()) {
-        return Fail(error, "'" + sprite->name + "' needs a non-empty \"layers\" list");
+        return SpriteFail(error, "'" + sprite->name + "' needs a non-empty \"layers\" list");
     }
     for (size_t i = 0; i < layers->size(); ++i) {
         SpriteLayer layer;
@@ -117,7 +117,7 @@ bool ReadSprite(const json& node, const FontAtlas& font, Sprite* sprite, std::st
     if (auto border = node.find("border"); border != node.end()) {
         float b[4];
         if (!ReadFloats(*border, 4, b) || std::any_of(b, b + 4, [](float v) { return v < 0; })) {
-            return Fail(error, "'" + sprite->name + "': \"border\" must be 4 numbers >= 0");
+            return SpriteFail(error, "'" + sprite->name + "': \"border\" must be 4 numbers >= 0");
         }
         sprite->border = glm::vec4(b[0], b[1], b[2], b[3]);
     }
@@ -131,21 +131,21 @@ SpriteTable::SpriteTable(std::shared_ptr<FontAtlas> font, std::vector<Sprite> sp
 
 std::shared_ptr<SpriteTable> SpriteTable::FromJson(const json& data, Resources& resources,
                                                    std::string* error) {
-    if (!data.is_object()) return Fail(error, "expected a JSON object"), nullptr;
+    if (!data.is_object()) return SpriteFail(error, "expected a JSON object"), nullptr;
     for (const auto& item : data.items()) {
         if (item.key() != "font" && item.key() != "sprites") {
-            return Fail(error, "unknown key '" + item.key() + "'"), nullptr;
+            return SpriteFail(error, "unknown key '" + item.key() + "'"), nullptr;
         }
     }
     auto fontPath = data.find("font");
     if (fontPath == data.end() || !fontPath->is_string()) {
-        return Fail(error, "needs a \"font\" resource path"), nullptr;
+        return SpriteFail(error, "needs a \"font\" resource path"), nullptr;
     }
     auto font = resources.Load<FontAtlas>(fontPath->get<std::string>());
-    if (!font) return Fail(error, "no font at " + fontPath->dump()), nullptr;
+    if (!font) return SpriteFail(error, "no font at " + fontPath->dump()), nullptr;
     auto list = data.find("sprites");
     if (list == data.end() || !list->is_array()) {
-        return Fail(error, "needs a \"sprites\" list"), nullptr;
+        return SpriteFail(error, "needs a \"sprites\" list"), nullptr;
     }
     std::vector<Sprite> sprites;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -156,7 +156,8 @@ std::shared_ptr<SpriteTable> SpriteTable::FromJson(const json& data, Resources& 
         }
         for (const Sprite& other : sprites) {
             if (other.name == sprite.name) {
-                return Fail(error, "sprite name '" + sprite.name + "' is used twice"), nullptr;
+                return SpriteFail(error, "sprite name '" + sprite.name + "' is used twice"),
+                       nullptr;
             }
         }
         sprites.push_back(std::move(sprite));

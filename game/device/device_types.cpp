@@ -2,7 +2,6 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
-#include "game/device/readout_label.h"
 #include "game/device/screen_optimizer.h"
 
 namespace game {
@@ -15,7 +14,6 @@ void RegisterDeviceTypes() {
         .Field("avgFpsText", &ScreenOptimizer::avgFpsText)
         .Field("reso", &ScreenOptimizer::reso)
         .Field("resoAfter", &ScreenOptimizer::resoAfter);
-    registry.Register<ReadoutLabel>("ReadoutLabel").Field("text", &ReadoutLabel::text);
 
     auto& operations = engine::Operations::Global();
     operations.RegisterMethod("ScreenOptimizer.CheckFPS", &ScreenOptimizer::CheckFPS);

@@ -21,8 +21,8 @@ int ScreenOptimizer::CeilToInt(float value) {
     return static_cast<int>(up);
 }
 
-void ScreenOptimizer::Show(const engine::Ref<ReadoutLabel>& label, std::string text) {
-    if (ReadoutLabel* shown = label.get()) shown->text = std::move(text);
+void ScreenOptimizer::Show(const engine::Ref<engine::Label>& label, std::string text) {
+    if (engine::Label* shown = label.get()) shown->text = std::move(text);
 }
 
 void ScreenOptimizer::OnStart() {

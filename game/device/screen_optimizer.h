@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/scene/refs.h"
-#include "game/device/readout_label.h"
+#include "engine/ui/label.h"
 
 namespace game {
 
@@ -34,10 +34,10 @@ public:
     bool scrn = false;        // the measured change has been made
     float aFps = 0.0f;        // sum of the estimates taken while armed
     int fCount = 0;           // number of those estimates
-    engine::Ref<ReadoutLabel> fpsText;
-    engine::Ref<ReadoutLabel> avgFpsText;
-    engine::Ref<ReadoutLabel> reso;
-    engine::Ref<ReadoutLabel> resoAfter;
+    engine::Ref<engine::Label> fpsText;
+    engine::Ref<engine::Label> avgFpsText;
+    engine::Ref<engine::Label> reso;
+    engine::Ref<engine::Label> resoAfter;
 
     // Arms the measured change; only the first call does anything.
     void CheckFPS();
@@ -62,7 +62,7 @@ private:
     // Requests ceil(f x the recorded size) and shows what the screen reports after it.
     void RequestScaled(float f, const std::string& suffix);
     void ShowScreenAfter(const std::string& suffix);
-    static void Show(const engine::Ref<ReadoutLabel>& label, std::string text);
+    static void Show(const engine::Ref<engine::Label>& label, std::string text);
 };
 
 }  // namespace game

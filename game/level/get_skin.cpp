@@ -11,10 +11,14 @@ void GetSkin::OnUpdate() {
                                       ROTATION_SPEED * engine().clock().deltaTime());
 }
 
-void GetSkin::ChangeSkin() {
+void GetSkin::Hide() {
     for (const engine::ObjectRef& model : skins) {
         if (engine::Object* shown = model.get()) shown->SetActive(false);
     }
+}
+
+void GetSkin::ChangeSkin() {
+    Hide();
     const GameManager* manager = GameManager::Instance();
     const int next = manager ? manager->TreasureSkin() : 0;
     engine::Object* model =

@@ -16,6 +16,8 @@ public:
 
     // Shows the model of the next treasure skin only.
     void ChangeSkin();
+    // Shows none of the models.
+    void Hide();
 
 protected:
     void OnUpdate() override;

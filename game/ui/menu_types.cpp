@@ -55,7 +55,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Field("stage", &SkinPreview::stage);
     registry.Register<UISkin>(UISkin::kTypeName)
         .Field("cont", &UISkin::cont)
-        .Field("pictures", &UISkin::pictures);
+        .Field("onOffer", &UISkin::onOffer);
     registry.Register<UISettings>(UISettings::kTypeName)
         .Field("anim", &UISettings::anim)
         .Field("accept", &UISettings::accept)

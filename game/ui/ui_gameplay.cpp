@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/app/engine.h"
+#include "engine/app/operations.h"
+#include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "game/core/game_manager.h"
 #include "game/level/player_follow.h"
@@ -13,6 +16,7 @@ namespace game {
 void UIGameplay::OnStart() {
     Wire(home, this, &UIGameplay::Home);
     Wire(skipTutorial, this, &UIGameplay::SkipTutorial);
+    Wire(pause, this, &UIGameplay::Pause);
 }
 
 void UIGameplay::OnUpdate() {
@@ -48,6 +52,23 @@ void UIGameplay::SkipTutorial() {
     if (PlayerFollow* kicker = root ? root->playerFollow.get() : nullptr) kicker->StartRun();
     manager->SetTutorial(false);
     ShowTutorial(false);
+}
+
+void UIGameplay::Pause() {
+    PressFeedback(SFX::ACCEPT);
+    if (OpenPauseDialog()) engine().clock().SetTimeScale(0.0f);
+}
+
+bool UIGameplay::OpenPauseDialog() {
+    const engine::Operations& operations = engine::Operations::Global();
+    engine::OperationResult result;
+    std::string error;
+    engine::Object* dialog = pauseDialog.get();
+    const bool opened =
+        dialog ? operations.CallOnObject(kOpenPauseDialog, *dialog, {}, result, error)
+               : operations.Call(kOpenPauseDialog, scene(), nullptr, {}, result, error);
+    if (!opened) engine::LogWarning(std::string("pause: ") + kOpenPauseDialog + ": " + error);
+    return opened;
 }
 
 }  // namespace game

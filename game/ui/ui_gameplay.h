@@ -1,7 +1,11 @@
 // The display over a level in play (screen "Gameplay", state INGAME): the level number, a bar
-// of the way to the finish, a home button that abandons the level; on the very first play a
-// tutorial panel instead, whose button starts the run. PLACEHOLDER layout: the screen's art is
-// still to be made; the behaviour is in place.
+// of the way to the finish, a home button that abandons the level and a pause button; on the
+// very first play a tutorial panel instead, whose button starts the run.
+//
+// Pause opens the pause dialog through its registered operation (kOpenPauseDialog, found on
+// pauseDialog when the template links one, else anywhere in the scene) and stops game time;
+// the dialog's own countdown starts it again. Without a dialog to open the game goes on and a
+// warning says why.
 #pragma once
 
 #include "engine/scene/refs.h"
@@ -14,6 +18,7 @@ namespace game {
 class UIGameplay : public engine::Component {
 public:
     static constexpr const char* kTypeName = "UIGameplay";
+    static constexpr const char* kOpenPauseDialog = "UIPause.Open";
 
     engine::Ref<engine::Button> home;
     engine::Ref<engine::Button> skipTutorial;
@@ -21,6 +26,8 @@ public:
     engine::Ref<engine::Label> lvl;
     engine::ObjectRef ingame;    // the group shown during normal play
     engine::ObjectRef tutorial;  // the tutorial panel
+    engine::Ref<engine::Button> pause;
+    engine::ObjectRef pauseDialog;  // optional: where the pause dialog's component is
 
     // Shows the play group or the tutorial panel, and the level number.
     void EnableUI();
@@ -32,6 +39,8 @@ protected:
 private:
     void Home();
     void SkipTutorial();
+    void Pause();
+    bool OpenPauseDialog();
     void ShowTutorial(bool shown);
 };
 

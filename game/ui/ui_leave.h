@@ -1,7 +1,7 @@
 // The dialog that asks whether to leave the game (screen "Leave", state LEAVE), over the main
 // menu: confirming quits, cancelling plays "Close" and returns to the menu 0.33 s later. Its
-// animator runs from each showing until AnimationDone (bound in the template) switches it off.
-// PLACEHOLDER art: the dialog's look and its opening animation are still to be made.
+// animator runs from each showing until AnimationDone (called by the end of the dialog's pop-in,
+// an event of its animation) switches it off.
 #pragma once
 
 #include "engine/animation/animator.h"

@@ -1,10 +1,7 @@
 #include "game/ui/ui_lose.h"
 
-#include <string>
-
 #include "game/core/game_manager.h"
 #include "game/ui/screen_feedback.h"
-#include "game/ui/ui_win.h"
 
 namespace game {
 
@@ -16,10 +13,17 @@ void UILose::OnStart() {
 void UILose::EnableUI() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
+    PlayEffect(SFX::LOSE);
     manager->TempMoney = kLossReward;
-    if (engine::Label* label = reward.get())
-        label->text = "<sprite=0> " + std::to_string(manager->TempMoney);
-    if (engine::Label* label = playerCoin.get()) label->text = std::to_string(manager->Money());
+    ShowReward(manager->TempMoney);
+    ShowPlayerCoins(manager->Money());
+    const int treasure = manager->TreasureSkin();
+    const bool treasureLeft = treasure < kNoTreasureLeft;
+    ShowProgressGroup(treasureLeft);
+    if (!treasureLeft) return;
+    // The same picture as the win screen's: the skin this progress leads to.
+    ShowSkinIcon(treasure);
+    ShowProgressAt(manager->WinLevel());
 }
 
 void UILose::Continue() {

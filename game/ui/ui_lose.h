@@ -1,22 +1,20 @@
-// The lose screen (screen "Lose", state LOSE): a fixed reward of 25 coins, continue to the menu
-// or retry straight into the rebuilt level. PLACEHOLDER: the treasure progress and the flying
-// coins are still to be built.
+// The lose screen (screen "Lose", state LOSE): a lost level pays a fixed 25 coins, whatever was
+// collected; the treasure progress stands still at this cycle's share. Continue credits the 25
+// with the flying coins and goes to the menu on the same level; retry credits them the same way
+// and goes straight back into the rebuilt level with the run started.
 #pragma once
 
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
-#include "engine/ui/label.h"
+#include "game/ui/result_screen.h"
 
 namespace game {
 
-class UILose : public engine::Component {
+class UILose : public ResultScreen {
 public:
     static constexpr const char* kTypeName = "UILose";
     static constexpr int kLossReward = 25;
 
-    engine::Ref<engine::Label> reward;
-    engine::Ref<engine::Label> playerCoin;
-    engine::Ref<engine::Button> cont;
     engine::Ref<engine::Button> retry;
 
     // Sets the loss's reward and fills the screen; called on every LOSE.

@@ -18,8 +18,8 @@ void UISkin::OnStart() {
 void UISkin::OnEnable() {
     const GameManager* manager = GameManager::Instance();
     const int treasure = manager ? manager->TreasureSkin() : -1;
-    for (int t = 0; t < static_cast<int>(pictures.size()); ++t) {
-        if (engine::Object* picture = pictures[t].get()) picture->SetActive(t == treasure);
+    for (int t = 0; t < static_cast<int>(onOffer.size()); ++t) {
+        if (engine::Object* offer = onOffer[t].get()) offer->SetActive(t == treasure);
     }
 }
 

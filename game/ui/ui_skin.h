@@ -21,7 +21,7 @@ public:
     static constexpr int kAllOwned = 10;
 
     engine::Ref<engine::Button> cont;
-    std::vector<engine::ObjectRef> pictures;  // of the treasure skins, by treasure index
+    std::vector<engine::ObjectRef> onOffer;  // what names the skin on offer, by treasure index
 
     // Moves the treasure index past the skins already owned, so that the next treasure is one
     // the player lacks (kAllOwned when there is none). Acts only on an index of 1 to 5, saving
@@ -30,7 +30,7 @@ public:
 
 protected:
     void OnStart() override;
-    // Shows the picture of the skin on offer.
+    // Shows what names the skin on offer, and hides the others.
     void OnEnable() override;
 
 private:

@@ -1,38 +1,46 @@
-// The win screen (screen "Win", state WIN): the reward and the player's coins, and continue to
-// the next level. PLACEHOLDER: the treasure progress and the flying coins are still to be built;
-// continue credits the reward at once and starts the transition a second later with input
-// blocked meanwhile. Every fifth win the treasure panel comes up a second after the screen.
+// The win screen (screen "Win", state WIN): the reward the finish flow computed beside the
+// player's coins, and the progress towards the next treasure skin: the bar fills from this
+// cycle's old share to the new one over a second while the percent counts up, with continue
+// hidden meanwhile; the treasure skin's model turns behind the screen. When this win completes a
+// cycle of five, the treasure panel (getSkin) comes up too. Continue credits the reward with the
+// flying coins and goes on to the menu on the next level. With every treasure skin won there is
+// no progress to show and continue is there at once.
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/scene/refs.h"
-#include "engine/ui/button.h"
-#include "engine/ui/label.h"
+#include "game/ui/result_screen.h"
 
 namespace game {
 
-class UIWin : public engine::Component {
+class UIWin : public ResultScreen {
 public:
     static constexpr const char* kTypeName = "UIWin";
+    static constexpr int kCountUpSteps = 20;
+    static constexpr float kCountUpStepSeconds = 0.05f;  // scaled; with the bar's 1 s tween
+    static constexpr float kBarSeconds = 1.0f;
+    static constexpr float kContinuePopFrom = 0.6f;  // its scale when it comes back
+    static constexpr float kContinuePopSeconds = 0.25f;
 
-    engine::Ref<engine::Label> playerCoin;
-    engine::Ref<engine::Label> reward;
-    engine::Ref<engine::Button> cont;
-    engine::ObjectRef getSkin;  // the treasure panel, offered on every fifth win
+    engine::Ref<engine::Animator> anim;  // the screen's own; taken when it first becomes active
+    engine::ObjectRef getSkin;           // the treasure panel, shown when a cycle completes
 
     // Fills the screen from the finished level; the screen controller calls it on every WIN.
     void EnableUI();
+    // Counts the percent up in step with the bar, then shows continue (and the treasure panel
+    // when the finish flow's count of wins has completed a cycle).
+    engine::Routine FillText();
 
 protected:
     void OnStart() override;
+    void OnDisable() override;
 
 private:
     void Continue();
-    // Shows the treasure panel once the level count has moved on, if this win completed a cycle.
-    engine::Routine OfferTreasure();
-};
+    // The turning model of the next treasure skin, behind the screen.
+    void ShowTreasureModel();
 
-// Shared by the two result screens: credits TempMoney, blocks input and asks for the transition
-// (a retry or not) one real second later.
-void CreditAndLeave(bool retry);
+    engine::RoutineHandle countUp_;
+};
 
 }  // namespace game

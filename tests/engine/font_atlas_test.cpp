@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path kGenerated = ROLLKICK_GENERATED_ASSETS_DIR;
 
-std::vector<uint8_t> ReadBytes(const fs::path& file) {
+std::vector<uint8_t> FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -207,10 +207,10 @@ TEST(FontBaker, GivesTheSameBytesEveryTime) {
     ASSERT_EQ(RunBaker(folder.path() / "B/Rounded"), 0);
     for (const char* extension : {".font", ".png"}) {
         const std::string name = std::string("Rounded") + extension;
-        const auto first = ReadBytes(folder.path() / "A" / name);
+        const auto first = FileBytes(folder.path() / "A" / name);
         EXPECT_FALSE(first.empty());
-        EXPECT_EQ(first, ReadBytes(folder.path() / "B" / name)) << extension;
-        EXPECT_EQ(first, ReadBytes(kGenerated / "Fonts" / name))
+        EXPECT_EQ(first, FileBytes(folder.path() / "B" / name)) << extension;
+        EXPECT_EQ(first, FileBytes(kGenerated / "Fonts" / name))
             << "the build's " << extension << " differs from a fresh bake";
     }
 }
@@ -234,8 +234,8 @@ class DamagedFontFile : public testing::TestWithParam<BadFontCase> {};
 TEST_P(DamagedFontFile, IsRefusedWithOneWarning) {
     // A valid font to start from: the made-up metrics over the real atlas image.
     test_support::TempFolder folder;
-    folder.Write("Fonts/Atlas.png", ReadBytes(kGenerated / "Fonts/Rounded.png"));
-    folder.Write("Fonts/Other/Atlas.png", ReadBytes(kGenerated / "Fonts/Rounded.png"));
+    folder.Write("Fonts/Atlas.png", FileBytes(kGenerated / "Fonts/Rounded.png"));
+    folder.Write("Fonts/Other/Atlas.png", FileBytes(kGenerated / "Fonts/Rounded.png"));
     folder.Write("Fonts/Junk.png", std::string("not an image"));
     nlohmann::json metrics = test::MonoFontMetrics();
     metrics["atlas"] = "Atlas.png";
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFontFile, testing::ValuesIn(kBadFontCases
 
 TEST(FontFile, UndamagedLoads) {
     test_support::TempFolder folder;
-    folder.Write("Fonts/Atlas.png", ReadBytes(kGenerated / "Fonts/Rounded.png"));
+    folder.Write("Fonts/Atlas.png", FileBytes(kGenerated / "Fonts/Rounded.png"));
     nlohmann::json metrics = test::MonoFontMetrics();
     metrics["atlas"] = "Atlas.png";
     metrics["atlasWidth"] = metrics["atlasHeight"] = 512;

@@ -25,14 +25,14 @@ using test::RunFrames;
 using test::UpAt;
 
 // What the screen's bound operations were called with, in order.
-std::vector<std::string> gCalls;
+std::vector<std::string> gDataCalls;
 
 class ClickRecorder : public Component {
 public:
     void Record(std::string what, int count) {
-        gCalls.push_back(object().name() + ": " + what + " " + std::to_string(count));
+        gDataCalls.push_back(object().name() + ": " + what + " " + std::to_string(count));
     }
-    void Flag(bool on) { gCalls.push_back(on ? "flag on" : "flag off"); }
+    void Flag(bool on) { gDataCalls.push_back(on ? "flag on" : "flag off"); }
 };
 
 class UiData : public testing::Test {
@@ -43,7 +43,7 @@ protected:
         Operations::Global().RegisterMethod("UiTest.Record", &ClickRecorder::Record);
         Operations::Global().RegisterMethod("UiTest.Flag", &ClickRecorder::Flag);
     }
-    void SetUp() override { gCalls.clear(); }
+    void SetUp() override { gDataCalls.clear(); }
 
     Object* Show(const char* path) {
         auto screen = ui.engine().resources().Load<Template>(path);
@@ -102,13 +102,13 @@ TEST_F(UiData, BoundOperationsRunWhenControlsAreUsed) {
     const glm::vec2 play = Find<RectTransform>(*screen, "Play").screenRect().centre();
     ui.Play({DownAt(play.x, play.y), RunFrames(), UpAt(play.x, play.y), RunFrames()});
     // The first call on the screen's recorder, the second on the first recorder in the scene.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"TestScreen: play 1", "TestScreen: any 2"}));
+    EXPECT_EQ(gDataCalls, (std::vector<std::string>{"TestScreen: play 1", "TestScreen: any 2"}));
 
-    gCalls.clear();
+    gDataCalls.clear();
     const glm::vec2 sound = Find<RectTransform>(*screen, "Sound").screenRect().centre();
     ui.Play({DownAt(sound.x, sound.y), UpAt(sound.x, sound.y), RunFrames()});
     ui.Play({DownAt(sound.x, sound.y), UpAt(sound.x, sound.y), RunFrames()});
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"flag off", "flag on"}));
+    EXPECT_EQ(gDataCalls, (std::vector<std::string>{"flag off", "flag on"}));
 }
 
 TEST_F(UiData, ABoundCallThatCannotRunIsReported) {
@@ -123,7 +123,7 @@ TEST_F(UiData, ABoundCallThatCannotRunIsReported) {
     play.onClick.Invoke(ui.scene());
     EXPECT_EQ(log.Warnings("UiTest.Record not called: its target is gone"), 1);
     EXPECT_EQ(log.Warnings("no target of the right type"), 1);
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(gDataCalls.empty());
 }
 
 struct BadFieldCase {

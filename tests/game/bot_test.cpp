@@ -42,8 +42,8 @@ TEST(PathPlanner, NeverCrossesAGapAndReturnsToTheFloorBeyond) {
 
 TEST(PathPlanner, GoesForPropsWithinReachButNotForThoseOverTheEdge) {
     TrackMap map = TrackWithAHole();
-    map.props = {{{2.5f, 0.3f, 16.0f}, 0.3f},
-                 {{0.0f, 0.3f, 23.0f}, 0.3f}};  // the second is over the hole
+    map.props = {{{2.5f, 0.3f, 16.0f}, 0.3f, {}},
+                 {{0.0f, 0.3f, 23.0f}, 0.3f, {}}};  // the second is over the hole
     const PathPlanner planner;
     const std::vector<float> path = planner.Plan(map, 0.0f, 5.0f, 0.5f, 5.0f, true);
     const size_t at16 = static_cast<size_t>((16.0f - 5.0f) / planner.sliceLength());

@@ -84,14 +84,17 @@ TEST(LevelScenario, AStraightRunOnTheFirstStageIsWonAndTheDumpTellsHow) {
     EXPECT_EQ(won["level"]["props"].get<int>() + won["ball"]["totalScale"].get<int>(),
               idle["level"]["props"].get<int>());
 
-    // One kick, a crash per wall, then the cheer and the hole sound in the same frame.
+    // One kick, a crash per wall, then the cheer and the hole sound in the same frame, and the
+    // win screen's fanfare when it opens 2.5 s later.
     std::vector<std::string> expected{"KICK"};
     expected.insert(expected.end(), walls, "CRASH");
-    expected.insert(expected.end(), {"FINISH", "FINISH_HOLE"});
+    expected.insert(expected.end(), {"FINISH", "FINISH_HOLE", "WIN"});
     EXPECT_EQ(Effects(won["sounds"]), expected);
-    const json& last = won["sounds"].back();
-    EXPECT_EQ(last["frame"], won["sounds"][won["sounds"].size() - 2]["frame"]);
-    EXPECT_FALSE(last["muted"]);
+    const json& fanfare = won["sounds"].back();
+    const json& hole = won["sounds"][won["sounds"].size() - 2];
+    EXPECT_EQ(hole["frame"], won["sounds"][won["sounds"].size() - 3]["frame"]);
+    EXPECT_NEAR(fanfare["frame"].get<int>() - hole["frame"].get<int>(), 150, 2);
+    EXPECT_FALSE(hole["muted"]);
 
     std::vector<int> buzzes;
     for (const json& v : won["vibrations"])

@@ -21,21 +21,21 @@ namespace {
 
 using nlohmann::json;
 
-struct SimRun {
+struct MenuRun {
     int status = -1;
     std::vector<json> dumps;
     std::string err;
 };
 
-SimRun Sim(const std::string& script,
-           const std::optional<std::filesystem::path>& store = std::nullopt) {
+MenuRun RunMenuScript(const std::string& script,
+                      const std::optional<std::filesystem::path>& store = std::nullopt) {
     ScenarioOptions options;
     options.assetsFolder = kAssets;
     options.storeFolder = store;
     std::istringstream in(script);
     std::ostringstream out, err;
     LogCapture quiet;
-    SimRun run;
+    MenuRun run;
     run.status = RunScenario(options, in, out, err);
     run.err = err.str();
     std::istringstream lines(out.str());
@@ -51,7 +51,7 @@ protected:
     void TearDown() override { engine::Platform::ResetVibrationSwitch(); }
 };
 
-std::vector<std::string> Effects(const json& dump) {
+std::vector<std::string> EffectsIn(const json& dump) {
     std::vector<std::string> names;
     for (const json& sound : dump["sounds"])
         names.push_back(sound["sfx"].get<std::string>());
@@ -59,11 +59,11 @@ std::vector<std::string> Effects(const json& dump) {
 }
 
 TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
-    const SimRun run =
-        Sim("set Tutorial false\nset Money 3000\nwait 2\ndump\n"
-            "tap MainMenu/Size\nwait 0.5\ndump\n"
-            "tap MainMenu/Speed\nframes 1\ntap MainMenu/Weight\nframes 1\ndump\n"
-            "tap MainMenu/Play\nwait 0.5\ndump\n");
+    const MenuRun run = RunMenuScript(
+        "set Tutorial false\nset Money 3000\nwait 2\ndump\n"
+        "tap MainMenu/Size\nwait 0.5\ndump\n"
+        "tap MainMenu/Speed\nframes 1\ntap MainMenu/Weight\nframes 1\ndump\n"
+        "tap MainMenu/Play\nwait 0.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u);
     const std::string card = "MainMenu/Safe/Content/";
@@ -78,7 +78,7 @@ TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
     EXPECT_EQ(grown["ui"]["labels"][card + "Size/Line"], "Level 2");
     EXPECT_EQ(grown["ui"]["labels"][card + "Size/Price/Value"], "2000");
     EXPECT_EQ(grown["ui"]["labels"][card + "TopBar/Coins/Value"], "2000");
-    EXPECT_EQ(Effects(grown), std::vector<std::string>{"BUY"});
+    EXPECT_EQ(EffectsIn(grown), std::vector<std::string>{"BUY"});
 
     const json& spent = run.dumps[2];
     EXPECT_EQ(spent["record"]["Money"], 0);
@@ -94,15 +94,15 @@ TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
 }
 
 TEST_F(MenusScenario, EveryFifthWinOffersTheNextTreasureSkinAndItsClaimUnlocksIt) {
-    const SimRun run =
-        Sim("set WinLevel 4\nwait 2\nset IsGameplay true\ncall GameManager.FinishGame true\n"
-            "wait 4.6\ndump\ntap Win/Claim\nwait 2\ndump\n");
+    const MenuRun run = RunMenuScript(
+        "set WinLevel 4\nwait 2\nset IsGameplay true\ncall GameManager.FinishGame true\n"
+        "wait 4.6\ndump\ntap Win/Claim\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& offered = run.dumps[0]["ui"];
     EXPECT_EQ(offered["state"], "WIN");
-    EXPECT_EQ(offered["labels"]["Win/TreasurePanel/Panel/Treasure0/Name"], "LIME STRIPES");
-    EXPECT_EQ(offered["buttons"]["Win/TreasurePanel/Panel/Claim"], true);
+    EXPECT_EQ(offered["labels"]["Win/Safe/Content/TreasurePanel/Offer0"], "LIME STRIPES");
+    EXPECT_EQ(offered["buttons"]["Win/Safe/Content/TreasurePanel/Claim"], true);
     EXPECT_EQ(run.dumps[0]["record"]["WinLevel"], 5);
 
     const json& after = run.dumps[1];
@@ -114,13 +114,13 @@ TEST_F(MenusScenario, EveryFifthWinOffersTheNextTreasureSkinAndItsClaimUnlocksIt
     EXPECT_EQ(after["record"]["Money"], 200);  // 100 + the level's reward of 100
     EXPECT_EQ(after["skinBought"], json::parse("[true, true, false, false, false, false]"));
     EXPECT_EQ(after["store"]["SaveSkinBought1"], 1);
-    EXPECT_EQ(Effects(after)[0], "ACCEPT");
+    EXPECT_EQ(EffectsIn(after)[0], "ACCEPT");
 }
 
 TEST_F(MenusScenario, PickingASkinInTheShopSwapsTheBallInPlace) {
-    const SimRun run =
-        Sim("set TotalSkin 1\nwait 2\ntap MainMenu/Shop\nframes 1\ndump\n"
-            "tap Shop/Skin1\nframes 2\ndump\n");
+    const MenuRun run = RunMenuScript(
+        "set TotalSkin 1\nwait 2\ntap MainMenu/Shop\nframes 1\ndump\n"
+        "tap Shop/Skin1\nframes 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const std::string cell = "Shop/Safe/Content/Grid/";
@@ -133,7 +133,7 @@ TEST_F(MenusScenario, PickingASkinInTheShopSwapsTheBallInPlace) {
     EXPECT_EQ(after["record"]["SkinUsed"], 1);
     EXPECT_EQ(after["ui"]["toggles"][cell + "Skin0"], false);
     EXPECT_EQ(after["ui"]["toggles"][cell + "Skin1"], true);
-    EXPECT_EQ(Effects(after), std::vector<std::string>{"ACCEPT"});
+    EXPECT_EQ(EffectsIn(after), std::vector<std::string>{"ACCEPT"});
     EXPECT_EQ(after["vibrations"][0]["ms"], 25);
     const json& at = before["ball"]["position"];
     const json& now = after["ball"]["position"];
@@ -145,10 +145,10 @@ TEST_F(MenusScenario, PickingASkinInTheShopSwapsTheBallInPlace) {
 
 TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsStartUp) {
     test_support::TempFolder store;
-    const SimRun first =
-        Sim("wait 2\ntap MainMenu/Settings\nwait 0.5\ntap Settings/Sound\ntap Settings/Vibration\n"
-            "dump\ntap Settings/Accept\nwait 1\ndump\n",
-            store.path());
+    const MenuRun first = RunMenuScript(
+        "wait 2\ntap MainMenu/Settings\nwait 0.5\ntap Settings/Sound\ntap Settings/Vibration\n"
+        "dump\ntap Settings/Accept\nwait 1\ndump\n",
+        store.path());
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.dumps.size(), 2u);
     const json& switched = first.dumps[0];
@@ -161,8 +161,8 @@ TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsSta
     EXPECT_TRUE(first.dumps[1]["sounds"][0]["muted"]);
 
     engine::Platform::ResetVibrationSwitch();  // a new start of the app
-    const SimRun second =
-        Sim("wait 2\ndump\ntap MainMenu/Settings\nwait 0.5\ndump\n", store.path());
+    const MenuRun second =
+        RunMenuScript("wait 2\ndump\ntap MainMenu/Settings\nwait 0.5\ndump\n", store.path());
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(second.dumps.size(), 2u);
     const json& started = second.dumps[0];
@@ -173,16 +173,16 @@ TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsSta
     const json& opened = second.dumps[1];
     EXPECT_EQ(opened["ui"]["toggles"]["Settings/Panel/Sound"], false);
     EXPECT_EQ(opened["ui"]["toggles"]["Settings/Panel/Vibration"], false);
-    ASSERT_EQ(Effects(opened), std::vector<std::string>{"ACCEPT"});
+    ASSERT_EQ(EffectsIn(opened), std::vector<std::string>{"ACCEPT"});
     EXPECT_TRUE(opened["sounds"][0]["muted"]);
     EXPECT_TRUE(opened["vibrations"].empty());
 }
 
 TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
-    const SimRun run =
-        Sim("set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 1\n"
-            "dump\nwait 1\ndump\ntap Pause/Resume\n"
-            "wait 0.55\ndump\nwait 1\ndump\nwait 1\ndump\nwait 1\ndump\nwait 0.5\ndump\n");
+    const MenuRun run = RunMenuScript(
+        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 1\n"
+        "dump\nwait 1\ndump\ntap Pause/Resume\n"
+        "wait 0.55\ndump\nwait 1\ndump\nwait 1\ndump\nwait 1\ndump\nwait 0.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 7u);
     const json& paused = run.dumps[0];
@@ -197,7 +197,7 @@ TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
         const json& beat = run.dumps[2 + i];
         EXPECT_EQ(beat["ui"]["labels"][count], shown[i]) << i;
         EXPECT_EQ(beat["timescale"], 0.0) << i;
-        EXPECT_EQ(Effects(beat).back(), "ACCEPT") << i;
+        EXPECT_EQ(EffectsIn(beat).back(), "ACCEPT") << i;
     }
     const json& playing = run.dumps[5];
     EXPECT_EQ(playing["timescale"], 1.0);
@@ -208,9 +208,9 @@ TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
 }
 
 TEST_F(MenusScenario, HomeFromThePauseDialogGoesBackToTheMenuOnARebuiltLevel) {
-    const SimRun run =
-        Sim("set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 20\n"
-            "dump\ntap Pause/Home\nwait 1.5\ndump\n");
+    const MenuRun run = RunMenuScript(
+        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 20\n"
+        "dump\ntap Pause/Home\nwait 1.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& home = run.dumps[1];
@@ -218,7 +218,7 @@ TEST_F(MenusScenario, HomeFromThePauseDialogGoesBackToTheMenuOnARebuiltLevel) {
     EXPECT_EQ(home["ui"]["screens"], json::parse(R"(["MainMenu"])"));
     EXPECT_EQ(home["timescale"], 1.0);
     EXPECT_EQ(home["session"]["IsGameplay"], false);
-    EXPECT_EQ(Effects(home)[0], "DECLINE");
+    EXPECT_EQ(EffectsIn(home)[0], "DECLINE");
     EXPECT_LT(home["ball"]["position"][2].get<double>(),
               run.dumps[0]["ball"]["position"][2].get<double>());  // back at the start
     EXPECT_TRUE(home["log"].empty()) << home["log"];

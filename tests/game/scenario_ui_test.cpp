@@ -24,7 +24,7 @@ struct SimRun {
     std::string err;
 };
 
-SimRun Sim(const std::string& script) {
+SimRun UiSim(const std::string& script) {
     ScenarioOptions options;
     options.assetsFolder = kAssets;
     std::istringstream in(script);
@@ -40,7 +40,7 @@ SimRun Sim(const std::string& script) {
 }
 
 TEST(ScenarioUi, AScriptStartsAtTheStartUpAndReachesTheMenu) {
-    const SimRun run = Sim("frames 20\ndump\nwait 2\ndump\n");
+    const SimRun run = UiSim("frames 20\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& loading = run.dumps[0]["ui"];
@@ -65,7 +65,7 @@ TEST(ScenarioUi, AScriptStartsAtTheStartUpAndReachesTheMenu) {
 
 TEST(ScenarioUi, AnOldScriptsCallToTheGameFlowsStartUpDoesNoHarm) {
     const SimRun run =
-        Sim("call GameManager.Preload\nframes 10\nset TempMoney 7\ndump\nwait 2\ndump\n");
+        UiSim("call GameManager.Preload\nframes 10\nset TempMoney 7\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0]["session"]["stage"], 1);  // built by the script's call
     const json& menu = run.dumps[1];
@@ -76,12 +76,12 @@ TEST(ScenarioUi, AnOldScriptsCallToTheGameFlowsStartUpDoesNoHarm) {
 }
 
 TEST(ScenarioUi, TapPressesTheControlLikeAFingerOverTwoFrames) {
-    const SimRun run =
-        Sim("wait 2\ndump\n"
-            "tap MainMenu/Settings\nwait 0.5\ndump\n"
-            "tap Settings/Accept\nwait 1\ndump\n"
-            "call UIManager.RaycastTarget true\ntap MainMenu/Play\nwait 0.5\ndump\n"
-            "call UIManager.RaycastTarget false\ntap MainMenu/Safe/Content/Play\nframes 2\ndump\n");
+    const SimRun run = UiSim(
+        "wait 2\ndump\n"
+        "tap MainMenu/Settings\nwait 0.5\ndump\n"
+        "tap Settings/Accept\nwait 1\ndump\n"
+        "call UIManager.RaycastTarget true\ntap MainMenu/Play\nwait 0.5\ndump\n"
+        "call UIManager.RaycastTarget false\ntap MainMenu/Safe/Content/Play\nframes 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 5u);
     EXPECT_EQ(run.dumps[1]["frame"].get<int>() - run.dumps[0]["frame"].get<int>(), 2 + 30);
@@ -111,24 +111,24 @@ TEST(ScenarioUi, APathThatNamesNoShownControlIsAWrongLine) {
         {"Play", "not a screen's name"},     {"MainMenu//Play", "an empty name"},
     };
     for (const Case& c : cases) {
-        const SimRun run = Sim(std::string("wait 2\ntap ") + c.path + "\n");
+        const SimRun run = UiSim(std::string("wait 2\ntap ") + c.path + "\n");
         EXPECT_EQ(run.status, 2) << c.why;
         EXPECT_EQ(run.err, std::string("line 2: tap: no active control at '") + c.path + "'\n")
             << c.why;
     }
-    EXPECT_EQ(Sim("tap\n").err, "line 1: tap takes the path of a control\n");
+    EXPECT_EQ(UiSim("tap\n").err, "line 1: tap takes the path of a control\n");
 }
 
 TEST(ScenarioUi, APointerWithoutAYIsHalfwayDownTheScreen) {
     // At the top of the menu there is nothing to press; halfway down is its play button.
-    const SimRun run =
-        Sim("wait 2\npointer down 540 10\nframes 1\npointer up\nframes 2\ndump\n"
-            "pointer down 540\nframes 1\npointer up\nframes 2\ndump\n");
+    const SimRun run = UiSim(
+        "wait 2\npointer down 540 10\nframes 1\npointer up\nframes 2\ndump\n"
+        "pointer down 540\nframes 1\npointer up\nframes 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0]["ui"]["state"], "MENU");
     EXPECT_EQ(run.dumps[1]["ui"]["state"], "INGAME");
     for (const char* wrong : {"pointer down 540 up\n", "pointer move 1 2 3\n", "pointer down\n"}) {
-        const SimRun bad = Sim(wrong);
+        const SimRun bad = UiSim(wrong);
         EXPECT_EQ(bad.status, 2) << wrong;
         EXPECT_EQ(bad.err, "line 1: pointer takes 'down X [Y]', 'move X [Y]' or 'up'\n") << wrong;
     }

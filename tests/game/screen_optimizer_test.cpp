@@ -27,9 +27,9 @@ protected:
         StartEngine(setup);
         optimizer = &scene().CreateObject("Optimizer").AddComponent<ScreenOptimizer>();
         if (!withLabels) return;
-        for (engine::Ref<ReadoutLabel>* label : {&optimizer->fpsText, &optimizer->avgFpsText,
+        for (engine::Ref<engine::Label>* label : {&optimizer->fpsText, &optimizer->avgFpsText,
                                                  &optimizer->reso, &optimizer->resoAfter}) {
-            *label = &scene().CreateObject("Label").AddComponent<ReadoutLabel>();
+            *label = &scene().CreateObject("Label").AddComponent<engine::Label>();
         }
     }
     // Frames of `seconds` each until `total` seconds have passed.
@@ -38,7 +38,7 @@ protected:
             engine().RunFrame(seconds);
     }
     const Resolutions& requests() { return platform().ResolutionRequests(); }
-    static std::string Text(const engine::Ref<ReadoutLabel>& label) { return label->text; }
+    static std::string Text(const engine::Ref<engine::Label>& label) { return label->text; }
 
     ScreenOptimizer* optimizer = nullptr;
 };

@@ -9,7 +9,10 @@
 
 #include <unistd.h>
 
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
+#include "game/sim/scenario_ui.h"
 #include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/game_fixture.h"
@@ -75,6 +78,17 @@ protected:
         return RunUntil(condition, maxFrames) ? Realtime() - from : -1.0;
     }
     void PressBack() { engine().input().BackPressed(); }
+    // A finger's tap on the control at a path, as the runner's `tap` does (two frames).
+    void Tap(const std::string& path) {
+        engine::Selectable* control = FindControl(engine(), path);
+        ASSERT_NE(control, nullptr) << path;
+        const glm::vec2 at =
+            control->object().GetComponent<engine::RectTransform>()->screenRect().centre();
+        engine().input().TouchBegan(0, at.x, at.y);
+        RunFrames(1);
+        engine().input().TouchEnded(0, at.x, at.y);
+        RunFrames(1);
+    }
 };
 
 }  // namespace game::test

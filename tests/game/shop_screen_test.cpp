@@ -273,13 +273,13 @@ TEST_F(ShopTest, TheTreasurePanelShowsTheSkinOnOffer) {
     StartUpWith();
     engine::Object& panel = *screens().uiWin->getSkin.get();
     UISkin& treasure = *panel.GetComponent<UISkin>();
-    ASSERT_EQ(treasure.pictures.size(), 5u);
+    ASSERT_EQ(treasure.onOffer.size(), 5u);
     for (int t = 0; t < 5; ++t) {
         manager().SetTreasureSkin(t);
         screens().win->SetActive(true);
         panel.SetActive(true);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(treasure.pictures[i]->activeSelf(), i == t) << "treasure " << t;
+            EXPECT_EQ(treasure.onOffer[i]->activeSelf(), i == t) << "treasure " << t;
         panel.SetActive(false);
     }
 }

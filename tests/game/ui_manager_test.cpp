@@ -188,17 +188,6 @@ protected:
             if (child->activeSelf()) names.insert(child->name());
         return names;
     }
-    // A finger's tap on the control at a path, as the runner's `tap` does.
-    void Tap(const std::string& path) {
-        engine::Selectable* control = FindControl(engine(), path);
-        ASSERT_NE(control, nullptr) << path;
-        const glm::vec2 at =
-            control->object().GetComponent<engine::RectTransform>()->screenRect().centre();
-        engine().input().TouchBegan(0, at.x, at.y);
-        RunFrames(1);
-        engine().input().TouchEnded(0, at.x, at.y);
-        RunFrames(1);
-    }
 };
 
 TEST_F(StateMachineTest, EachStateShowsAndHidesItsScreensAndPlayRunsAtNormalSpeed) {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/internal/frustum.h"
 #include "engine/render/internal/mesh_table.h"
 #include "engine/render/internal/shadow_fit.h"
 #include "engine/render/light.h"
@@ -22,26 +23,6 @@ namespace {
 // Display colour to linear light.
 glm::vec3 Linear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
-}
-
-// The six planes of a view-projection's frustum, pointing inwards (xyz normal, w offset).
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-    const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
-    const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
-    const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
-    const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-    std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1,
-                                       row3 - row1, row3 + row2, row3 - row2};
-    for (glm::vec4& p : planes)
-        p /= glm::length(glm::vec3(p));
-    return planes;
-}
-
-bool InFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float radius) {
-    for (const glm::vec4& p : planes) {
-        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-    }
-    return true;
 }
 
 // Screen height of the horizon: where the camera's forward direction laid flat meets infinity.
@@ -121,7 +102,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     frame->light.color = light ? Linear(light->color()) * light->intensity()
                                : Linear(Light::kDefaultColor) * Light::kDefaultIntensity;
 
-    const std::array<glm::vec4, 6> planes = FrustumPlanes(view.viewProjection);
+    const std::array<glm::vec4, 6> planes = PlanesOf(view.viewProjection);
     const bool shadows = settings.shadows.enabled && settings.shadows.distance > 0.0f &&
                          (!light || (light->shadows() && light->shadowStrength() > 0.0f));
     if (shadows) {
@@ -164,7 +145,7 @@ void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
         const glm::vec3 center = glm::vec3(world * glm::vec4(mesh.data->boundsCenter, 1.0f));
         const float radius = mesh.data->boundsRadius * LargestAxisScale(world);
         const Material& material = renderer->material();
-        const bool seen = InFrustum(planes, center, radius);
+        const bool seen = SphereInFrustum(planes, center, radius);
         const bool casts = shadow && material.castShadows && shadow->Touches(center, radius);
         if (!seen && !casts) continue;
         const InstanceData data = Pack(world, material);

@@ -7,19 +7,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/effects/particle_system.h"
+#include "engine/render/internal/frustum.h"
 
 namespace engine::render::detail {
 namespace {
 
 // Alpha below which a particle no longer shows.
 constexpr float kInvisible = 1.0f / 512.0f;
-
-bool Visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float radius) {
-    for (const glm::vec4& p : planes) {
-        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-    }
-    return true;
-}
 
 ParticleInstance Pack(const Particle& p, const ParticleRenderHints& hints) {
     ParticleInstance d;
@@ -50,7 +44,7 @@ void ParticleBatcher::Build(const std::vector<const ParticleSystem*>& systems,
         for (const Particle& particle : system->particles()) {
             if (!Usable(particle) || particle.color.a * hints.baseColor.a <= kInvisible) continue;
             // A cube's corner lies sqrt(3)/2 of its size from its centre; a quad's sqrt(2)/2.
-            if (!Visible(planes, particle.position, particle.size * 0.87f)) continue;
+            if (!SphereInFrustum(planes, particle.position, particle.size * 0.87f)) continue;
             const ParticleInstance instance = Pack(particle, hints);
             if (hints.look == ParticleLook::Debris) {
                 cubes_.push_back(instance);

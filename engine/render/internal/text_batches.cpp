@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/internal/frustum.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/object.h"
 #include "engine/text/font_atlas.h"
@@ -16,13 +17,6 @@ namespace {
 
 // A glyph's quad reaches the atlas spread beyond its outline; the bounds cover its lines only.
 constexpr float kBoundsMargin = 1.5f;
-
-bool Visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float radius) {
-    for (const glm::vec4& p : planes) {
-        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-    }
-    return true;
-}
 
 glm::vec3 Column(const glm::mat4& m, int i) {
     return glm::vec3(m[i]);
@@ -45,7 +39,7 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
         const glm::vec2 extent = glm::max(glm::abs(layout->boundsMin), glm::abs(layout->boundsMax));
         const float radius = glm::length(extent) * perPixel * kBoundsMargin;
         const glm::vec3 centre = Column(world, 3);
-        if (!(radius > 0.0f) || !std::isfinite(radius) || !Visible(planes, centre, radius))
+        if (!(radius > 0.0f) || !std::isfinite(radius) || !SphereInFrustum(planes, centre, radius))
             continue;
         const float visibility = text->Visibility(glm::distance(centre, frame->camera.position));
         if (visibility <= 0.0f) continue;

@@ -1,0 +1,246 @@
+// The in-level display and the leave dialog in the game's scene: the tutorial panel on the very
+// first play (the ball waits for its button), the level number, the bar following the ball only
+// while the level is played, home abandoning the level without a reward, pause stopping game
+// time through the pause dialog's open operation; the leave dialog's animations, its cancel
+// (also the back key) and its confirm.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/app/operations.h"
+#include "engine/scene/object.h"
+#include "engine/ui/canvas_group.h"
+#include "game/level/player_control.h"
+#include "game/level/player_follow.h"
+#include "tests/game/screens_fixture.h"
+
+namespace game::test {
+namespace {
+
+// Stands in for the pause dialog: counts the calls of its open operation.
+class PauseDialogStandIn : public engine::Component {
+public:
+    void Open() { ++opened; }
+    int opened = 0;
+};
+
+class PlayScreensTest : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        StartUp();
+    }
+    UIGameplay& display() { return *screens().uiGameplay.get(); }
+    PlayerControl::State Ball() { return manager().LevelController->playerControl->state(); }
+    bool Shown(const engine::ObjectRef& object) { return object && object->activeInHierarchy(); }
+    // The play button's way into a level.
+    void Play() {
+        Tap("MainMenu/Play");
+        RunFrames(1);
+        ASSERT_EQ(screens().currState, UISTATE::INGAME);
+    }
+    size_t Buzzes() { return platform().Vibrations().size(); }
+};
+
+TEST_F(PlayScreensTest, TheFirstPlayShowsTheTutorialAndTheBallWaitsForItsButton) {
+    ASSERT_TRUE(manager().Tutorial());
+    Play();
+    EXPECT_TRUE(Shown(display().tutorial));
+    EXPECT_FALSE(Shown(display().ingame));
+    RunFrames(60);
+    EXPECT_EQ(Ball(), PlayerControl::State::Idle);
+    EXPECT_FALSE(manager().IsGameplay);
+
+    const size_t buzzes = Buzzes();
+    Tap("Gameplay/Start");
+    EXPECT_EQ(Buzzes(), buzzes + 1);
+    EXPECT_TRUE(manager().IsGameplay);
+    EXPECT_FALSE(manager().Tutorial());
+    EXPECT_NE(store().GetString("_data").find("\"tutorial\":false"), std::string::npos);
+    EXPECT_FALSE(Shown(display().tutorial));
+    EXPECT_TRUE(Shown(display().ingame));
+    RunFrames(2);
+    EXPECT_EQ(Ball(), PlayerControl::State::Running);
+}
+
+TEST_F(PlayScreensTest, EnteringPlayShowsThePanelOrTheBarByTheFlagAndTheLevelNumber) {
+    struct Case {
+        bool tutorial;
+        int level;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 7}, Case{false, 123}, Case{true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.level));
+        manager().SetTutorial(c.tutorial);
+        manager().SetLevel(c.level);
+        screens().UIState(UISTATE::INGAME, 0.0f);
+        RunFrames(1);
+        EXPECT_EQ(Shown(display().tutorial), c.tutorial);
+        EXPECT_EQ(Shown(display().ingame), !c.tutorial);
+        EXPECT_EQ(display().lvl->text, std::to_string(c.level));
+    }
+}
+
+TEST_F(PlayScreensTest, TheBarFollowsTheBallOnlyWhileTheLevelIsPlayed) {
+    manager().SetTutorial(false);
+    engine::UiImage& bar = *display().fill.get();
+    bar.SetFillAmount(0.5f);  // what an earlier level left
+    screens().UIState(UISTATE::INGAME, 0.0f);
+    RunFrames(30);
+    EXPECT_EQ(bar.fillAmount(), 0.5f);  // not played yet
+
+    manager().IsGameplay = true;
+    manager().LevelController->playerFollow->StartRun();
+    RunFrames(120);
+    const float progress = manager().Progress();
+    EXPECT_GT(progress, 0.05f);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), progress);
+
+    manager().IsGameplay = false;  // as when the level has ended
+    RunFrames(60);
+    EXPECT_GT(manager().Progress(), progress);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), progress);
+}
+
+TEST_F(PlayScreensTest, HomeAbandonsTheLevelWithoutPayingAndShowsTheMenu) {
+    manager().SetTutorial(false);
+    manager().SetLevel(4);
+    const int money = manager().Money();
+    Play();
+    RunFrames(120);
+    manager().TempMoney = 40;  // coins collected so far
+    const engine::ObjectId stage = manager().environment.id();
+    const size_t buzzes = Buzzes();
+    Tap("Gameplay/Home");
+    EXPECT_EQ(Buzzes(), buzzes + 1);
+    ASSERT_TRUE(RunUntil(
+        [&] { return screens().currState == UISTATE::MENU && !Shown(screens().transition); }));
+    EXPECT_NE(manager().environment.id(), stage);  // rebuilt from the start
+    EXPECT_EQ(manager().Level(), 4);
+    EXPECT_EQ(manager().Money(), money);
+    EXPECT_FALSE(manager().IsGameplay);
+    EXPECT_EQ(Ball(), PlayerControl::State::Idle);
+    EXPECT_FALSE(Shown(screens().gameplay));
+}
+
+class PauseButtonTest : public PlayScreensTest {
+protected:
+    void SetUp() override {
+        PlayScreensTest::SetUp();
+        engine::Operations& operations = engine::Operations::Global();
+        // Once the game has a pause dialog of its own, its open operation is the real one.
+        if (operations.Has(UIGameplay::kOpenPauseDialog) && !standInRegistered_)
+            GTEST_SKIP() << "the pause dialog's own operation is registered";
+        operations.RegisterMethod(UIGameplay::kOpenPauseDialog, &PauseDialogStandIn::Open);
+        standInRegistered_ = true;
+        manager().SetTutorial(false);
+        Play();
+    }
+    static inline bool standInRegistered_ = false;
+};
+
+TEST_F(PauseButtonTest, PauseOpensTheDialogAndStopsGameTime) {
+    PauseDialogStandIn& dialog = scene().CreateObject("Pause").AddComponent<PauseDialogStandIn>();
+    RunFrames(30);
+    const size_t buzzes = Buzzes();
+    Tap("Gameplay/Pause");
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(engine().clock().timeScale(), 0.0f);
+    EXPECT_EQ(Buzzes(), buzzes + 1);
+    const float z = manager().Player->transform().position().z;
+    RunFrames(30);
+    EXPECT_EQ(manager().Player->transform().position().z, z);
+    EXPECT_EQ(screens().currState, UISTATE::INGAME);
+}
+
+TEST_F(PauseButtonTest, ADialogLinkedByTheDisplayIsOpenedThoughHidden) {
+    engine::Object& hidden = scene().CreateObject("Pause");
+    PauseDialogStandIn& dialog = hidden.AddComponent<PauseDialogStandIn>();
+    hidden.SetActive(false);
+    display().pauseDialog = &hidden;
+    Tap("Gameplay/Pause");
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(engine().clock().timeScale(), 0.0f);
+}
+
+TEST_F(PauseButtonTest, WithoutADialogToOpenTheGameGoesOnAndSaysWhy) {
+    log.Clear();
+    Tap("Gameplay/Pause");
+    EXPECT_EQ(engine().clock().timeScale(), 1.0f);
+    EXPECT_EQ(log.Warnings("pause: UIPause.Open"), 1);
+}
+
+class LeaveDialogTest : public PlayScreensTest {
+protected:
+    void SetUp() override {
+        PlayScreensTest::SetUp();
+        dialog_ = screens().uiLeave.get();
+    }
+    // The back key on the menu, and the frames until the dialog is up.
+    void Open() {
+        PressBack();
+        ASSERT_TRUE(RunUntil([&] { return screens().currState == UISTATE::LEAVE; }, 10));
+    }
+    engine::Animator& anim() { return *dialog_->object().GetComponent<engine::Animator>(); }
+    UILeave* dialog_ = nullptr;
+};
+
+TEST_F(LeaveDialogTest, ItPopsInThenSwitchesItsAnimatorOffEachTimeItOpens) {
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        Open();
+        EXPECT_TRUE(Shown(screens().leave));
+        EXPECT_TRUE(Shown(screens().mainMenu));  // over the menu
+        // Nothing of it drawn before its pop-in starts, on the next frame.
+        EXPECT_EQ(dialog_->object().GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
+        RunFrames(1);
+        EXPECT_EQ(anim().stateName(), "Open");
+        EXPECT_TRUE(anim().enabled());
+        ASSERT_TRUE(RunUntil([&] { return !anim().enabled(); }, 60));
+        // Off in its finished pose: the panel at full size and opaque.
+        EXPECT_EQ(dialog_->object().FindChild("Panel")->transform().localScale.x, 1.0f);
+        EXPECT_EQ(dialog_->object().GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+        PressBack();
+        RunUntil([&] { return screens().currState == UISTATE::MENU; });
+        EXPECT_FALSE(Shown(screens().leave));
+    }
+}
+
+TEST_F(LeaveDialogTest, CancelClosesItOverAThirdOfASecondAlsoWhilePaused) {
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "the button" : "the back key");
+        Open();
+        RunFrames(30);
+        engine().clock().SetTimeScale(0.0f);
+        const size_t buzzes = Buzzes();
+        const size_t sounds = platform().Sounds().All().size();
+        if (byButton) {
+            Tap("Leave/Cancel");
+        } else {
+            PressBack();
+            RunFrames(1);
+        }
+        EXPECT_EQ(anim().stateName(), "Close");
+        EXPECT_TRUE(anim().enabled());
+        EXPECT_TRUE(screens().blocking());
+        EXPECT_EQ(Buzzes(), buzzes + 1);
+        ASSERT_EQ(platform().Sounds().All().size(), sounds + 1);
+        EXPECT_EQ(platform().Sounds().All().back().clip, "Audio/SFX/Decline");
+        const double took = RealSecondsUntil([&] { return !Shown(screens().leave); });
+        EXPECT_NEAR(took, 0.33, 2 * kFrame);
+        EXPECT_EQ(screens().currState, UISTATE::MENU);
+        EXPECT_FALSE(screens().blocking());
+        EXPECT_FALSE(platform().QuitRequested());
+        engine().clock().SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(LeaveDialogTest, ConfirmQuits) {
+    Open();
+    RunFrames(30);
+    Tap("Leave/Confirm");
+    EXPECT_TRUE(platform().QuitRequested());
+}
+
+}  // namespace
+}  // namespace game::test
