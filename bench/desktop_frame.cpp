@@ -18,8 +18,8 @@
 #include "engine/platform/desktop/desktop_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
+#include "game/autopilot.h"
 #include "game/core/game_manager.h"
-#include "game/desktop_autoplay.h"
 #include "game/game_setup.h"
 
 namespace {
@@ -88,17 +88,20 @@ int main(int argc, char** argv) {
         std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryBackend>());
     engine::Engine engine(std::move(config));
     if (!game::LoadGameScene(engine) || !desktop.Attach(engine, &error)) return 1;
-    game::DesktopAutoplay& driver = game::AddDesktopAutoplay(engine, true);
+    game::Autopilot& finger = game::Autopilot::Add(engine);
 
     Frames(engine, desktop, 1);
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    while (driver.phase() != game::DesktopAutoplay::Phase::Playing && engine.clock().time() < 30.0)
-        Frames(engine, desktop, 1);
-    // The level stays as it is from here on, even once it ends: no next level is built.
-    engine.scene().Destroy(driver.object());
+    // Through the start-up and the main menu, as a player would, into the run.
     game::GameManager* manager = game::GameManager::Instance();
-    if (!manager || !manager->environment.get()) return 1;
+    while (!(manager && manager->IsGameplay) && engine.clock().realtime() < 60.0) {
+        Frames(engine, desktop, 1);
+        manager = game::GameManager::Instance();
+    }
+    // The level stays as it is from here on, even once it ends: nothing presses continue.
+    engine.scene().Destroy(finger.object());
+    if (!manager || !manager->IsGameplay || !manager->environment.get()) return 1;
     desktop.SetTargetFrameRate(0);  // the cost of a frame, not the paced rate
 
     engine::Renderer& renderer = engine::Renderer::Of(engine);

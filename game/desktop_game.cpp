@@ -15,13 +15,14 @@
 #include "engine/platform/desktop/desktop_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/file_backend.h"
+#include "game/autopilot.h"
 #include "game/core/game_manager.h"
-#include "game/desktop_autoplay.h"
-#include "game/device/screen_optimizer.h"
+#include "game/device/fps_check_arming.h"
 #include "game/game_setup.h"
 #include "game/level/player_control.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -71,11 +72,6 @@ Json MemoryMegabytes(const std::string& key) {
     return Json();
 }
 
-ScreenOptimizer* FindOptimizer(GameManager& manager) {
-    engine::Object* holder = manager.optimizer.get();
-    return holder ? holder->GetComponent<ScreenOptimizer>() : nullptr;
-}
-
 PlayerControl* FindBall(GameManager& manager) {
     LevelController* level = manager.LevelController.get();
     return level ? level->playerControl.get() : nullptr;
@@ -83,7 +79,6 @@ PlayerControl* FindBall(GameManager& manager) {
 
 // What the session did, seen between frames: frame times, kicks and level results.
 struct SessionWatch {
-    bool armed = false;
     int kicks = 0;
     engine::ComponentId kickedBall;  // the ball counted last
     std::vector<std::string> results;
@@ -101,11 +96,6 @@ struct SessionWatch {
         if (manager->IsGameplay) {
             play.Add(timing.workSeconds);
             playSeconds += timing.realDelta;
-        }
-        // The first run of the session arms the frame-rate check, whoever started it.
-        if (!armed && manager->IsGameplay) {
-            armed = true;
-            if (ScreenOptimizer* optimizer = FindOptimizer(*manager)) optimizer->CheckFPS();
         }
         CountOutcomes(*manager);
     }
@@ -129,7 +119,8 @@ Json BallJson(GameManager& manager) {
                 {"kicked", ball->lastKickForce.has_value()}};
 }
 
-Json Report(engine::Engine& engine, SessionWatch& watch, uint64_t frames, Clock::duration seconds) {
+Json Report(engine::Engine& engine, SessionWatch& watch, const Autopilot* autopilot,
+            uint64_t frames, Clock::duration seconds) {
     GameManager& manager = *GameManager::Instance();
     const engine::Renderer& renderer = engine::Renderer::Of(engine);
     Json report;
@@ -152,6 +143,9 @@ Json Report(engine::Engine& engine, SessionWatch& watch, uint64_t frames, Clock:
     report["ball"] = BallJson(manager);
     report["kicks"] = watch.kicks;
     report["results"] = watch.results;
+    const UIManager* screens = UIManager::Instance();
+    report["screen"] = screens ? Json(std::string(UIStateName(screens->currState))) : Json();
+    report["presses"] = autopilot ? Json(autopilot->presses()) : Json();
     report["rssMB"] = MemoryMegabytes("VmRSS");
     report["peakRssMB"] = MemoryMegabytes("VmHWM");
     return report;
@@ -189,7 +183,8 @@ int RunDesktopGame(const DesktopGameOptions& options, std::ostream& out, std::os
         err << "rollkick: the window cannot be drawn into: " << error << '\n';
         return 1;
     }
-    AddDesktopAutoplay(engine, options.autoClick);
+    FpsCheckArming::Add(engine);
+    const Autopilot* autopilot = options.autoplay ? &Autopilot::Add(engine) : nullptr;
 
     SessionWatch watch;
     engine::LoopDef loop;
@@ -199,7 +194,7 @@ int RunDesktopGame(const DesktopGameOptions& options, std::ostream& out, std::os
     const engine::LoopResult result = engine::RunDesktopLoop(engine, desktop, loop);
     if (!result.ok) err << "rollkick: " << result.error << '\n';
     if (options.desktop.frames > 0)
-        out << Report(engine, watch, result.frames, Clock::now() - began).dump() << '\n';
+        out << Report(engine, watch, autopilot, result.frames, Clock::now() - began).dump() << '\n';
     return result.ok ? 0 : 1;
 }
 

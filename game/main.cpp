@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rollkick [--store DIR] [--assets DIR] [--window WxH] [--fullscreen] [--frames N "
-    "[--screenshot FILE]] [--autoclick]\n"
+    "[--screenshot FILE]] [--autoplay]\n"
     "       rollkick sim [--store DIR] [--assets DIR] [--fps N] [--width W --height H] [--seed N] "
     "SCRIPT\n"
     "SCRIPT is a file of commands, or - for standard input.\n"
@@ -157,8 +157,8 @@ int RunWindowed(int argc, char** argv) {
     }
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
-        if (arg == "--autoclick") {
-            options.autoClick = true;
+        if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--store" && i + 1 < rest.size()) {
             options.storeFolder = rest[++i];
         } else if (arg == "--assets" && i + 1 < rest.size()) {

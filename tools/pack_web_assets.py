@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
-"""Stages the game's assets for the web build's data file.
+"""Stages the game's assets for the web build: the data file's content, and the files the page
+fetches only when the game asks for them.
 
-    pack_web_assets.py --out STAGING [--stamp FILE] ROOT [ROOT...]
+    pack_web_assets.py --out STAGING [--stamp FILE]
+                       [--on-demand GLOB ... [--keep FILE ...] --served DIR [--list NAME]]
+                       ROOT [ROOT...]
 
 Every file under each ROOT is placed at the same relative path under STAGING (later roots win
-on a clash: generated assets can stand beside the authored ones). JSON files are written
-minified (the generators write them indented for reading and diffing); everything else is copied
-as it is. Files in STAGING that no root has any more are removed. The stamp file holds a digest
-of the staged content and is rewritten only when that content changed, so the link step that
-depends on it reruns only then.
+on a clash: generated assets can stand beside the authored ones). A file whose relative path
+matches an --on-demand pattern (and is not kept with --keep) goes under SERVED instead, and
+STAGING/NAME (default fetched-files.txt) lists those files, one relative path a line, so the
+game knows what it can fetch. JSON files are written minified (the generators write them
+indented for reading and diffing); everything else is copied as it is. Files in STAGING and
+SERVED that no root has any more are removed. The stamp file holds a digest of STAGING's
+content and is rewritten only when that content changed, so the link step that depends on it
+reruns only then.
 """
 
 import argparse
+import fnmatch
 import hashlib
 import json
 import os
 import sys
+
+DEFAULT_LIST = "fetched-files.txt"
 
 
 def staged_bytes(path):
@@ -44,6 +53,13 @@ def collect(roots):
     return files
 
 
+def split(files, patterns, keep):
+    """(packed, served): the relative paths of the data file and of the files left to fetch."""
+    served = {relative for relative in files
+              if relative not in keep and any(fnmatch.fnmatchcase(relative, p) for p in patterns)}
+    return sorted(set(files) - served), sorted(served)
+
+
 def write_if_changed(path, data):
     try:
         with open(path, "rb") as f:
@@ -66,23 +82,43 @@ def remove_stale(out, keep):
             os.rmdir(folder)
 
 
+def write_tree(out, relatives, files, extra=None):
+    """Writes the files under out and drops the stale ones; the digest of what out holds."""
+    digest = hashlib.sha256()
+    os.makedirs(out, exist_ok=True)
+    contents = {relative: staged_bytes(files[relative]) for relative in relatives}
+    contents.update(extra or {})
+    for relative in sorted(contents):
+        write_if_changed(os.path.join(out, relative), contents[relative])
+        digest.update(relative.encode("utf-8") + b"\0" + hashlib.sha256(contents[relative]).digest())
+    remove_stale(out, set(contents))
+    return digest.hexdigest()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
     parser.add_argument("--stamp")
+    parser.add_argument("--on-demand", action="append", default=[], metavar="GLOB")
+    parser.add_argument("--keep", action="append", default=[], metavar="FILE")
+    parser.add_argument("--served")
+    parser.add_argument("--list", default=DEFAULT_LIST)
     parser.add_argument("roots", nargs="+")
     args = parser.parse_args()
+    if args.on_demand and not args.served:
+        parser.error("--on-demand needs --served")
 
     files = collect(args.roots)
-    digest = hashlib.sha256()
-    os.makedirs(args.out, exist_ok=True)
-    for relative in sorted(files):
-        data = staged_bytes(files[relative])
-        write_if_changed(os.path.join(args.out, relative), data)
-        digest.update(relative.encode("utf-8") + b"\0" + hashlib.sha256(data).digest())
-    remove_stale(args.out, set(files))
+    packed, served = split(files, args.on_demand, set(args.keep))
+    extra = {}
+    if args.served:
+        if args.list in files:
+            sys.exit(f"pack_web_assets: an asset is named like the list of fetched files, {args.list}")
+        extra[args.list] = "".join(relative + "\n" for relative in served).encode("utf-8")
+        write_tree(args.served, served, files)
+    digest = write_tree(args.out, packed, files, extra)
     if args.stamp:
-        write_if_changed(args.stamp, (digest.hexdigest() + "\n").encode("ascii"))
+        write_if_changed(args.stamp, (digest + "\n").encode("ascii"))
 
 
 if __name__ == "__main__":

@@ -57,8 +57,10 @@ class ResultScreenTemplates(unittest.TestCase):
                 self.assertTrue(contains(group, fields[part]["component"]), f"{name}: {part}")
 
     def test_every_treasure_index_has_a_picture_in_the_sprite_table(self):
+        # The win screen shows treasure T's own picture; the lose screen picture T // 2.
+        needed = {"Win": 5, "Lose": 3}
         for name, (_, fields) in self.screens.items():
-            self.assertGreaterEqual(len(fields["skinSpr"]), 5, name)
+            self.assertGreaterEqual(len(fields["skinSpr"]), needed[name], name)
             for sprite in fields["skinSpr"]:
                 self.assertIn(sprite, self.sprites, name)
 

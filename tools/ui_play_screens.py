@@ -22,6 +22,9 @@ TUTORIAL_ANIM = "Prefabs/UI/Anim/Tutorial"
 
 # The treasure skins' pictures (UI/Sprites), by treasure index: skin T + 1 for T = 0 to 4.
 TREASURE_PICTURES = [f"ball{skin}" for skin in range(1, 6)]
+# The lose screen's own pictures, two treasure skins to each: a wrapped prize in bronze, silver
+# and gold, so it teases what comes without naming one skin.
+LOSE_PICTURES = ["prize0", "prize1", "prize2"]
 FLYING_COINS = 6
 SOFT_RED = [0.96, 0.42, 0.45, 1]  # the lose headline: a softer red than the decline buttons
 MUTED = [0.4, 0.45, 0.6, 1]       # captions on white panels
@@ -214,10 +217,10 @@ def flying_coins(prefix, y):
     ])
 
 
-def result_component(kind, prefix, **extra):
+def result_component(kind, prefix, pictures, **extra):
     return comp(kind, playerCoin=ref(f"{prefix}Coins"), reward=ref(f"{prefix}Reward"),
                 cont=ref(f"{prefix}Continue"), skinIcon=ref(f"{prefix}SkinIcon"),
-                skinSpr=list(TREASURE_PICTURES), fill=ref(f"{prefix}Fill"),
+                skinSpr=list(pictures), fill=ref(f"{prefix}Fill"),
                 fillText=ref(f"{prefix}Percent"),
                 getCoin=[ref(f"{prefix}Coin{i}") for i in range(FLYING_COINS)],
                 coinObj=obj(f"{prefix}CoinIcon"), **extra)
@@ -255,7 +258,7 @@ def win():
     return screen(
         "Win",
         comp("Animator", animations=WIN_ANIM, realTime=True),
-        result_component("UIWin", prefix, getSkin=obj("treasurePanel")),
+        result_component("UIWin", prefix, TREASURE_PICTURES, getSkin=obj("treasurePanel")),
         background=image([0.04, 0.06, 0.16, 0.62], gradient=True,
                          colorBottom=[0.04, 0.06, 0.16, 0.3]),
         content=[
@@ -275,7 +278,7 @@ def lose():
     return screen(
         "Lose",
         comp("Animator", animations=LOSE_ANIM, realTime=True),
-        result_component("UILose", prefix, retry=ref("loseRetry")),
+        result_component("UILose", prefix, LOSE_PICTURES, retry=ref("loseRetry")),
         background=image([0.04, 0.06, 0.16, 0.7], gradient=True,
                          colorBottom=[0.04, 0.06, 0.16, 0.5]),
         content=[

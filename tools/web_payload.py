@@ -3,9 +3,10 @@
 
     web_payload.py BUILD [--limit BYTES]
 
-The first play needs the JavaScript, the WebAssembly and the data file (the page, manifest,
-icons and service worker are small and not counted). Exits 1 when the gzipped total is over the
-limit (default 800000 bytes).
+The first play needs the JavaScript, the WebAssembly and the data file, which holds the first
+stage (the page, manifest, icons and service worker are small and not counted). The stages
+fetched as later levels are built (BUILD/assets) are summed up after it. Exits 1 when the first
+play's gzipped total is over the limit (default 800000 bytes).
 """
 
 import argparse
@@ -31,6 +32,16 @@ def main():
         print(f"{name:16} {len(data):9d} bytes  {packed:8d} gzip -9")
     print(f"{'first play':16} {total_raw:9d} bytes  {total_gzip:8d} gzip -9 "
           f"(limit {args.limit})")
+    fetched = []
+    for root, _, names in os.walk(os.path.join(args.build, "assets")):
+        for name in names:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            fetched.append((len(data), len(gzip.compress(data, compresslevel=9, mtime=0))))
+    if fetched:
+        print(f"{'fetched later':16} {sum(raw for raw, _ in fetched):9d} bytes  "
+              f"{sum(packed for _, packed in fetched):8d} gzip -9 ({len(fetched)} files, "
+              f"at most {max(packed for _, packed in fetched)} gzip -9 each)")
     if total_gzip > args.limit:
         sys.exit(f"web_payload: the first play is {total_gzip} bytes gzipped, over {args.limit}")
 

@@ -27,6 +27,7 @@ private:
     std::string path_;
     bool done_ = false;
     bool rejected_ = false;  // the path failed the guard when issued (already logged)
+    std::string fetchFile_;  // the file fetched for it, if no root held one when issued
     std::shared_ptr<Resource> asset_;
 };
 

@@ -57,7 +57,23 @@ void Resources::RegisterLoader(std::string extension, Loader loader) {
 
 std::shared_ptr<Resource> Resources::LoadAny(std::string_view path) {
     if (!GuardPath(path)) return nullptr;
-    return LoadChecked(std::string(path));
+    const std::string checked(path);
+    std::shared_ptr<Resource> loaded = LoadChecked(checked);
+    if (!loaded && !FetchableFile(checked).empty()) {
+        LogWarning("resource '" + checked +
+                   "' is not here yet: it is fetched by an asynchronous load");
+    }
+    return loaded;
+}
+
+Resources::FoundFile Resources::FindFile(const std::string& path) const {
+    for (const std::filesystem::path& root : roots_) {
+        for (const LoaderEntry& entry : loaders_) {
+            std::filesystem::path file = root / (path + entry.extension);
+            if (IsRegularFile(file)) return {std::move(file), &entry};
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<Resource> Resources::LoadChecked(const std::string& path) {
@@ -67,37 +83,79 @@ std::shared_ptr<Resource> Resources::LoadChecked(const std::string& path) {
         LogWarning("resource '" + path + "' refers to itself while loading");
         return nullptr;
     }
-    for (const std::filesystem::path& root : roots_) {
-        for (const LoaderEntry& entry : loaders_) {
-            const std::filesystem::path file = root / (path + entry.extension);
-            if (!IsRegularFile(file)) continue;
-            loading_.push_back(path);
-            std::shared_ptr<Resource> loaded = entry.load ? entry.load(file, path, *this) : nullptr;
-            loading_.pop_back();
-            if (!loaded) return nullptr;
-            loaded->path_ = path;
-            cache_[path] = loaded;
-            return loaded;
-        }
+    const FoundFile found = FindFile(path);
+    if (!found.loader || !found.loader->load) return nullptr;
+    loading_.push_back(path);
+    std::shared_ptr<Resource> loaded = found.loader->load(found.file, path, *this);
+    loading_.pop_back();
+    if (!loaded) return nullptr;
+    loaded->path_ = path;
+    cache_[path] = loaded;
+    return loaded;
+}
+
+void Resources::SetFetcher(std::unique_ptr<FileFetcher> fetcher) {
+    fetcher_ = std::move(fetcher);
+}
+
+std::string Resources::FetchableFile(const std::string& path) const {
+    if (!fetcher_ || cache_.count(path) || FindFile(path).loader) return {};
+    for (const LoaderEntry& entry : loaders_) {
+        std::string file = path + entry.extension;
+        if (fetcher_->Has(file)) return file;
     }
-    return nullptr;
+    return {};
+}
+
+void Resources::StartFetch(const std::string& file) {
+    (*fetches_)[file] = FetchState::InFlight;
+    std::weak_ptr<FetchBook> book = fetches_;
+    fetcher_->Fetch(file, [book, file](bool fetched) {
+        if (std::shared_ptr<FetchBook> fetches = book.lock())
+            (*fetches)[file] = fetched ? FetchState::Arrived : FetchState::Failed;
+    });
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     auto request = std::make_shared<ResourceRequest>(std::string(path));
     request->rejected_ = !GuardPath(path);
+    if (!request->rejected_) request->fetchFile_ = FetchableFile(request->path_);
+    if (!request->fetchFile_.empty()) {
+        const auto known = fetches_->find(request->fetchFile_);
+        // A failed fetch is tried again: the network may be back.
+        if (known == fetches_->end() || known->second == FetchState::Failed)
+            StartFetch(request->fetchFile_);
+    }
     pending_.push_back(request);
     return request;
 }
 
+bool Resources::CompleteRequest(ResourceRequest& request) {
+    if (!request.fetchFile_.empty()) {
+        const auto known = fetches_->find(request.fetchFile_);
+        const FetchState state = known == fetches_->end() ? FetchState::Failed : known->second;
+        if (state == FetchState::InFlight) return false;
+        if (state == FetchState::Failed) {
+            LogWarning("resource '" + request.path_ + "' could not be fetched");
+            request.done_ = true;
+            return true;
+        }
+    }
+    if (!request.rejected_) request.asset_ = LoadChecked(request.path_);
+    request.done_ = true;
+    return true;
+}
+
 void Resources::Poll() {
-    // Requests issued while these complete (by loaders) wait for the next frame.
+    // Requests issued while these complete (by loaders) wait for the next frame, and so do the
+    // ones whose file is still on its way.
     std::vector<std::shared_ptr<ResourceRequest>> due = std::move(pending_);
     pending_.clear();
+    std::vector<std::shared_ptr<ResourceRequest>> waiting;
     for (const auto& request : due) {
-        if (!request->rejected_) request->asset_ = LoadChecked(request->path_);
-        request->done_ = true;
+        if (!CompleteRequest(*request)) waiting.push_back(request);
     }
+    pending_.insert(pending_.begin(), waiting.begin(), waiting.end());
 }
 
 void Resources::ClearCache() {

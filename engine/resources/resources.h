@@ -1,9 +1,12 @@
 // Asset loading: resource paths relative to the assets folder, without extension
 // ("Prefabs/UI/MainMenu"). The file is found by trying the roots in order (the assets folder,
 // then folders added with AddRoot, such as the build's generated assets) and in each the
-// registered extensions in registration order (".json" object templates, ".wav" and ".ogg" audio clips,
+// registered extensions in registration order (".json" object templates, ".wav" and ".ogg" audio
+// clips,
 // ".font" font atlases, ".sprites" sprite tables by default). Loads are cached by path until
-// ClearCache; a missing file gives none without a log.
+// ClearCache; a missing file gives none without a log. With a fetcher set, a file that no root
+// holds but the fetcher has is brought in for an asynchronous load, which stays pending until
+// it has arrived (see file_fetcher.h).
 #pragma once
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/resources/file_fetcher.h"
 #include "engine/resources/resource.h"
 #include "engine/resources/resource_request.h"
 
@@ -30,7 +34,8 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // Synchronous load; none when missing, malformed or not a T.
+    // Synchronous load; none when missing, malformed or not a T. A file the fetcher has not
+    // brought yet is missing here (with a warning): it needs an asynchronous load.
     template <class T>
     std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(LoadAny(path));
@@ -38,7 +43,7 @@ public:
     std::shared_ptr<Resource> LoadAny(std::string_view path);
 
     // Asynchronous load: done at the first Poll after this call, never in the frame it was
-    // issued.
+    // issued; for a file being fetched, at the first Poll after it arrived or failed.
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
     // Called once at the start of every frame: completes the requests issued before it.
     void Poll();
@@ -54,18 +59,38 @@ public:
     // keeps its place in the search order and gets the new loader.
     void RegisterLoader(std::string extension, Loader loader);
 
+    // Where files that no root holds can be fetched from (none: nowhere).
+    void SetFetcher(std::unique_ptr<FileFetcher> fetcher);
+
 private:
     struct LoaderEntry {
         std::string extension;
         Loader load;
     };
+    enum class FetchState { InFlight, Arrived, Failed };
+    // Fetches by file; shared with the fetcher's callbacks, which may outlive this object.
+    using FetchBook = std::unordered_map<std::string, FetchState>;
+
     std::shared_ptr<Resource> LoadChecked(const std::string& path);
+    struct FoundFile {
+        std::filesystem::path file;
+        const LoaderEntry* loader = nullptr;  // none: no root holds the path
+    };
+    // The first root's file for path, trying the loaders' extensions in order.
+    FoundFile FindFile(const std::string& path) const;
+    // The fetcher's file for a path no root holds, or empty.
+    std::string FetchableFile(const std::string& path) const;
+    void StartFetch(const std::string& file);
+    // False while the request's file is on its way.
+    bool CompleteRequest(ResourceRequest& request);
 
     std::vector<std::filesystem::path> roots_;
     std::vector<LoaderEntry> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
     std::vector<std::shared_ptr<ResourceRequest>> pending_;
     std::vector<std::string> loading_;  // paths being loaded right now (nested loads)
+    std::unique_ptr<FileFetcher> fetcher_;
+    std::shared_ptr<FetchBook> fetches_ = std::make_shared<FetchBook>();
 };
 
 }  // namespace engine

@@ -106,7 +106,13 @@ engine::Routine GameManager::LoadLevel() {
     if (CameraMovement* rig = camMove.get()) rig->ResetCamera();
     if (game::LevelController* level = LevelController.get()) scene().Destroy(level->object());
     const int stage = ChooseStage();
+    // Asked for at once: where stages come over the network (the web page), this one is on its
+    // way while the old level goes, and the build waits for it here.
+    const std::shared_ptr<engine::ResourceRequest> stageLoad =
+        engine().resources().LoadAsync(Const::STAGE_PATH + std::to_string(stage));
     co_await engine::NextPhysicsStep();
+    while (!stageLoad->done())
+        co_await engine::NextFrame();
 
     if (engine::Object* old = environment.get()) scene().Destroy(*old);
     if (!PlaceStage(stage)) co_return;

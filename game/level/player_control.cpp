@@ -103,6 +103,9 @@ void PlayerControl::CheckFall() {
 void PlayerControl::MoveForward() {
     engine::Rigidbody* body = rb.get();
     if (!body) return;
+    // The screen may have changed size since set-up (a page lowers its drawing buffer when the
+    // frame rate is poor): the push stays the same share of the screen's width.
+    screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
     const glm::vec3 v = body->velocity();
     body->SetVelocity({0.0f, v.y, speed});
     body->AddForce({deltaPos * kSteeringFactor / screenX, 0.0f, 0.0f});

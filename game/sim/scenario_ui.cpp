@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/sim/game_properties.h"
@@ -106,6 +107,26 @@ nlohmann::ordered_json UiJson(engine::Engine& engine) {
     ui["buttons"] = buttons;
     ui["toggles"] = toggles;
     return ui;
+}
+
+nlohmann::ordered_json ControlRects(engine::Engine& engine) {
+    nlohmann::ordered_json rects = nlohmann::ordered_json::object();
+    engine::Object* root = ScreensRoot(engine);
+    std::vector<std::pair<engine::Object*, std::string>> objects;
+    if (root) CollectShown(*root, "", objects);
+    for (const auto& [object, path] : objects) {
+        if (rects.contains(path) || !object->activeInHierarchy()) continue;
+        const auto* rect = object->GetComponent<engine::RectTransform>();
+        if (!rect || !rect->laidOut()) continue;
+        for (const engine::Selectable* control : object->GetComponents<engine::Selectable>()) {
+            if (!Shown(control)) continue;
+            const engine::UiRect& on = rect->screenRect();
+            rects[path] = {FloatJson(on.min.x), FloatJson(on.min.y), FloatJson(on.size().x),
+                           FloatJson(on.size().y)};
+            break;
+        }
+    }
+    return rects;
 }
 
 engine::Selectable* FindControl(engine::Engine& engine, std::string_view path) {

@@ -18,6 +18,10 @@ namespace game {
 
 nlohmann::ordered_json UiJson(engine::Engine& engine);
 
+// Where every shown control (button, toggle, slider) is on the screen: path -> [left, top,
+// width, height] in screen pixels, as its last layout placed it, for a finger to find it.
+nlohmann::ordered_json ControlRects(engine::Engine& engine);
+
 // The control a path names: the first active, enabled one that fits; null when none does.
 engine::Selectable* FindControl(engine::Engine& engine, std::string_view path);
 

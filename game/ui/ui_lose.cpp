@@ -21,8 +21,8 @@ void UILose::EnableUI() {
     const bool treasureLeft = treasure < kNoTreasureLeft;
     ShowProgressGroup(treasureLeft);
     if (!treasureLeft) return;
-    // The same picture as the win screen's: the skin this progress leads to.
-    ShowSkinIcon(treasure);
+    // The lose screen keeps a shorter list of its own, two treasure skins to a picture.
+    ShowSkinIcon(treasure / 2);
     ShowProgressAt(manager->WinLevel());
 }
 

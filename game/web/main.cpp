@@ -1,5 +1,9 @@
 // Rollkick in a browser page: the game on the web platform, its assets packed into the page's
-// data file and mounted at /assets, its save in localStorage.
+// data file and mounted at /assets (the stages past the first are fetched from the page's
+// server as levels are built), its save in localStorage. The scene's screen controller starts
+// the game up and its screens drive it.
+#include <emscripten.h>
+
 #include <memory>
 #include <random>
 
@@ -7,29 +11,42 @@
 #include "engine/platform/web/web_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
-#include "game/autoplay.h"
+#include "game/device/fps_check_arming.h"
 #include "game/game_setup.h"
 #include "game/web/page_hooks.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+// From this many device pixels per CSS pixel on, the picture is drawn without edge smoothing:
+// the pixels are too small for stair-steps to show at arm's length, and four samples a pixel at
+// a phone's full resolution cost about a quarter of the frame.
+constexpr double kDenseScreen = 2.0;
+
+}  // namespace
 
 int main() {
     game::RegisterGameTypes();
     auto platform = std::make_unique<engine::WebPlatform>();
     engine::WebPlatform& web = *platform;
     engine::EngineConfig config;
-    config.assetsFolder = "/assets";
+    config.assetsFolder = kAssets;
     config.store = web.CreateStore();
     config.platform = std::move(platform);
     // Past the last stage every attempt draws a layout: a new draw each visit.
     config.seed = std::random_device{}();
     // The engine lives as long as the page: the frame loop never comes back to this function.
     auto* host = new engine::Engine(std::move(config));
+    host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
     web.ConnectInput(host->input());
     engine::Renderer::Of(*host).SetBackend(web.CreateRenderBackend());
+    if (web.DevicePixelRatio() >= kDenseScreen) host->renderSettings().antialiasing = 1;
     game::web::InstallPageHooks(*host);
     if (!game::LoadGameScene(*host)) return 1;
-    game::Autoplay::Start(*host);
+    game::FpsCheckArming::Add(*host);
     web.RunFrameLoop([host](double seconds) {
+        const double began = emscripten_get_now();
         host->RunFrame(seconds);
-        game::web::AfterFrame(*host);
+        game::web::AfterFrame(*host, emscripten_get_now() - began);
     });
 }

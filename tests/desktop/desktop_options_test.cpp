@@ -33,7 +33,7 @@ TEST(DesktopOptionsTest, WindowSizeIsWidthByHeight) {
 }
 
 TEST(DesktopOptionsTest, ReadsItsFlagsAndLeavesTheRestInOrder) {
-    const Args args = {"--store",  "/tmp/s", "--window",     "720x1280", "--autoclick",
+    const Args args = {"--store",  "/tmp/s", "--window",     "720x1280", "--autoplay",
                        "--frames", "90",     "--screenshot", "shot.png", "--fullscreen"};
     DesktopArgs parsed;
     Args rest;
@@ -43,7 +43,7 @@ TEST(DesktopOptionsTest, ReadsItsFlagsAndLeavesTheRestInOrder) {
     EXPECT_TRUE(parsed.window.fullscreen);
     EXPECT_EQ(parsed.frames, 90);
     EXPECT_EQ(parsed.screenshot, "shot.png");
-    EXPECT_EQ(rest, (Args{"--store", "/tmp/s", "--autoclick"}));
+    EXPECT_EQ(rest, (Args{"--store", "/tmp/s", "--autoplay"}));
 }
 
 TEST(DesktopOptionsTest, DefaultsAreAPortraitWindowUntilClosed) {

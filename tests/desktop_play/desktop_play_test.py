@@ -4,10 +4,11 @@
 Usage: desktop_play_test.py ROLLKICK
 
 A save with a fast ball is made first (through `rollkick sim`, so it is written the game's own
-way), then the game runs under xvfb-run with OpenAL Soft's wave writer, clicks by itself
-(--autoclick) and plays the first level to the kick. The test checks the game's closing report
-(the ball was kicked, frames were drawn with OpenGL ES), that the window's last picture holds
-several distinct colours, and that the recorded sound is not silent.
+way), then the game runs under xvfb-run with OpenAL Soft's wave writer and its own finger
+(--autoplay) presses through the screens: the main menu's Play, the tutorial's start, and it
+plays the first level to the kick. The test checks the game's closing report (the screens were
+pressed, the ball was kicked, frames were drawn with OpenGL ES), that the window's last picture
+holds several distinct colours, and that the recorded sound is not silent.
 """
 
 import json
@@ -23,9 +24,10 @@ import zlib
 
 GAME = None
 # A fast ball (speed upgrade 10) reaches the kick of stage 1 about 7.5 s into the run. Frames are
-# held to 60 a second at most once start-up has set the rate, so this many frames leave well over
-# 10 s of play after the few hundred quick start-up frames; later levels may start, the report
-# counts the kicks of the whole session.
+# held to 60 a second at most once start-up has set the rate: this many frames are about 18 s,
+# of which the start-up to the menu takes 2 s and the two presses (each after its screen has
+# been up half a second) about 1.5 s; later levels may start, the report counts the kicks of the
+# whole session.
 FRAMES = 1100
 WINDOW = "270x480"
 SEED_SCRIPT = "call GameManager.Preload\nframes 5\nset UpgradeSpeed 10\n"
@@ -127,7 +129,7 @@ class DesktopPlayTest(unittest.TestCase):
                                 capture_output=True, text=True, env=self.env, timeout=60)
         self.assertEqual(seeded.returncode, 0, seeded.stderr)
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", GAME, "--store", self.store,
-                   "--window", WINDOW, "--autoclick", "--frames", str(FRAMES),
+                   "--window", WINDOW, "--autoplay", "--frames", str(FRAMES),
                    "--screenshot", self.shot]
         run = subprocess.run(command, capture_output=True, text=True, env=self.env, timeout=110)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
@@ -140,6 +142,7 @@ class DesktopPlayTest(unittest.TestCase):
         self.assertEqual(report["frames"], FRAMES)
         self.assertIn("OpenGL ES 3", report["renderer"])
         self.assertEqual(report["window"], [int(side) for side in WINDOW.split("x")])
+        self.assertGreaterEqual(report["presses"], 2, "menu and tutorial: %s\n%s" % (report, log))
         self.assertGreaterEqual(report["kicks"], 1, "no kick: %s\n%s" % (report, log))
 
         width, height, pixels = read_png_rgba(self.shot)

@@ -1,12 +1,15 @@
-// Asset loading: cache, asynchronous requests, the resource-path guard and WAV clips.
+// Asset loading: cache, asynchronous requests, files fetched on demand, the resource-path
+// guard and WAV clips.
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_fetcher.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@ const fs::path kData = fs::path(ROLLKICK_TEST_DATA_DIR) / "resources";
 
 using WarningCapture = test_support::LogCapture;
 
+using test_support::FakeFetcher;
 using test_support::TempFolder;
 
 // A plain asset kind for loader tests: the file's text.
@@ -150,6 +154,100 @@ TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {
     EXPECT_EQ(cached->asset(), request->asset());
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(log.messages.empty());
+}
+
+class ResourcesFetchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_.Write("Texts/Local.txt", "local");
+        server_->files["Texts/Far.txt"] = "far";
+        server_->files["Texts/Local.txt"] = "the server's copy";
+        AddTextLoader(resources_, &loads_);
+        resources_.SetFetcher(std::make_unique<FakeFetcher>(server_));
+    }
+    void Arrive(const std::string& file, bool ok = true) { server_->Arrive(file, folder_, ok); }
+
+    TempFolder folder_;
+    std::shared_ptr<FakeFetcher::Server> server_ = std::make_shared<FakeFetcher::Server>();
+    Resources resources_{folder_.path()};
+    int loads_ = 0;
+};
+
+TEST_F(ResourcesFetchTest, AnAsyncLoadWaitsForItsFileOnceForEveryRequest) {
+    WarningCapture log;
+    auto first = resources_.LoadAsync("Texts/Far");
+    auto second = resources_.LoadAsync("Texts/Far");
+    EXPECT_EQ(server_->asked, std::vector<std::string>{"Texts/Far.txt"});
+    for (int frame = 0; frame < 3; ++frame) {
+        resources_.Poll();
+        EXPECT_FALSE(first->done());
+        EXPECT_FALSE(second->done());
+    }
+    Arrive("Texts/Far.txt");
+    EXPECT_FALSE(first->done()) << "done only at the next frame's start";
+    resources_.Poll();
+    ASSERT_TRUE(first->done());
+    ASSERT_TRUE(second->done());
+    ASSERT_NE(first->As<TextAsset>(), nullptr);
+    EXPECT_EQ(first->As<TextAsset>()->text, "far");
+    EXPECT_EQ(second->asset(), first->asset());
+    // From then on it is an ordinary cached asset.
+    EXPECT_EQ(resources_.LoadAny("Texts/Far"), first->asset());
+    EXPECT_EQ(loads_, 1);
+    EXPECT_EQ(server_->asked.size(), 1u);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(ResourcesFetchTest, OnlyWhatNoRootHoldsAndTheFetcherHasIsFetched) {
+    WarningCapture log;
+    auto local = resources_.LoadAsync("Texts/Local");
+    auto missing = resources_.LoadAsync("Texts/Nowhere");
+    auto rejected = resources_.LoadAsync("../Texts/Far");
+    resources_.Poll();
+    EXPECT_TRUE(server_->asked.empty());
+    ASSERT_TRUE(local->done());
+    EXPECT_EQ(local->As<TextAsset>()->text, "local");
+    EXPECT_TRUE(missing->done());
+    EXPECT_EQ(missing->asset(), nullptr);
+    EXPECT_TRUE(rejected->done());
+    EXPECT_EQ(log.messages.size(), 1u) << "only the guard's warning";
+}
+
+TEST_F(ResourcesFetchTest, ASyncLoadOfAFileNotFetchedYetIsNoneWithAWarning) {
+    WarningCapture log;
+    EXPECT_EQ(resources_.LoadAny("Texts/Far"), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("asynchronous"), std::string::npos) << log.messages[0];
+    EXPECT_TRUE(server_->asked.empty());
+}
+
+TEST_F(ResourcesFetchTest, AFailedFetchGivesNoneAndTheNextRequestTriesAgain) {
+    WarningCapture log;
+    auto failed = resources_.LoadAsync("Texts/Far");
+    Arrive("Texts/Far.txt", false);
+    resources_.Poll();
+    ASSERT_TRUE(failed->done());
+    EXPECT_EQ(failed->asset(), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("Texts/Far"), std::string::npos);
+
+    auto again = resources_.LoadAsync("Texts/Far");
+    EXPECT_EQ(server_->asked.size(), 2u);
+    Arrive("Texts/Far.txt");
+    resources_.Poll();
+    ASSERT_TRUE(again->done());
+    EXPECT_NE(again->asset(), nullptr);
+}
+
+TEST_F(ResourcesFetchTest, AFetchEndingAfterTheResourcesAreGoneIsHarmless) {
+    {
+        Resources gone(folder_.path());
+        AddTextLoader(gone, &loads_);
+        gone.SetFetcher(std::make_unique<FakeFetcher>(server_));
+        gone.LoadAsync("Texts/Far");
+    }
+    Arrive("Texts/Far.txt");
+    EXPECT_EQ(loads_, 0);
 }
 
 // Every path that could leave the assets folder is refused before the file system is asked.

@@ -71,6 +71,18 @@ TEST_F(BallTest, EqualFractionsOfTheScreenGiveEqualPushesOnAnyScreen) {
     EXPECT_NEAR(DragTravel(-54.0f), -2.0f * wide, std::fabs(wide) * 1e-2f);
 }
 
+TEST_F(BallTest, AScreenResizedMidRunKeepsThePushAShareOfItsWidth) {
+    BootPlay(1, 1080);
+    StartRun();
+    RunSeconds(0.2);
+    const float before = DragTravel(54.0f);  // 5 % of 1080
+    input().TouchEnded(0, 354.0f, 500.0f);
+    RunFrames(1);
+    // As a page's drawing buffer is lowered to half when the frame rate is poor.
+    platform().RequestResolution(540, 960);
+    EXPECT_NEAR(DragTravel(27.0f), before, std::fabs(before) * 1e-2f);  // 5 % of 540
+}
+
 TEST_F(BallTest, AStillFingerHoldsTheBallAndLiftingLocksItAtOnce) {
     BootPlay();
     StartRun();

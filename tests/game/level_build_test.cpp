@@ -1,13 +1,19 @@
 // Level builds: which stage and sky a level gets, the four physics steps of a build, replacing
-// the previous stage, and stages that are missing or have no LevelController.
+// the previous stage, stages that are missing or have no LevelController, and stages fetched
+// on demand.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "game/core/level_controller.h"
 #include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/fake_fetcher.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::test {
 namespace {
@@ -209,6 +215,59 @@ TEST_F(BrokenStageTest, StageWithoutControllerLogsAndEndsTheBuild) {
     ASSERT_EQ(gm.objectParent->childCount(), 1u);
     EXPECT_EQ(gm.objectParent->child(0)->name(), "Stage1");
     EXPECT_NE(gm.LevelController.get(), nullptr);
+}
+
+// A stage that no root holds comes through the resources' fetcher, as the web page's stages do:
+// the build waits for it, and a stage that cannot be fetched ends the build as a missing one.
+class FetchedStageTest : public BrokenStageTest {
+protected:
+    void SetUp() override {
+        BrokenStageTest::SetUp();
+        std::ifstream whole(kTestData / "stages" / kStage1);
+        server_->files[kStage3] = std::string(std::istreambuf_iterator<char>(whole), {});
+        EngineSetup setup;
+        setup.assets = kTestData / "stages";
+        setup.stored = {{"_data", R"({"level":3})"}};
+        StartEngine(setup);
+        engine().resources().AddRoot(landing_.path());
+        engine().resources().SetFetcher(std::make_unique<test_support::FakeFetcher>(server_));
+        LoadScene();
+        manager().StartRoutine(manager().Preload());
+    }
+
+    static constexpr const char* kStage1 = "Prefabs/Stages/Stage1.json";
+    static constexpr const char* kStage3 = "Prefabs/Stages/Stage3.json";
+    std::shared_ptr<test_support::FakeFetcher::Server> server_ =
+        std::make_shared<test_support::FakeFetcher::Server>();
+    test_support::TempFolder landing_;
+};
+
+TEST_F(FetchedStageTest, TheBuildWaitsForTheStageToArrive) {
+    RunFrames(120);
+    EXPECT_EQ(server_->asked, std::vector<std::string>{kStage3});
+    GameManager& gm = manager();
+    EXPECT_FALSE(gm.builtStage.has_value());
+    EXPECT_EQ(gm.environment.get(), nullptr);
+    EXPECT_EQ(log.Errors(), 0);
+
+    server_->Arrive(kStage3, landing_);
+    RunUntilBuilt();
+    EXPECT_EQ(gm.builtStage, 3);
+    EXPECT_NE(gm.LevelController.get(), nullptr);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(FetchedStageTest, AStageThatCannotBeFetchedEndsTheBuildLikeAMissingOne) {
+    RunFrames(10);
+    server_->Arrive(kStage3, landing_, false);
+    RunFrames(10);
+    EXPECT_EQ(log.Errors("Prefabs/Stages/Stage3"), 1);
+    GameManager& gm = manager();
+    EXPECT_FALSE(gm.builtStage.has_value());
+    // The next build asks again, and a stage that is there builds as ever.
+    gm.SetLevel(1);
+    EXPECT_EQ(Rebuild(), 4u);
+    EXPECT_EQ(gm.builtStage, 1);
 }
 
 }  // namespace

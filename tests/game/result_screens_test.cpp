@@ -175,8 +175,8 @@ TEST_F(ResultScreensTest, ALossPaysTwentyFiveAndShowsTheCycleStandingStill) {
         EXPECT_TRUE(Shown(lose().retry.get()));
         EXPECT_EQ(ProgressShown(lose()), c.progress);
         if (c.progress) {
-            // The picture of the skin this progress leads to, as on the win screen.
-            EXPECT_EQ(lose().skinIcon->sprite, "ball" + std::to_string(c.treasure + 1));
+            // The lose screen's own three pictures, two treasure skins to each.
+            EXPECT_EQ(lose().skinIcon->sprite, "prize" + std::to_string(c.treasure / 2));
             RunFrames(90);
             EXPECT_FLOAT_EQ(lose().fill->fillAmount(), c.fill);
             EXPECT_EQ(lose().fillText->text, c.percent);

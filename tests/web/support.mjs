@@ -89,3 +89,143 @@ export async function launchBrowser() {
     },
   };
 }
+
+// One page of the game with its test hook (the address's `test` parameter), driven the way a
+// phone's user would: real touch events at the CSS pixels the hook tells for each control.
+// Waits count the game's frames, not milliseconds, so a slow software renderer (a few frames a
+// second at a phone's device pixels) only makes a test slower, never wrong.
+export class GamePage {
+  // Frames with no progress at all for this long mean the game stopped.
+  static stallMs = 60000;
+
+  constructor(page) {
+    this.page = page;
+    this.errors = [];     // console and page errors since the page was opened
+    this.logErrors = [];  // errors in the game's log, from every dump
+    page.on('console', (message) => {
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
+    page.on('pageerror', (error) => this.errors.push(error.message));
+  }
+
+  static async open(context, url) {
+    const game = new GamePage(await context.newPage());
+    await game.page.goto(url + '?test');
+    return game;
+  }
+
+  async cdp() {
+    if (!this.session) this.session = await this.page.context().newCDPSession(this.page);
+    return this.session;
+  }
+
+  async dump() {
+    const state = await this.page.evaluate(() => window.rollkick.dump());
+    for (const line of state.log) {
+      if (line.level === 'error') this.logErrors.push(line.text);
+    }
+    return state;
+  }
+
+  frame() {
+    return this.page.evaluate(() => (window.rollkick ? window.rollkick.frame() : -1));
+  }
+
+  // Until the hook is there and the start-up has shown the main menu.
+  async waitForMenu() {
+    await this.page.waitForFunction(() => window.rollkick && window.rollkick.menuMs !== null,
+                                    null, {timeout: GamePage.stallMs * 3, polling: 100});
+    return this.dump();
+  }
+
+  // Until predicate(dump) holds; fails once `frames` more frames have run without it (or the
+  // game has stood still for stallMs).
+  async waitFor(predicate, what, frames = 600) {
+    const from = await this.frame();
+    let lastFrame = from;
+    let lastMove = Date.now();
+    for (;;) {
+      const state = await this.dump();
+      if (predicate(state)) return state;
+      if (state.frame > lastFrame) {
+        lastFrame = state.frame;
+        lastMove = Date.now();
+      }
+      if (state.frame - from > frames || Date.now() - lastMove > GamePage.stallMs) {
+        throw new Error(`no ${what} in ${state.frame - from} frames: ui ${JSON.stringify(state.ui.state)}, ` +
+                        `screens ${JSON.stringify(state.ui.screens)}, ball ${JSON.stringify(state.ball)}`);
+      }
+      await this.page.waitForTimeout(50);
+    }
+  }
+
+  // Until `count` more frames have run.
+  async frames(count) {
+    const until = (await this.frame()) + count;
+    await this.page.waitForFunction((n) => window.rollkick.frame() >= n, until,
+                                    {timeout: GamePage.stallMs, polling: 20});
+  }
+
+  async touch(type, x, y) {
+    const touchPoints = type === 'touchEnd' ? [] : [{x, y, id: 1}];
+    await (await this.cdp()).send('Input.dispatchTouchEvent', {type, touchPoints});
+  }
+
+  // The shown control of `screen` named `name` (its path's first and last names) that takes
+  // presses: {path, rect} with its CSS rect, or null.
+  static control(state, screen, name) {
+    const path = Object.keys(state.controls).find(
+        (p) => p.startsWith(screen + '/') && p.endsWith('/' + name));
+    if (!path || state.ui.raycast || state.ui.buttons[path] === false) return null;
+    return {path, rect: state.controls[path]};
+  }
+
+  // A finger's tap on the control's centre once its screen has come in (the control stands
+  // still from one frame to the next), held for a frame as a real tap is.
+  async tap(screen, name) {
+    let last = null;
+    let settled = null;
+    await this.waitFor((s) => {
+      const found = GamePage.control(s, screen, name);
+      const same = found && last && JSON.stringify(found.rect) === JSON.stringify(last.rect) &&
+                   s.frame > last.frame;
+      if (found && (!last || s.frame > last.frame)) last = {...found, frame: s.frame};
+      if (!found) last = null;
+      if (same) settled = found;
+      return same;
+    }, `${screen}'s ${name} to tap`);
+    const {rect} = settled;
+    await this.touch('touchStart', rect.x + rect.width / 2, rect.y + rect.height / 2);
+    await this.frames(1);
+    await this.touch('touchEnd');
+    await this.frames(1);
+  }
+
+  // A finger's drag from one x to another at a height, a frame a step, then held a while.
+  async drag(fromX, toX, y, steps = 12) {
+    await this.touch('touchStart', fromX, y);
+    await this.frames(1);
+    for (let i = 1; i <= steps; ++i) {
+      await this.touch('touchMove', fromX + ((toX - fromX) * i) / steps, y);
+      await this.frames(1);
+    }
+    await this.frames(10);
+    await this.touch('touchEnd');
+    await this.frames(1);
+  }
+
+  // Saves a screenshot under ROLLKICK_SHOTS (when set) as NAME.png; returns the PNG.
+  async screenshot(name) {
+    const png = await this.page.screenshot();
+    if (process.env.ROLLKICK_SHOTS) {
+      const {mkdirSync, writeFileSync} = await import('node:fs');
+      mkdirSync(process.env.ROLLKICK_SHOTS, {recursive: true});
+      writeFileSync(path.join(process.env.ROLLKICK_SHOTS, name + '.png'), png);
+    }
+    return png;
+  }
+
+  close() {
+    return this.page.close();
+  }
+}

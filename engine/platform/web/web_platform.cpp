@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/web/internal/page.h"
+#include "engine/platform/web/internal/page_fetcher.h"
 #include "engine/platform/web/internal/page_storage.h"
 #include "engine/platform/web/internal/webgl_context.h"
 #include "engine/render/gl/gl_backend.h"
@@ -49,6 +50,12 @@ std::unique_ptr<KeyValueStore> WebPlatform::CreateStore() const {
         std::make_unique<LocalStorageBackend>(web::CreatePageStorageArea(), def_.storagePrefix));
 }
 
+std::unique_ptr<FileFetcher> WebPlatform::CreateAssetFetcher(
+    const std::string& assetsFolder) const {
+    return web::CreatePageFetcher(assetsFolder + "/" + def_.fetchList, assetsFolder,
+                                  def_.fetchAddress);
+}
+
 void WebPlatform::RunFrameLoop(std::function<void(double)> frame) {
     frame_ = std::move(frame);
     // With no frame rate given, Emscripten calls back on requestAnimationFrame; simulating an
@@ -71,6 +78,8 @@ void WebPlatform::FitCanvas() {
     const bool sameLayout = fitted_ && box.width == box_.width && box.height == box_.height &&
                             box.pixelRatio == box_.pixelRatio;
     if (sameLayout && buffer == buffer_) return;
+    // A new resolution waits for the fingers to lift (a new layout, the phone turned, cannot).
+    if (sameLayout && !fingersDown_.empty()) return;
     fitted_ = true;
     box_ = box;
     buffer_ = buffer;
@@ -101,15 +110,23 @@ void WebPlatform::OnPointer(PointerPhase phase, int id, double cssX, double cssY
     web::CanvasFit::ToBuffer(box_, buffer_, cssX, cssY, &x, &y);
     switch (phase) {
         case PointerPhase::Down:
+            fingersDown_.insert(id);
             input_->TouchBegan(id, x, y);
             break;
         case PointerPhase::Move:
             input_->TouchMoved(id, x, y);
             break;
         case PointerPhase::Up:
+            fingersDown_.erase(id);
             input_->TouchEnded(id, x, y);
             break;
     }
+}
+
+void WebPlatform::OnVisibility(bool hidden) {
+    // A page sent to the background may never hear its touches end.
+    if (hidden) fingersDown_.clear();
+    NotifyHidden(hidden);
 }
 
 void WebPlatform::OnBack() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class FileFetcher;
 class Input;
 class KeyValueStore;
 class RenderBackend;
@@ -23,6 +25,10 @@ enum class PointerPhase { Down, Move, Up };
 struct WebPlatformDef {
     std::string canvas = "#canvas";           // CSS selector of the page's canvas
     std::string storagePrefix = "rollkick:";  // before every localStorage key of the save
+    // Asset files left on the page's server: listed in this file of the assets folder, one a
+    // line, and fetched from this address (relative to the page) when first asked for.
+    std::string fetchList = "fetched-files.txt";
+    std::string fetchAddress = "assets/";
 };
 
 class WebPlatform final : public Platform {
@@ -37,6 +43,9 @@ public:
     std::unique_ptr<RenderBackend> CreateRenderBackend();
     // The save, in the page's localStorage under the definition's prefix.
     std::unique_ptr<KeyValueStore> CreateStore() const;
+    // Brings the listed asset files from the page's server into `assetsFolder` (give it to
+    // the engine's resources).
+    std::unique_ptr<FileFetcher> CreateAssetFetcher(const std::string& assetsFolder) const;
     // Calls frame(realSeconds) on the display's frames that the target frame rate runs on, for
     // as long as the page lives; does not return.
     [[noreturn]] void RunFrameLoop(std::function<void(double)> frame);
@@ -44,7 +53,12 @@ public:
     int ScreenWidth() const override { return buffer_.width; }
     int ScreenHeight() const override { return buffer_.height; }
     ScreenRect SafeArea() const override { return safeArea_; }
-    // Lowers (or restores) the canvas' drawing buffer; the page still fills the viewport.
+    // Device pixels per CSS pixel of the page (3 on many phones).
+    double DevicePixelRatio() const { return box_.pixelRatio; }
+    // Lowers (or restores) the canvas' drawing buffer; the page still fills the viewport. While
+    // a finger (or the mouse button) is down the buffer keeps its size, and the new one comes
+    // once it is lifted: a held finger's position would otherwise jump from one pixel scale to
+    // the other in the middle of a drag.
     void RequestResolution(int width, int height) override;
     void SetTargetFrameRate(int fps) override { skipper_.SetTargetFrameRate(fps); }
     // kNeverSleep holds a screen wake lock where the browser has one.
@@ -60,7 +74,7 @@ public:
     void OnPointer(PointerPhase phase, int id, double cssX, double cssY);
     void OnBack();
     void OnUserGesture();
-    void OnVisibility(bool hidden) { NotifyHidden(hidden); }
+    void OnVisibility(bool hidden);
 
 protected:
     void DoVibrate(int milliseconds) override;
@@ -76,6 +90,7 @@ private:
     web::CssBox box_;
     bool fitted_ = false;
     web::BufferSize buffer_;
+    std::set<int> fingersDown_;  // touches and the mouse button held now
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;

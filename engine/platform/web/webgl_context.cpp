@@ -18,6 +18,8 @@ public:
     }
     // The canvas is the page's picture.
     bool HasWindowFramebuffer() const override { return true; }
+    // WebGL's getError is a round trip to the browser's drawing process.
+    bool ErrorQueriesWait() const override { return true; }
 
 private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle_;

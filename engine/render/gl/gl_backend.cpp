@@ -65,6 +65,11 @@ private:
                      FrameStats* stats);
     void ClearOutput(const RenderFrame& frame);
     void WarnOnce(const std::string& message);
+    // Warns (once) about a GL error, asking every frame, or every kSeldomErrorCheck frames where
+    // the question waits for the drawing. GL keeps an error until asked, so none goes unseen.
+    void CheckErrors();
+
+    static constexpr int kSeldomErrorCheck = 60;
 
     std::unique_ptr<GlContext> context_;
     std::string name_;
@@ -90,11 +95,14 @@ private:
     int outputHeight_ = 0;
     bool hasPicture_ = false;
     bool warned_ = false;
+    int errorCheckEvery_ = 1;
+    int framesToErrorCheck_ = 0;  // the first frame is checked
 };
 
 bool GlBackend::Init(std::string* error) {
     if (!context_->MakeCurrent()) return *error = "the GL context cannot be made current", false;
     windowOutput_ = context_->HasWindowFramebuffer();
+    errorCheckEvery_ = context_->ErrorQueriesWait() ? kSeldomErrorCheck : 1;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0)
@@ -211,12 +219,18 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     glBindVertexArray(0);
     meshes_.DropStale(*frame.meshes);
     hasPicture_ = true;
+    CheckErrors();
+    return stats;
+}
+
+void GlBackend::CheckErrors() {
+    if (warned_ || framesToErrorCheck_-- > 0) return;
+    framesToErrorCheck_ = errorCheckEvery_ - 1;
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", error);
         WarnOnce(std::string("GL error ") + code + " while drawing");
     }
-    return stats;
 }
 
 void GlBackend::DrawBatches(const RenderFrame& frame, const std::vector<DrawBatch>& batches,

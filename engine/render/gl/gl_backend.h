@@ -18,6 +18,10 @@ public:
     virtual bool MakeCurrent() = 0;
     // Whether framebuffer 0 is a window's picture (false: there is no default framebuffer).
     virtual bool HasWindowFramebuffer() const = 0;
+    // Whether asking for GL errors waits until everything issued has been drawn (a browser's
+    // WebGL: the page's thread then stands idle while the picture is drawn elsewhere); the
+    // backend asks seldom on such a context.
+    virtual bool ErrorQueriesWait() const { return false; }
 };
 
 // A context on EGL's surfaceless platform: no display server, no window. None (with *error)

@@ -1,0 +1,25 @@
+#include "game/device/fps_check_arming.h"
+
+#include "engine/app/engine.h"
+#include "game/core/game_manager.h"
+#include "game/device/screen_optimizer.h"
+
+namespace game {
+
+FpsCheckArming& FpsCheckArming::Add(engine::Engine& engine) {
+    return engine.scene().CreateObject("FpsCheckArming").AddComponent<FpsCheckArming>();
+}
+
+void FpsCheckArming::OnUpdate() {
+    if (armed_) return;
+    GameManager* manager = GameManager::Instance();
+    // Whoever starts the run (the menu, the tutorial, a retry), it is play from here on.
+    if (!manager || !manager->IsGameplay) return;
+    armed_ = true;
+    engine::Object* holder = manager->optimizer.get();
+    if (ScreenOptimizer* optimizer = holder ? holder->GetComponent<ScreenOptimizer>() : nullptr)
+        optimizer->CheckFPS();
+    SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// Arms the frame-rate check (ScreenOptimizer.CheckFPS on the game flow controller's optimizer)
+// when the session's first run starts, so the check measures frames of play and not the
+// start-up's loading. The game in a window and in a page add it; headless runs, on a clock of
+// their own, do not.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class FpsCheckArming : public engine::Component {
+public:
+    // Puts it on an object of its own at the scene root.
+    static FpsCheckArming& Add(engine::Engine& engine);
+
+    bool armed() const { return armed_; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    bool armed_ = false;
+};
+
+}  // namespace game
