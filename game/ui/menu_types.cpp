@@ -68,8 +68,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Custom("toggleData", ReadSwitches<UIPause>());
 }
 
-void OpenPause() {
-    UIPause::Open();
+// Whether the dialog came up: the in-level display's pause button stops the clock only then.
+bool OpenPause() {
+    return UIPause::Open() != nullptr;
 }
 
 void RegisterOperations(engine::Operations& operations) {

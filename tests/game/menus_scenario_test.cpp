@@ -180,7 +180,7 @@ TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsSta
 
 TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
     const MenuRun run = RunMenuScript(
-        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 1\n"
+        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ntap Gameplay/Pause\nframes 1\n"
         "dump\nwait 1\ndump\ntap Pause/Resume\n"
         "wait 0.55\ndump\nwait 1\ndump\nwait 1\ndump\nwait 1\ndump\nwait 0.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -209,7 +209,7 @@ TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
 
 TEST_F(MenusScenario, HomeFromThePauseDialogGoesBackToTheMenuOnARebuiltLevel) {
     const MenuRun run = RunMenuScript(
-        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ncall UIPause.Open\nframes 20\n"
+        "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ntap Gameplay/Pause\nframes 20\n"
         "dump\ntap Pause/Home\nwait 1.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);

@@ -211,21 +211,29 @@ TEST_F(PauseTest, OpensOverALevelInPlayOnlyAndStopsTheClock) {
     EXPECT_LT(pause.object().siblingIndex(), screens().raycast->siblingIndex());
 }
 
-TEST_F(PauseTest, AButtonBoundToItsOperationByNameOpensIt) {
-    // As the in-level display's pause button calls it.
+TEST_F(PauseTest, TheInLevelPauseButtonOpensItWhileTheRunIsOn) {
     StartPlaying();
-    const char* const text =
-        R"({"name": "PauseButton", "components": [{"type": "Button", "id": "b",
-            "fields": {"onClick": [{"operation": "UIPause.Open"}]}}]})";
-    std::string error;
-    auto made =
-        engine::Template::FromJson(nlohmann::json::parse(text), engine().resources(), &error);
-    ASSERT_NE(made, nullptr) << error;
-    engine::Object* button = made->Instantiate(scene(), screens().gameplay.get());
-    button->GetComponent<engine::Button>()->onClick.Invoke(scene());
+    RunFrames(30);
+    Mark();
+    Tap("Gameplay/Pause");
     ASSERT_NE(UIPause::Shown(), nullptr);
     EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_EQ(Clips(), Strings{"Accept"});
+    EXPECT_EQ(Buzzes(), std::vector<int>{25});
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(PauseTest, ThePauseButtonPressedAfterTheFinishLeavesTheClockRunning) {
+    // The level is over and the win screen is on its way: nothing to pause, and a stopped
+    // clock would hold the win screen back for good.
+    StartPlaying();
+    manager().FinishGame(true);
+    RunFrames(1);
+    Tap("Gameplay/Pause");
+    EXPECT_EQ(UIPause::Shown(), nullptr);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_TRUE(RunUntil([&] { return screens().currState == UISTATE::WIN; }, 300));
+    EXPECT_EQ(log.Warnings("pause"), 0);
 }
 
 TEST_F(PauseTest, ResumeCountsThreeTwoOneInRealTimeThenPlaysOn) {
