@@ -1,7 +1,7 @@
-// The UI on screen: the game's main menu drawn over the level at phone resolution with GL on
-// headless EGL (Mesa's software GL here) and counted by the null backend, and the start-up from
-// nothing to the main menu (frames of the deterministic clock, and wall time) with the null
-// backend. Figures only; nothing here passes or fails.
+// The UI on screen: the game's main menu and its skin shop drawn over the level at phone
+// resolution with GL on headless EGL (Mesa's software GL here) and counted by the null backend,
+// and the start-up from nothing to the main menu (frames of the deterministic clock, and wall
+// time) with the null backend. Figures only; nothing here passes or fails.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -79,6 +79,44 @@ void BM_MenuFrameDrawnWithGl(benchmark::State& state) {
     Report(state, *host);
 }
 BENCHMARK(BM_MenuFrameDrawnWithGl)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The skin shop over the menu: six cells of layered skin pictures, and the turning preview
+// drawn in the scene behind the shop's window.
+void OpenShop(engine::Engine& host) {
+    RunToMenu(host);
+    if (game::UIManager* screens = game::UIManager::Instance())
+        screens->UIState(game::UISTATE::SHOP, 0.0f);
+    for (int i = 0; i < 30; ++i)
+        host.RunFrame(kFrame);
+}
+
+void BM_ShopFrameCounted(benchmark::State& state) {
+    auto host = StartGame();
+    OpenShop(*host);
+    for (auto _ : state)
+        host->RunFrame(kFrame);
+    Report(state, *host);
+}
+BENCHMARK(BM_ShopFrameCounted)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopFrameDrawnWithGl(benchmark::State& state) {
+    auto host = StartGame();
+    std::unique_ptr<engine::RenderBackend> gl = engine::CreateHeadlessGlBackend();
+    if (!gl->CanReadPixels()) {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    engine::RenderBackend& backend = *gl;
+    engine::Renderer::Of(*host).SetBackend(std::move(gl));
+    OpenShop(*host);
+    backend.Finish();
+    for (auto _ : state) {
+        host->RunFrame(kFrame);
+        backend.Finish();
+    }
+    Report(state, *host);
+}
+BENCHMARK(BM_ShopFrameDrawnWithGl)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // From nothing to the main menu: the scene, every screen, the sounds and the first level.
 void BM_StartUpToMenu(benchmark::State& state) {

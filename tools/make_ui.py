@@ -444,28 +444,6 @@ def raycast():
     return blocker("Raycast")
 
 
-def main_menu():
-    # PLACEHOLDER: the upgrade cards are laid out but not bound (shown dimmed until they are).
-    cards = [
-        card(name, at((0.5 + dx, 0.87), (0, 0), (300, 380), pivot=(0.5, 0.5)), icon, name.upper(),
-             f"{name.lower()}Lvl", f"{name.lower()}Price", ident=f"up{name}", color=color,
-             interactable=False)
-        for name, icon, dx, color in [("Speed", "speed", -0.3, BLUE), ("Size", "size", 0, ORANGE),
-                                      ("Weight", "weight", 0.3, RED)]
-    ]
-    return screen(
-        "MainMenu",
-        comp("UIMenu", money=ref("menuMoney"), level=ref("menuLevel"), settings=ref("menuGear"),
-             play=ref("menuPlay"), shop=ref("menuShop")),
-        content=[
-            top_bar("menuMoney", "menuLevel", gear_id="menuGear"),
-            text("Title", "ROLLKICK", at((0.5, 0.2), (0, 0), (1000, 200)), HERO),
-            button("Play", "PLAY", (0.5, 0.5), style=MAIN, ident="menuPlay", icon="play"),
-            button("Shop", "SKINS", (0.5, 0.63), style=SHOP, ident="menuShop", icon="skin"),
-            *cards,
-        ])
-
-
 def tutorial():
     return screen("Tutorial", content=[
         node("Drag", at((0.5, 0.6), (0, 0), (240, 240)), image(sprite="drag",
@@ -473,40 +451,6 @@ def tutorial():
         text("Hint", "DRAG TO STEER", at((0.5, 0.7), (0, 0), (900, 110)), TITLE,
              raycastTarget=False),
     ])
-
-
-def shop():
-    # PLACEHOLDER: the 3 x 2 grid of skin cells and the preview go in the middle.
-    return screen(
-        "Shop",
-        comp("UIShop", backHome=ref("shopHome"), money=ref("shopMoney")),
-        background=image([0.2, 0.2, 0.45, 0.92], gradient=True, colorBottom=[0.1, 0.1, 0.3, 0.95]),
-        content=[
-            top_bar("shopMoney", home_id="shopHome"),
-            text("Title", "SKINS", at((0.5, 0), (0, 250), (800, 130), pivot=(0.5, 0)), TITLE),
-            text("Description", "WIN LEVELS TO UNLOCK SKINS",
-                 at((0.5, 0), (0, 390), (900, 80), pivot=(0.5, 0)), BODY),
-        ])
-
-
-def settings():
-    # PLACEHOLDER: the switches' handlers are still to be written.
-    rows = []
-    for i, (label, icon) in enumerate([("SOUND", "sound-on"), ("VIBRATION", "vibration")]):
-        y = 210 + i * 150
-        rows.append(node(label.title(), at((0.5, 0), (0, y), (640, 120), pivot=(0.5, 0)),
-                         children=[
-                             node("Icon", at((0, 0.5), (50, 0), (80, 80), pivot=(0.5, 0.5)),
-                                  image(INK, sprite=icon, raycastTarget=False)),
-                             text("Name", label, fill((110, 0, 200, 0)), BODY, INK,
-                                  align="left", outline=False),
-                             toggle("Switch", at((1, 0.5), (-70, 0), (120, 64)),
-                                    ident=f"toggle{i}"),
-                         ]))
-    rows.append(button("Accept", "OK", (0.5, 1), (0, -60), style=MAIN, size=(420, 160),
-                       ident="settingsAccept"))
-    return dialog("Settings", comp("UISettings", accept=ref("settingsAccept")),
-                  "SETTINGS", (800, 760), rows)
 
 
 # --- animations ----------------------------------------------------------------------------
@@ -557,15 +501,18 @@ def loading_anim():
 
 # --- output --------------------------------------------------------------------------------
 
-# The in-level display, the leave dialog and the result screens live in a module of their own;
-# it builds on the kit above, so it is imported once the kit is there.
+# The in-level display, the leave dialog and the result screens live in a module of their own,
+# and so do the screens between levels (menu, shop, settings, pause); both build on the kit
+# above, so they are imported once the kit is there.
 sys.modules.setdefault("make_ui", sys.modules[__name__])
 import ui_play_screens as play  # noqa: E402
+import menu_screens as menus  # noqa: E402
 
 SCREENS = {
-    "Loading": loading, "MainMenu": main_menu, "Gameplay": play.gameplay, "Tutorial": tutorial,
-    "Shop": shop, "Settings": settings, "Win": play.win, "Lose": play.lose, "Leave": play.leave,
-    "Transition": transition, "Raycast": raycast,
+    "Loading": loading, "MainMenu": menus.main_menu, "Gameplay": play.gameplay,
+    "Tutorial": tutorial, "Shop": menus.shop, "Settings": menus.settings, "Win": play.win,
+    "Lose": play.lose, "Leave": play.leave, "Transition": transition, "Raycast": raycast,
+    "Pause": menus.pause,
 }
 
 
@@ -577,7 +524,7 @@ def all_files():
     files = {UI_DIR / f"{name}.json": render(make()) for name, make in SCREENS.items()}
     files[ANIM_DIR / "Panel.anim"] = render(panel_anim())
     files[ANIM_DIR / "Loading.anim"] = render(loading_anim())
-    for name, make in play.ANIMATIONS.items():
+    for name, make in {**play.ANIMATIONS, **menus.ANIMATIONS}.items():
         files[ANIM_DIR / f"{name}.anim"] = render(make())
     return files
 

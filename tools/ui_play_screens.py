@@ -13,6 +13,7 @@ from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, COUNTER
                      GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TRACK, WHITE, at,
                      button, comp, dialog, fill, icon_button, image, key, node, obj,
                      panel, panel_anim, ref, screen, shade, span, text, top_bar)
+import menu_screens as menus  # the treasure panel's claim
 
 LEAVE_ANIM = "Prefabs/UI/Anim/Leave"
 WIN_ANIM = "Prefabs/UI/Anim/Win"
@@ -35,6 +36,7 @@ BAR_BACK = [0.05, 0.1, 0.25, 0.7]  # a bar's empty part over a busy picture
 CENTRE_Y = 0.5 / 0.92
 MODEL_BELOW_CENTRE = 152
 MODEL_SIZE = 360
+CONTINUE_AT = (0.5, 0.91)
 
 # --- the in-level display ------------------------------------------------------------------
 
@@ -226,9 +228,12 @@ def result_component(kind, prefix, pictures, **extra):
 
 def treasure_panel():
     """Every fifth win: a golden ring around the turning model of the skin just won, with a
-    ribbon under it. The panel's own controls go in here too."""
+    ribbon under it, the skin's name, and the claim button over continue."""
     ring = MODEL_SIZE + 60
-    return node("TreasurePanel", fill(), ident="treasurePanel", active=False, children=[
+    claim, claim_parts = menus.treasure_claim(
+        CONTINUE_AT, at((0.5, CENTRE_Y), (0, MODEL_BELOW_CENTRE + ring / 2 + 85), (900, 70),
+                        pivot=(0.5, 0.5)))
+    return node("TreasurePanel", fill(), claim, ident="treasurePanel", active=False, children=[
         # Rings only: anything filled here would be drawn over the model.
         node("Halo", at((0.5, CENTRE_Y), (0, MODEL_BELOW_CENTRE), (ring + 44, ring + 44),
                         pivot=(0.5, 0.5)),
@@ -244,6 +249,7 @@ def treasure_panel():
                    shadowColor=shade(ORANGE, 0.6), shadowOffset=[0, 10], shadowSoftness=0,
                    raycastTarget=False),
              children=[text("Text", "NEW SKIN!", fill((20, 0, 20, 8)), BUTTON)]),
+        *claim_parts,
     ])
 
 
@@ -261,8 +267,8 @@ def win():
             headline("LEVEL COMPLETE!", GREEN, 0.175),
             reward_panel(prefix, 0.305),
             treasure_progress(prefix, 0.455),
-            treasure_panel(),
-            button("Continue", "CONTINUE", (0.5, 0.91), style=MAIN, ident=f"{prefix}Continue"),
+            button("Continue", "CONTINUE", CONTINUE_AT, style=MAIN, ident=f"{prefix}Continue"),
+            treasure_panel(),  # over continue: its claim takes continue's place
             flying_coins(prefix, 0.305),
         ])
 

@@ -3,6 +3,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/refs.h"
+#include "game/ui/ui_pause.h"
 
 namespace game {
 
@@ -34,8 +35,14 @@ void AdsManager::InitCallback() {
 }
 
 void AdsManager::OnVisibilityChanged(bool isGameShown) {
-    // The game stands still while the player is away.
-    engine().clock().SetTimeScale(isGameShown ? 1.0f : 0.0f);
+    // The game stands still while the player is away. A run under way waits behind the pause
+    // dialog, so it goes on only after the dialog's countdown, not the moment the app is back.
+    if (!isGameShown) {
+        engine().clock().SetTimeScale(0.0f);
+        UIPause::Open();
+        return;
+    }
+    if (!UIPause::Shown()) engine().clock().SetTimeScale(1.0f);
 }
 
 }  // namespace game

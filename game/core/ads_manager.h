@@ -2,8 +2,9 @@
 // network's app service: an activation report if the service is up already, otherwise its
 // start, which reports the activation once it is up (or warns that it could not start) and
 // from then on pauses the game while the app is hidden (time scale 0) and resumes it when the
-// app is shown (time scale 1). It also declares the game's advertising, which does nothing: a
-// rewarded video is never ready. Nothing else in the game depends on it.
+// app is shown (time scale 1); a level in play is paused behind the pause dialog instead, which
+// resumes it. It also declares the game's advertising, which does nothing: a rewarded video is
+// never ready. Nothing else in the game depends on it.
 #pragma once
 
 #include "engine/scene/component.h"

@@ -2,12 +2,10 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "game/ui/menu_types.h"
 #include "game/ui/play_screen_types.h"
 #include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_menu.h"
-#include "game/ui/ui_settings.h"
-#include "game/ui/ui_shop.h"
 #include "game/ui/ui_transition.h"
 
 namespace game {
@@ -25,18 +23,6 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UITransition>("UITransition")
         .Field("background", &UITransition::background)
         .Field("logo", &UITransition::logo);
-    registry.Register<UIMenu>("UIMenu")
-        .Field("money", &UIMenu::money)
-        .Field("level", &UIMenu::level)
-        .Field("settings", &UIMenu::settings)
-        .Field("play", &UIMenu::play)
-        .Field("shop", &UIMenu::shop);
-    registry.Register<UIShop>("UIShop")
-        .Field("backHome", &UIShop::backHome)
-        .Field("money", &UIShop::money);
-    registry.Register<UISettings>("UISettings")
-        .Field("anim", &UISettings::anim)
-        .Field("accept", &UISettings::accept);
 }
 
 void RegisterScreenOperations(engine::Operations& operations) {
@@ -52,8 +38,6 @@ void RegisterScreenOperations(engine::Operations& operations) {
         static_cast<void (UITransition::*)(bool, float)>(&UITransition::StartTransition));
     operations.RegisterMethod("UITransition.StartTransitionTreasure",
                               &UITransition::StartTransitionTreasure);
-    operations.RegisterMethod("UISettings.Accept", &UISettings::Accept);
-    operations.RegisterMethod("UISettings.DisableUI", &UISettings::DisableUI);
 }
 
 }  // namespace
@@ -62,6 +46,7 @@ void RegisterScreenTypes() {
     RegisterScreenComponents(engine::ComponentRegistry::Global());
     RegisterScreenOperations(engine::Operations::Global());
     RegisterPlayScreenTypes();
+    RegisterMenuScreenTypes();
 }
 
 }  // namespace game

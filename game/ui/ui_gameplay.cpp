@@ -68,7 +68,10 @@ bool UIGameplay::OpenPauseDialog() {
         dialog ? operations.CallOnObject(kOpenPauseDialog, *dialog, {}, result, error)
                : operations.Call(kOpenPauseDialog, scene(), nullptr, {}, result, error);
     if (!opened) engine::LogWarning(std::string("pause: ") + kOpenPauseDialog + ": " + error);
-    return opened;
+    // The dialog may decline, e.g. once the level is over and the result screen is on its way:
+    // stopping the clock then would freeze the game with nothing on screen to resume it.
+    const bool declined = result.value.is_boolean() && !result.value.get<bool>();
+    return opened && !declined;
 }
 
 }  // namespace game

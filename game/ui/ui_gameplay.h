@@ -5,7 +5,8 @@
 // Pause opens the pause dialog through its registered operation (kOpenPauseDialog, found on
 // pauseDialog when the template links one, else anywhere in the scene) and stops game time;
 // the dialog's own countdown starts it again. Without a dialog to open the game goes on and a
-// warning says why.
+// warning says why; when the dialog declines (an operation answering false: nothing in play to
+// pause) the game goes on too.
 #pragma once
 
 #include "engine/scene/refs.h"

@@ -2,24 +2,60 @@
 
 #include <string>
 
+#include "engine/scene/object.h"
+#include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
+namespace {
+
+void SetText(engine::Label* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+}  // namespace
+
+int UIMenu::PriceAfter(int level) {
+    return level < kMaxUpgrade ? level * kPricePerLevel : 0;
+}
+
+float UIMenu::SizeFor(int level) {
+    return static_cast<float>(level) * 0.05f + 0.95f;
+}
+
 void UIMenu::OnStart() {
     Wire(settings, this, &UIMenu::Setting);
     Wire(play, this, &UIMenu::Play);
     Wire(shop, this, &UIMenu::Shop);
+    Wire(upSpeed, this, &UIMenu::UpgradeSpeed);
+    Wire(upSize, this, &UIMenu::UpgradeSize);
+    Wire(upWeight, this, &UIMenu::UpgradeWeight);
 }
 
 void UIMenu::EnableUI() {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Instance();
     if (!manager) return;
-    if (engine::Label* label = money.get()) label->text = std::to_string(manager->Money());
-    if (engine::Label* label = level.get()) label->text = "Lvl " + std::to_string(manager->Level());
+    const int coins = manager->Money();
+    SetText(money.get(), std::to_string(coins));
+    SetText(level.get(), "Lvl " + std::to_string(manager->Level()));
+    ShowTrack(manager->UpgradeSpeed(), coins, upSpeed.get(), speedPrice.get(), speedLvl.get(),
+              "Level MAX");
+    ShowTrack(manager->UpgradeSize(), coins, upSize.get(), sizePrice.get(), sizeLvl.get(), "MAX");
+    ShowTrack(manager->UpgradeWeight(), coins, upWeight.get(), weightPrice.get(), weightLvl.get(),
+              "MAX");
+}
+
+void UIMenu::ShowTrack(int trackLevel, int coins, engine::Button* card, engine::Label* price,
+                       engine::Label* line, const char* maxedLine) {
+    const bool forSale = trackLevel < kMaxUpgrade;
+    if (card) card->interactable = forSale && coins >= PriceAfter(trackLevel);
+    SetText(price, forSale ? std::to_string(PriceAfter(trackLevel)) : "MAX");
+    SetText(line, forSale ? "Level " + std::to_string(trackLevel) : maxedLine);
 }
 
 void UIMenu::Play() {
@@ -41,6 +77,51 @@ void UIMenu::Shop() {
 void UIMenu::Setting() {
     PressFeedback(SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::SETTINGS, 0.0f);
+}
+
+void UIMenu::UpgradeSpeed() {
+    Upgrade(Track::Speed);
+}
+
+void UIMenu::UpgradeSize() {
+    Upgrade(Track::Size);
+}
+
+void UIMenu::UpgradeWeight() {
+    Upgrade(Track::Weight);
+}
+
+void UIMenu::Upgrade(Track track) {
+    PressFeedback(SFX::BUY);
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    const int current = track == Track::Speed  ? manager->UpgradeSpeed()
+                        : track == Track::Size ? manager->UpgradeSize()
+                                               : manager->UpgradeWeight();
+    const int price = PriceAfter(current);
+    if (current >= kMaxUpgrade || manager->Money() < price) return;
+    manager->SetMoney(manager->Money() - price);
+    switch (track) {
+        case Track::Speed:
+            manager->SetUpgradeSpeed(current + 1);
+            break;
+        case Track::Size:
+            manager->SetUpgradeSize(current + 1);
+            GrowBall(current + 1);
+            break;
+        case Track::Weight:
+            manager->SetUpgradeWeight(current + 1);
+            break;
+    }
+    EnableUI();
+}
+
+void UIMenu::GrowBall(int sizeLevel) {
+    GameManager* manager = GameManager::Instance();
+    if (engine::Object* ball = manager->Player.get())
+        engine::tween::ScaleTo(*ball, SizeFor(sizeLevel), kGrowSeconds);
+    LevelController* root = manager->LevelController.get();
+    if (PlayerControl* control = root ? root->playerControl.get() : nullptr) control->UpdateSize();
 }
 
 }  // namespace game

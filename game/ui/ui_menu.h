@@ -1,7 +1,15 @@
-// The main menu (screen "MainMenu", state MENU): the coins and the level, and the way into play,
-// the shop and the settings. PLACEHOLDER: the upgrade cards and their purchases are still to be
-// built on this screen; what is here is what the screen controller and the start-up need.
+// The main menu (screen "MainMenu", state MENU) over the level waiting to start: the coins and
+// the level, the way into play, the shop and the settings, and the three upgrades of the ball,
+// each a card with its level and the price of the next one.
+//
+// A track runs from level 1 to kMaxUpgrade; the next level costs the current one times 1000
+// coins. A card takes presses only while its next level is for sale and affordable (otherwise it
+// is drawn dimmed). A purchase charges the price, raises the level and refreshes the menu; the
+// size upgrade also grows the ball on the track to its new size over 0.3 s. Every press gives
+// its sound and buzz, even one that cannot buy (the card's dimming keeps fingers from it).
 #pragma once
+
+#include <string>
 
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
@@ -12,24 +20,53 @@ namespace game {
 class UIMenu : public engine::Component {
 public:
     static constexpr const char* kTypeName = "UIMenu";
+    static constexpr int kMaxUpgrade = 6;
+    static constexpr int kPricePerLevel = 1000;
+    static constexpr float kGrowSeconds = 0.3f;
 
     engine::Ref<engine::Label> money;
     engine::Ref<engine::Label> level;
     engine::Ref<engine::Button> settings;
     engine::Ref<engine::Button> play;
     engine::Ref<engine::Button> shop;
+    engine::Ref<engine::Button> upSpeed;
+    engine::Ref<engine::Button> upSize;
+    engine::Ref<engine::Button> upWeight;
+    engine::Ref<engine::Label> speedPrice;
+    engine::Ref<engine::Label> sizePrice;
+    engine::Ref<engine::Label> weightPrice;
+    engine::Ref<engine::Label> speedLvl;
+    engine::Ref<engine::Label> sizeLvl;
+    engine::Ref<engine::Label> weightLvl;
 
-    // Refreshes the labels from the saved record; the screen controller calls it on every MENU.
+    // Refreshes every label and card from the saved record; the screen controller calls it on
+    // every MENU, and each purchase after it is made.
     void EnableUI();
+
+    // The price of the level after `level`; 0 once the track is at its cap.
+    static int PriceAfter(int level);
+    // The ball's size factor for a size level.
+    static float SizeFor(int level);
 
 protected:
     void OnStart() override;
 
 private:
+    enum class Track { Speed, Size, Weight };
+
     // Starts the run (unless the tutorial is still to be shown: its panel starts it) and plays.
     void Play();
     void Shop();
     void Setting();
+    void UpgradeSpeed();
+    void UpgradeSize();
+    void UpgradeWeight();
+
+    void Upgrade(Track track);
+    void ShowTrack(int trackLevel, int coins, engine::Button* card, engine::Label* price,
+                   engine::Label* line, const char* maxedLine);
+    // Grows the ball on the track to the size level and tells its controller.
+    void GrowBall(int sizeLevel);
 };
 
 }  // namespace game

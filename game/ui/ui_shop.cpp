@@ -2,27 +2,184 @@
 
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
 #include "game/core/game_manager.h"
+#include "game/core/pre_loader.h"
 #include "game/ui/screen_feedback.h"
+#include "game/ui/skin_preview.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
+namespace {
+
+// The drawing of one image put on another: colours, shape, outline, shadow, sprite.
+void CopyLook(const engine::UiImage& from, engine::UiImage& to) {
+    to.color = from.color;
+    to.sprite = from.sprite;
+    to.sliced = from.sliced;
+    to.shape = from.shape;
+    to.cornerRadius = from.cornerRadius;
+    to.gradient = from.gradient;
+    to.colorBottom = from.colorBottom;
+    to.outlineWidth = from.outlineWidth;
+    to.outlineColor = from.outlineColor;
+    to.shadowColor = from.shadowColor;
+    to.shadowOffset = from.shadowOffset;
+    to.shadowSoftness = from.shadowSoftness;
+}
+
+SkinPreview* Preview() {
+    const GameManager* manager = GameManager::Instance();
+    engine::Object* preview = manager ? manager->skinPreview.get() : nullptr;
+    return PreLoader::Get<SkinPreview>(preview);
+}
+
+}  // namespace
+
 engine::Routine UIShop::Init() {
-    co_await engine::NextPhysicsStep();
+    const int cells = static_cast<int>(skin.size());
+    skinButton.assign(cells, {});
+    skinImg.assign(cells, {});
+    for (int i = 0; i < cells; ++i) {
+        engine::Object* cell = skin[i].get();
+        skinImg[i] = PreLoader::Get<engine::UiImage>(cell);
+        SkinButton* button = PreLoader::Get<SkinButton>(cell);
+        skinButton[i] = button;
+        if (button) button->skinID = i;
+        co_await engine::NextPhysicsStep();
+        if (!button) {
+            engine::LogWarning("skin cell " + std::to_string(i) + " has no SkinButton");
+            continue;
+        }
+        if (engine::Toggle* toggle = button->selectedSkinToggle.get())
+            toggle->SetGroup(toggleGroup.get());
+    }
+
+    const GameManager* manager = GameManager::Instance();
+    const int unlocked = manager ? manager->TotalSkin() : 0;
+    for (int p = 0; p < static_cast<int>(skinOrder.size()) && p < cells; ++p) {
+        const int cell = skinOrder[p] - '0';
+        if (p > unlocked)
+            ShowLocked(cell);
+        else
+            ShowUnlocked(cell);
+    }
+
+    engine::Ref<UIShop> self = this;
+    for (int id = 0; id < cells; ++id) {
+        SkinButton* button = Cell(id);
+        engine::Toggle* toggle = button ? button->selectedSkinToggle.get() : nullptr;
+        if (!toggle) continue;
+        toggle->onValueChanged.AddListener([self, id](bool on) {
+            if (UIShop* shop = self.get()) shop->ChangeSkin(on, id);
+        });
+    }
+
+    if (SkinButton* used = Cell(manager ? manager->SkinUsed() : 0))
+        if (engine::Toggle* toggle = used->selectedSkinToggle.get()) toggle->SetIsOn(true);
     Wire(backHome, this, &UIShop::Home);
 }
 
+SkinButton* UIShop::Cell(int cell) const {
+    if (cell < 0 || cell >= static_cast<int>(skinButton.size())) return nullptr;
+    return skinButton[cell].get();
+}
+
+void UIShop::SetLook(int cell, int look) {
+    if (cell < 0 || cell >= static_cast<int>(skinImg.size())) return;
+    engine::UiImage* background = skinImg[cell].get();
+    const engine::UiImage* from =
+        look >= 0 && look < static_cast<int>(skinSpr.size()) ? skinSpr[look].get() : nullptr;
+    if (background && from) CopyLook(*from, *background);
+}
+
+void UIShop::ShowUnlocked(int cell) {
+    SetLook(cell, kUnlockedLook);
+    SkinButton* button = Cell(cell);
+    if (!button) return;
+    if (engine::Toggle* toggle = button->selectedSkinToggle.get()) toggle->interactable = true;
+    if (engine::Object* lock = button->locked.get()) lock->SetActive(false);
+}
+
+void UIShop::ShowLocked(int cell) {
+    // The lock overlay stays as the template has it.
+    SetLook(cell, kLockedLook);
+    SkinButton* button = Cell(cell);
+    if (!button) return;
+    if (engine::Toggle* toggle = button->selectedSkinToggle.get()) toggle->interactable = false;
+}
+
 void UIShop::EnableUI() {
-    GameManager* manager = GameManager::Instance();
-    if (engine::Label* label = money.get(); label && manager)
-        label->text = std::to_string(manager->Money());
+    const GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    if (engine::Label* label = money.get()) label->text = std::to_string(manager->Money());
+    if (engine::Label* label = desc.get(); label && manager->TotalSkin() >= 5)
+        label->text = kAllUnlocked;
 }
 
 void UIShop::Home() {
     PressVibration();
     PlayEffect(SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::MENU, kHomeSeconds);
+}
+
+void UIShop::ChangeSkin(bool act, int skinID) {
+    if (!act) {
+        SetLook(skinID, kUnlockedLook);
+        return;
+    }
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    // A cell picked by the player; the start-up and the treasure put skins on silently.
+    if (object().activeInHierarchy()) PressFeedback(SFX::ACCEPT);
+    SetLook(manager->SkinUsed(), kUnlockedLook);
+    manager->SetSkinUsed(skinID);
+    SetLook(skinID, kSelectedLook);
+    if (LevelController* level = manager->LevelController.get()) level->ChangeSkin(skinID);
+    if (SkinPreview* preview = Preview()) preview->SetSkin(skinID);
+}
+
+void UIShop::UpdateSkinUnlock() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    for (int i = 0; i < GameManager::kSkinCount; ++i) {
+        if (manager->skinBought[i]) ShowUnlocked(i);
+    }
+    const int used = manager->SkinUsed();
+    if (SkinButton* button = Cell(used))
+        if (engine::Toggle* toggle = button->selectedSkinToggle.get()) toggle->SetIsOn(true);
+    SetLook(used, kSelectedLook);
+}
+
+void UIShop::UnlockTreasureSkin() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    const int treasure = manager->TreasureSkin();
+    if (treasure < 0 || treasure + 1 >= GameManager::kSkinCount) {
+        engine::LogWarning("no treasure skin left to unlock (treasure index " +
+                           std::to_string(treasure) + ")");
+        return;
+    }
+    const int won = treasure + 1;
+    manager->skinBought[won] = true;
+    manager->SetTotalSkin(manager->TotalSkin() + 1);
+    manager->SaveSkinBought();
+    manager->SetSkinUsed(won);
+    UpdateSkinUnlock();
+}
+
+void UIShop::OnEnable() {
+    ShowPreview(true);
+}
+
+void UIShop::OnDisable() {
+    ShowPreview(false);
+}
+
+void UIShop::ShowPreview(bool shown) {
+    if (SkinPreview* preview = Preview()) preview->Show(shown);
 }
 
 }  // namespace game

@@ -174,11 +174,11 @@ TEST_F(AudioManagerTest, MuteSoundSilencesEffectsAndTheChoiceOutlivesARestart) {
     EXPECT_FALSE(sounds()[0].muted);
     EXPECT_TRUE(sounds()[1].muted);
 
-    // The saved setting comes back; the source itself starts unmuted until the setting is applied.
+    // The saved setting comes back, and the start-up's settings dialog applies it to the source.
     Restart();
     StartUp();
     EXPECT_FALSE(manager().Sound());
-    EXPECT_FALSE(audio().audioSourceSFX->mute());
+    EXPECT_TRUE(audio().audioSourceSFX->mute());
 
     audio().MuteSound(false);
     EXPECT_TRUE(manager().Sound());

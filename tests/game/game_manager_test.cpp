@@ -55,7 +55,9 @@ TEST_F(GameManagerTest, CameraIsFittedToTheScreenAtActivation) {
 }
 
 TEST_F(GameManagerTest, FirstRunStartsOnLevelOneWithTheDefaults) {
-    Boot();
+    // The game flow's own start-up (the shop's, later on, puts the skin in use on and saves it).
+    LoadScene();
+    BuildFirstLevel();
     GameManager& gm = manager();
     EXPECT_EQ(gm.Level(), 1);
     EXPECT_EQ(gm.builtStage, 1);
@@ -139,7 +141,8 @@ TEST_F(GameManagerTest, ChangeSkinFindsTheNewBallAFrameLater) {
 }
 
 TEST_F(GameManagerTest, FirstPropertyWriteStoresTheWholeRecord) {
-    Boot();
+    LoadScene();
+    BuildFirstLevel();
     ASSERT_TRUE(store().Entries().empty());
     manager().SetMoney(500);
     std::string expected = kDefaultRecord;

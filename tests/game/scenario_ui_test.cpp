@@ -87,7 +87,7 @@ TEST(ScenarioUi, TapPressesTheControlLikeAFingerOverTwoFrames) {
     EXPECT_EQ(run.dumps[1]["frame"].get<int>() - run.dumps[0]["frame"].get<int>(), 2 + 30);
     EXPECT_EQ(run.dumps[1]["ui"]["state"], "SETTINGS");
     EXPECT_EQ(run.dumps[1]["ui"]["screens"], json::parse(R"(["MainMenu", "Settings"])"));
-    EXPECT_EQ(run.dumps[1]["ui"]["toggles"]["Settings/Panel/Sound/Switch"], true);
+    EXPECT_EQ(run.dumps[1]["ui"]["toggles"]["Settings/Panel/Sound"], true);
     ASSERT_EQ(run.dumps[1]["sounds"].size(), 1u);  // the press's click...
     EXPECT_EQ(run.dumps[1]["sounds"][0]["sfx"], "ACCEPT");
     EXPECT_EQ(run.dumps[1]["vibrations"][0]["ms"], 25);  // ...and buzz

@@ -303,7 +303,9 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     await setHidden(game, false);
     // Shown again, the game waits behind the pause dialog: its countdown runs by itself, or
     // after the dialog's resume button.
-    const countdown = (s) => Object.values(s.ui.labels).find((text) => ['3', '2', '1'].includes(text));
+    // The countdown's own label: the in-level display's level number reads "1" too.
+    const countdown = (s) => Object.entries(s.ui.labels).find(
+        ([path, text]) => path.endsWith('/Countdown') && ['3', '2', '1'].includes(text))?.[1];
     const resume = (s) => Object.keys(s.controls).find((p) => p.endsWith('/Resume'));
     const paused = await game.waitFor((s) => countdown(s) || resume(s), 'the pause dialog', 2 * kSecond);
     assert.equal(paused.timescale, 0, 'still paused behind the dialog');

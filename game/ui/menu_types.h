@@ -1,0 +1,9 @@
+// Registers the screens between levels (the main menu, the skin shop with its cells, preview and
+// treasure panel, the settings and pause dialogs) and their public operations by name.
+#pragma once
+
+namespace game {
+
+void RegisterMenuScreenTypes();
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/ui/skin_button.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void SkinButton::UnlockSkin() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    if (skinID < 0 || skinID >= GameManager::kSkinCount) {
+        engine::LogWarning("a skin cell for skin " + std::to_string(skinID) +
+                           ", which the game does not have, unlocks nothing");
+        return;
+    }
+    manager->skinBought[skinID] = true;
+    manager->SaveSkinBought();
+}
+
+}  // namespace game
