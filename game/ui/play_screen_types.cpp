@@ -33,8 +33,7 @@ void RegisterPlayScreenComponents(engine::ComponentRegistry& registry) {
         .Field("lvl", &UIGameplay::lvl)
         .Field("ingame", &UIGameplay::ingame)
         .Field("tutorial", &UIGameplay::tutorial)
-        .Field("pause", &UIGameplay::pause)
-        .Field("pauseDialog", &UIGameplay::pauseDialog);
+        .Field("pause", &UIGameplay::pause);
     registry.Register<UILeave>("UILeave")
         .Field("cancel", &UILeave::cancel)
         .Field("confirm", &UILeave::confirm);

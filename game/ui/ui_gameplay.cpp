@@ -63,10 +63,7 @@ bool UIGameplay::OpenPauseDialog() {
     const engine::Operations& operations = engine::Operations::Global();
     engine::OperationResult result;
     std::string error;
-    engine::Object* dialog = pauseDialog.get();
-    const bool opened =
-        dialog ? operations.CallOnObject(kOpenPauseDialog, *dialog, {}, result, error)
-               : operations.Call(kOpenPauseDialog, scene(), nullptr, {}, result, error);
+    const bool opened = operations.Call(kOpenPauseDialog, scene(), nullptr, {}, result, error);
     if (!opened) engine::LogWarning(std::string("pause: ") + kOpenPauseDialog + ": " + error);
     // The dialog may decline, e.g. once the level is over and the result screen is on its way:
     // stopping the clock then would freeze the game with nothing on screen to resume it.

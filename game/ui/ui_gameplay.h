@@ -2,8 +2,8 @@
 // of the way to the finish, a home button that abandons the level and a pause button; on the
 // very first play a tutorial panel instead, whose button starts the run.
 //
-// Pause opens the pause dialog through its registered operation (kOpenPauseDialog, found on
-// pauseDialog when the template links one, else anywhere in the scene) and stops game time;
+// Pause opens the pause dialog through its registered operation (kOpenPauseDialog) and stops
+// game time;
 // the dialog's own countdown starts it again. Without a dialog to open the game goes on and a
 // warning says why; when the dialog declines (an operation answering false: nothing in play to
 // pause) the game goes on too.
@@ -28,7 +28,6 @@ public:
     engine::ObjectRef ingame;    // the group shown during normal play
     engine::ObjectRef tutorial;  // the tutorial panel
     engine::Ref<engine::Button> pause;
-    engine::ObjectRef pauseDialog;  // optional: where the pause dialog's component is
 
     // Shows the play group or the tutorial panel, and the level number.
     void EnableUI();

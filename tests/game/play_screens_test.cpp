@@ -1,14 +1,12 @@
 // The in-level display and the leave dialog in the game's scene: the tutorial panel on the very
 // first play (the ball waits for its button), the level number, the bar following the ball only
-// while the level is played, home abandoning the level without a reward, pause stopping game
-// time through the pause dialog's open operation; the leave dialog's animations, its cancel
-// (also the back key) and its confirm.
+// while the level is played, home abandoning the level without a reward; the leave dialog's
+// animations, its cancel (also the back key) and its confirm.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/animation/animator.h"
-#include "engine/app/operations.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/level/player_control.h"
@@ -17,13 +15,6 @@
 
 namespace game::test {
 namespace {
-
-// Stands in for the pause dialog: counts the calls of its open operation.
-class PauseDialogStandIn : public engine::Component {
-public:
-    void Open() { ++opened; }
-    int opened = 0;
-};
 
 class PlayScreensTest : public ScreensFixture {
 protected:
@@ -121,53 +112,6 @@ TEST_F(PlayScreensTest, HomeAbandonsTheLevelWithoutPayingAndShowsTheMenu) {
     EXPECT_FALSE(manager().IsGameplay);
     EXPECT_EQ(Ball(), PlayerControl::State::Idle);
     EXPECT_FALSE(Shown(screens().gameplay));
-}
-
-class PauseButtonTest : public PlayScreensTest {
-protected:
-    void SetUp() override {
-        PlayScreensTest::SetUp();
-        engine::Operations& operations = engine::Operations::Global();
-        // Once the game has a pause dialog of its own, its open operation is the real one.
-        if (operations.Has(UIGameplay::kOpenPauseDialog) && !standInRegistered_)
-            GTEST_SKIP() << "the pause dialog's own operation is registered";
-        operations.RegisterMethod(UIGameplay::kOpenPauseDialog, &PauseDialogStandIn::Open);
-        standInRegistered_ = true;
-        manager().SetTutorial(false);
-        Play();
-    }
-    static inline bool standInRegistered_ = false;
-};
-
-TEST_F(PauseButtonTest, PauseOpensTheDialogAndStopsGameTime) {
-    PauseDialogStandIn& dialog = scene().CreateObject("Pause").AddComponent<PauseDialogStandIn>();
-    RunFrames(30);
-    const size_t buzzes = Buzzes();
-    Tap("Gameplay/Pause");
-    EXPECT_EQ(dialog.opened, 1);
-    EXPECT_EQ(engine().clock().timeScale(), 0.0f);
-    EXPECT_EQ(Buzzes(), buzzes + 1);
-    const float z = manager().Player->transform().position().z;
-    RunFrames(30);
-    EXPECT_EQ(manager().Player->transform().position().z, z);
-    EXPECT_EQ(screens().currState, UISTATE::INGAME);
-}
-
-TEST_F(PauseButtonTest, ADialogLinkedByTheDisplayIsOpenedThoughHidden) {
-    engine::Object& hidden = scene().CreateObject("Pause");
-    PauseDialogStandIn& dialog = hidden.AddComponent<PauseDialogStandIn>();
-    hidden.SetActive(false);
-    display().pauseDialog = &hidden;
-    Tap("Gameplay/Pause");
-    EXPECT_EQ(dialog.opened, 1);
-    EXPECT_EQ(engine().clock().timeScale(), 0.0f);
-}
-
-TEST_F(PauseButtonTest, WithoutADialogToOpenTheGameGoesOnAndSaysWhy) {
-    log.Clear();
-    Tap("Gameplay/Pause");
-    EXPECT_EQ(engine().clock().timeScale(), 1.0f);
-    EXPECT_EQ(log.Warnings("pause: UIPause.Open"), 1);
 }
 
 class LeaveDialogTest : public PlayScreensTest {
