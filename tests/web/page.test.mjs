@@ -289,14 +289,9 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     await game.close();
   });
 
-  test('showing the page again resumes play through the pause dialog\'s "3", "2", "1"', {timeout: kTestTimeout}, async (t) => {
+  test('showing the page again resumes play through the pause dialog\'s "3", "2", "1"', {timeout: kTestTimeout}, async () => {
     const game = await openFresh();
     await game.waitForMenu();
-    if (!(await game.page.evaluate(() => window.rollkick.registered('UIPause')))) {
-      t.skip('pending: the pause dialog (UIPause) has not landed yet');
-      await game.close();
-      return;
-    }
     await startRun(game);
     await setHidden(game, true);
     await game.frames(2);
