@@ -49,36 +49,13 @@ void Report(benchmark::State& state, engine::Engine& host) {
         static_cast<double>(engine::UiSystem::Of(host).drawList().quadCount());
 }
 
-// A frame on the main menu, counted without GL: the game's frame with the UI's layout and draw
-// list.
-void BM_MenuFrameCounted(benchmark::State& state) {
-    auto host = StartGame();
-    RunToMenu(*host);
-    for (auto _ : state)
-        host->RunFrame(kFrame);
-    Report(state, *host);
-}
-BENCHMARK(BM_MenuFrameCounted)->Unit(benchmark::kMicrosecond);
+// Brings the game to the screen a benchmark measures.
+using OpenScreen = void (*)(engine::Engine& host);
 
-// The same frame drawn with GL and finished (the software rasteriser's time included).
-void BM_MenuFrameDrawnWithGl(benchmark::State& state) {
-    auto host = StartGame();
-    std::unique_ptr<engine::RenderBackend> gl = engine::CreateHeadlessGlBackend();
-    if (!gl->CanReadPixels()) {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    engine::RenderBackend& backend = *gl;
-    engine::Renderer::Of(*host).SetBackend(std::move(gl));
-    RunToMenu(*host);
-    backend.Finish();
-    for (auto _ : state) {
-        host->RunFrame(kFrame);
-        backend.Finish();
-    }
-    Report(state, *host);
+// The main menu, as the start-up leaves it.
+void OpenMenu(engine::Engine& host) {
+    RunToMenu(host);
 }
-BENCHMARK(BM_MenuFrameDrawnWithGl)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The skin shop over the menu: six cells of layered skin pictures, and the turning preview
 // drawn in the scene behind the shop's window.
@@ -90,16 +67,18 @@ void OpenShop(engine::Engine& host) {
         host.RunFrame(kFrame);
 }
 
-void BM_ShopFrameCounted(benchmark::State& state) {
+// A frame on the opened screen, counted without GL: the game's frame with the UI's layout and
+// draw list.
+void FrameCounted(benchmark::State& state, OpenScreen open) {
     auto host = StartGame();
-    OpenShop(*host);
+    open(*host);
     for (auto _ : state)
         host->RunFrame(kFrame);
     Report(state, *host);
 }
-BENCHMARK(BM_ShopFrameCounted)->Unit(benchmark::kMicrosecond);
 
-void BM_ShopFrameDrawnWithGl(benchmark::State& state) {
+// The same frame drawn with GL and finished (the software rasteriser's time included).
+void FrameDrawnWithGl(benchmark::State& state, OpenScreen open) {
     auto host = StartGame();
     std::unique_ptr<engine::RenderBackend> gl = engine::CreateHeadlessGlBackend();
     if (!gl->CanReadPixels()) {
@@ -108,13 +87,32 @@ void BM_ShopFrameDrawnWithGl(benchmark::State& state) {
     }
     engine::RenderBackend& backend = *gl;
     engine::Renderer::Of(*host).SetBackend(std::move(gl));
-    OpenShop(*host);
+    open(*host);
     backend.Finish();
     for (auto _ : state) {
         host->RunFrame(kFrame);
         backend.Finish();
     }
     Report(state, *host);
+}
+
+void BM_MenuFrameCounted(benchmark::State& state) {
+    FrameCounted(state, OpenMenu);
+}
+BENCHMARK(BM_MenuFrameCounted)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameDrawnWithGl(benchmark::State& state) {
+    FrameDrawnWithGl(state, OpenMenu);
+}
+BENCHMARK(BM_MenuFrameDrawnWithGl)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_ShopFrameCounted(benchmark::State& state) {
+    FrameCounted(state, OpenShop);
+}
+BENCHMARK(BM_ShopFrameCounted)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopFrameDrawnWithGl(benchmark::State& state) {
+    FrameDrawnWithGl(state, OpenShop);
 }
 BENCHMARK(BM_ShopFrameDrawnWithGl)->Unit(benchmark::kMillisecond)->Iterations(60);
 

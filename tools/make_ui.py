@@ -463,20 +463,38 @@ def key(t, value, ease=None):
     return out
 
 
+def pop_in(path, size_from, overshoot, overshoot_at, settle_at, start=0):
+    """A part growing from `size_from` of its size at `start`, past full size to `overshoot`, and
+    settling at full size."""
+    return {"path": path, "property": "scale",
+            "keys": [key(start, [size_from, size_from, 1], "out"),
+                     key(overshoot_at, [overshoot, overshoot, 1], "in-out"),
+                     key(settle_at, [1, 1, 1])]}
+
+
+def shrink_away(path, size_to):
+    """A part swelling a touch, then shrinking to `size_to` of its size in a quarter second."""
+    return {"path": path, "property": "scale",
+            "keys": [key(0, [1, 1, 1], "out"), key(0.08, [1.05, 1.05, 1], "in"),
+                     key(0.25, [size_to, size_to, 1])]}
+
+
+def fade_in():
+    """The whole screen coming up from clear in 0.15 s."""
+    return {"path": "", "property": "CanvasGroup.alpha", "keys": [key(0, 0, "out"), key(0.15, 1)]}
+
+
+def dialog_pop_in():
+    """A dialog's panel popping in with a slight overshoot."""
+    return pop_in("Panel", 0.6, 1.08, 0.18, 0.3)
+
+
 def panel_anim():
     """Dialogs pop in with a slight overshoot and shrink away."""
     return {"default": "Open", "states": {
-        "Open": {"tracks": [
-            {"path": "Panel", "property": "scale",
-             "keys": [key(0, [0.6, 0.6, 1], "out"), key(0.18, [1.08, 1.08, 1], "in-out"),
-                      key(0.3, [1, 1, 1])]},
-            {"path": "", "property": "CanvasGroup.alpha",
-             "keys": [key(0, 0, "out"), key(0.15, 1)]},
-        ]},
+        "Open": {"tracks": [dialog_pop_in(), fade_in()]},
         "Close": {"tracks": [
-            {"path": "Panel", "property": "scale",
-             "keys": [key(0, [1, 1, 1], "out"), key(0.08, [1.05, 1.05, 1], "in"),
-                      key(0.25, [0.6, 0.6, 1])]},
+            shrink_away("Panel", 0.6),
             {"path": "", "property": "CanvasGroup.alpha",
              "keys": [key(0, 1), key(0.1, 1, "in"), key(0.25, 0)]},
         ]},

@@ -22,9 +22,9 @@ from pathlib import Path
 
 from make_ui import (ACTION, BLUE, BODY, BUTTON, COUNTER, DECLINE, GOLD, GREEN, GREEN_EDGE, GREY,
                      HERO, INK, MAIN, ORANGE, PANEL_ANIM, QUIET, QUIET_EDGE, RED, SHOP, SMALL,
-                     TITLE, TRACK, WHITE, at, button, call, card, comp, dialog, fill, icon_button,
-                     image, key, label_comp, node, obj, panel, ref, screen, shade, span, text,
-                     top_bar)
+                     TITLE, TRACK, WHITE, at, button, call, card, comp, dialog, dialog_pop_in,
+                     fade_in, fill, icon_button, image, key, label_comp, node, obj, panel, pop_in,
+                     ref, screen, shade, shrink_away, span, text, top_bar)
 
 LOOKS = Path(__file__).resolve().parent.parent / "assets" / "Prefabs" / "Skins" / "Looks.json"
 PAUSE_ANIM = "Prefabs/UI/Anim/Pause"
@@ -370,17 +370,11 @@ def pause_anim():
     no more touches) and the dim lifts for the count."""
     return {"default": "Open", "states": {
         "Open": {"tracks": [
-            {"path": "Panel", "property": "scale",
-             "keys": [key(0, [0.6, 0.6, 1], "out"), key(0.18, [1.08, 1.08, 1], "in-out"),
-                      key(0.3, [1, 1, 1])]},
-            {"path": "", "property": "CanvasGroup.alpha",
-             "keys": [key(0, 0, "out"), key(0.15, 1)]},
+            dialog_pop_in(), fade_in(),
             {"path": "", "property": "Image.alpha", "keys": [key(0, 0.6)]},
         ]},
         "Close": {"tracks": [
-            {"path": "Panel", "property": "scale",
-             "keys": [key(0, [1, 1, 1], "out"), key(0.08, [1.05, 1.05, 1], "in"),
-                      key(0.25, [0, 0, 1])]},
+            shrink_away("Panel", 0),
             {"path": "", "property": "Image.alpha",
              "keys": [key(0, 0.6, "in"), key(0.25, 0.25)]},
         ]},
@@ -390,13 +384,7 @@ def pause_anim():
 def shop_anim():
     """The shop fades in and its grid of cells pops up with a slight overshoot."""
     return {"default": "Open", "states": {
-        "Open": {"tracks": [
-            {"path": "Safe/Content/Grid", "property": "scale",
-             "keys": [key(0, [0.8, 0.8, 1], "out"), key(0.2, [1.04, 1.04, 1], "in-out"),
-                      key(0.32, [1, 1, 1])]},
-            {"path": "", "property": "CanvasGroup.alpha",
-             "keys": [key(0, 0, "out"), key(0.15, 1)]},
-        ]},
+        "Open": {"tracks": [pop_in("Safe/Content/Grid", 0.8, 1.04, 0.2, 0.32), fade_in()]},
     }}
 
 

@@ -12,7 +12,7 @@ layout leaves that spot open; the treasure panel frames it every fifth win.
 from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, COUNTER, DECLINE,
                      GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TRACK, WHITE, at,
                      button, comp, dialog, fill, icon_button, image, key, node, obj,
-                     panel, panel_anim, ref, screen, shade, span, text, top_bar)
+                     panel, panel_anim, pop_in, ref, screen, shade, span, text, top_bar)
 import menu_screens as menus  # the treasure panel's claim
 
 LEAVE_ANIM = "Prefabs/UI/Anim/Leave"
@@ -297,11 +297,10 @@ def lose():
 
 def pop(path, start, size_from=0.3, overshoot=1.1, length=0.32):
     """A part popping in with a slight overshoot, `start` seconds into the screen's opening."""
-    keys = [key(0, [0, 0, 1], "step")] if start > 0 else []
-    keys += [key(start, [size_from, size_from, 1], "out"),
-             key(start + length * 0.6, [overshoot, overshoot, 1], "in-out"),
-             key(start + length, [1, 1, 1])]
-    return {"path": path, "property": "scale", "keys": keys}
+    track = pop_in(path, size_from, overshoot, start + length * 0.6, start + length, start)
+    if start > 0:
+        track["keys"].insert(0, key(0, [0, 0, 1], "step"))  # unseen until its turn
+    return track
 
 
 def result_anim(parts):

@@ -4,32 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "game/sim/scenario_runner.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
 
 namespace game::test {
 namespace {
 
 using nlohmann::json;
 
+// The dumps of a script that must run to its end.
 std::vector<json> RunDumps(const std::string& script) {
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    LogCapture quiet;
-    EXPECT_EQ(RunScenario(options, in, out, err), 0) << err.str();
-    std::vector<json> lines;
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(json::parse(line));
-    return lines;
+    ScriptRun run = RunScenarioScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::move(run.dumps);
 }
 
 std::vector<std::string> Effects(const json& sounds) {

@@ -1,6 +1,6 @@
 // The game's start-up to the main menu on a chosen saved record, for the screens between
-// levels: taps through the same hit-testing a finger meets, the sounds and buzzes since a mark,
-// and a fresh vibration switch around every test (it is process-wide, as on a device).
+// levels (taps come from the screens' fixture): the sounds and buzzes since a mark, and a fresh
+// vibration switch around every test (it is process-wide, as on a device).
 #pragma once
 
 #include <map>
@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/platform.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/sim/scenario_ui.h"
 #include "tests/game/screens_fixture.h"
@@ -51,17 +50,6 @@ protected:
     }
 
     engine::Selectable* Control(const std::string& path) { return FindControl(engine(), path); }
-    // A finger's press and release on the control's centre, over two frames.
-    void Tap(const std::string& path) {
-        engine::Selectable* control = Control(path);
-        ASSERT_NE(control, nullptr) << path;
-        const glm::vec2 at =
-            control->object().GetComponent<engine::RectTransform>()->screenRect().centre();
-        engine().input().TouchBegan(0, at.x, at.y);
-        RunFrames(1);
-        engine().input().TouchEnded(0, at.x, at.y);
-        RunFrames(1);
-    }
 
     // Marks now: Clips() and Buzzes() tell what came after.
     void Mark() {

@@ -4,45 +4,19 @@
 // dialog's countdown and its way home.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/platform.h"
-#include "game/sim/scenario_runner.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
 #include "tests/support/temp_folder.h"
 
 namespace game::test {
 namespace {
 
 using nlohmann::json;
-
-struct MenuRun {
-    int status = -1;
-    std::vector<json> dumps;
-    std::string err;
-};
-
-MenuRun RunMenuScript(const std::string& script,
-                      const std::optional<std::filesystem::path>& store = std::nullopt) {
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    options.storeFolder = store;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    LogCapture quiet;
-    MenuRun run;
-    run.status = RunScenario(options, in, out, err);
-    run.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        run.dumps.push_back(json::parse(line));
-    return run;
-}
 
 // The vibration switch is process-wide, as on a device; each run here is a new start of the app.
 class MenusScenario : public ::testing::Test {
@@ -59,7 +33,7 @@ std::vector<std::string> EffectsIn(const json& dump) {
 }
 
 TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
-    const MenuRun run = RunMenuScript(
+    const ScriptRun run = RunScenarioScript(
         "set Tutorial false\nset Money 3000\nwait 2\ndump\n"
         "tap MainMenu/Size\nwait 0.5\ndump\n"
         "tap MainMenu/Speed\nframes 1\ntap MainMenu/Weight\nframes 1\ndump\n"
@@ -94,7 +68,7 @@ TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
 }
 
 TEST_F(MenusScenario, EveryFifthWinOffersTheNextTreasureSkinAndItsClaimUnlocksIt) {
-    const MenuRun run = RunMenuScript(
+    const ScriptRun run = RunScenarioScript(
         "set WinLevel 4\nwait 2\nset IsGameplay true\ncall GameManager.FinishGame true\n"
         "wait 4.6\ndump\ntap Win/Claim\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -118,7 +92,7 @@ TEST_F(MenusScenario, EveryFifthWinOffersTheNextTreasureSkinAndItsClaimUnlocksIt
 }
 
 TEST_F(MenusScenario, PickingASkinInTheShopSwapsTheBallInPlace) {
-    const MenuRun run = RunMenuScript(
+    const ScriptRun run = RunScenarioScript(
         "set TotalSkin 1\nwait 2\ntap MainMenu/Shop\nframes 1\ndump\n"
         "tap Shop/Skin1\nframes 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -145,10 +119,10 @@ TEST_F(MenusScenario, PickingASkinInTheShopSwapsTheBallInPlace) {
 
 TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsStartUp) {
     test_support::TempFolder store;
-    const MenuRun first = RunMenuScript(
+    const ScriptRun first = RunScenarioScript(
         "wait 2\ntap MainMenu/Settings\nwait 0.5\ntap Settings/Sound\ntap Settings/Vibration\n"
         "dump\ntap Settings/Accept\nwait 1\ndump\n",
-        store.path());
+        StoredIn(store.path()));
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.dumps.size(), 2u);
     const json& switched = first.dumps[0];
@@ -161,8 +135,8 @@ TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsSta
     EXPECT_TRUE(first.dumps[1]["sounds"][0]["muted"]);
 
     engine::Platform::ResetVibrationSwitch();  // a new start of the app
-    const MenuRun second =
-        RunMenuScript("wait 2\ndump\ntap MainMenu/Settings\nwait 0.5\ndump\n", store.path());
+    const ScriptRun second = RunScenarioScript(
+        "wait 2\ndump\ntap MainMenu/Settings\nwait 0.5\ndump\n", StoredIn(store.path()));
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(second.dumps.size(), 2u);
     const json& started = second.dumps[0];
@@ -179,7 +153,7 @@ TEST_F(MenusScenario, SoundAndVibrationSwitchedOffStayOffAfterARestartFromItsSta
 }
 
 TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
-    const MenuRun run = RunMenuScript(
+    const ScriptRun run = RunScenarioScript(
         "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ntap Gameplay/Pause\nframes 1\n"
         "dump\nwait 1\ndump\ntap Pause/Resume\n"
         "wait 0.55\ndump\nwait 1\ndump\nwait 1\ndump\nwait 1\ndump\nwait 0.5\ndump\n");
@@ -208,7 +182,7 @@ TEST_F(MenusScenario, PauseCountsDownInRealTimeAndPlaysOn) {
 }
 
 TEST_F(MenusScenario, HomeFromThePauseDialogGoesBackToTheMenuOnARebuiltLevel) {
-    const MenuRun run = RunMenuScript(
+    const ScriptRun run = RunScenarioScript(
         "set Tutorial false\nwait 2\ntap MainMenu/Play\nwait 1\ntap Gameplay/Pause\nframes 20\n"
         "dump\ntap Pause/Home\nwait 1.5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;

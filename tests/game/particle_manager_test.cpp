@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,8 @@
 #include "engine/app/operations.h"
 #include "engine/effects/particle_system.h"
 #include "game/level/particle_manager.h"
-#include "game/sim/scenario_runner.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
 
 namespace game::test {
 namespace {
@@ -319,19 +318,13 @@ TEST_F(LevelEffectsTest, TheSceneRootCallByNameKeepsTheEffect) {
 }
 
 TEST(ParticleManagerScenario, ARunnerScriptStartsAKeptEffect) {
-    std::istringstream script(
+    const ScriptRun run = RunScenarioScript(
         // The game's start-up (it loads the screens) is over before the first dump.
         "wait 3\ndump\n"
         "call ParticleManager.StartParticle Confetti 0 1 5 0\nframes 10\ndump\n"
         "wait 6\ndump\n");
-    std::ostringstream out, err;
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    ASSERT_EQ(RunScenario(options, script, out, err), 0) << err.str();
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        dumps.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json>& dumps = run.dumps;
     ASSERT_EQ(dumps.size(), 3u);
     // The effect's root and its particle system's object, kept after the confetti ran out.
     EXPECT_EQ(dumps[1]["objects"].get<int>(), dumps[0]["objects"].get<int>() + 2);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "game/sim/scenario_runner.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::test {
 namespace {
@@ -21,55 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct SimResult {
-    int status = -1;
-    std::vector<json> lines;  // every line of standard output, parsed
-    std::string err;
-};
-
-ScenarioOptions Options() {
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    return options;
-}
-
-SimResult Sim(const std::string& script, const ScenarioOptions& options = Options()) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    SimResult result;
-    result.status = RunScenario(options, in, out, err);
-    result.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
-        result.lines.push_back(parsed);
-    }
-    return result;
-}
-
-// A store folder of its own for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("rollkick_sim_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    ScenarioOptions Options() const {
-        ScenarioOptions options = test::Options();
-        options.storeFolder = path_;
-        return options;
-    }
-
-private:
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 class ScenarioTest : public ::testing::Test {
 protected:
@@ -77,39 +29,40 @@ protected:
 };
 
 TEST_F(ScenarioTest, FreshStoreShowsTheDefaultsAndAnEmptyStore) {
-    SimResult run = Sim("dump\ncall GameManager.Preload\nframes 10\ndump\nset Money 500\ndump\n");
+    ScriptRun run =
+        RunScenarioScript("dump\ncall GameManager.Preload\nframes 10\ndump\nset Money 500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.lines.size(), 3u);
+    ASSERT_EQ(run.dumps.size(), 3u);
     const json expectedRecord = json::parse(
         R"({"Sound":true,"Vibrate":true,"BGM":true,"Tutorial":true,"SkinUsed":0,"TotalSkin":0,
             "TreasureSkin":0,"Level":1,"WinLevel":0,"Money":100,"UpgradeSpeed":1,
             "UpgradeSize":1,"UpgradeWeight":1})");
     for (int i : {0, 1}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(run.lines[i]["record"], expectedRecord);
-        EXPECT_EQ(run.lines[i]["store"], json::object());
-        EXPECT_EQ(run.lines[i]["skinBought"], json::parse("[true,false,false,false,false,false]"));
-        EXPECT_EQ(run.lines[i]["log"], json::array());
+        EXPECT_EQ(run.dumps[i]["record"], expectedRecord);
+        EXPECT_EQ(run.dumps[i]["store"], json::object());
+        EXPECT_EQ(run.dumps[i]["skinBought"], json::parse("[true,false,false,false,false,false]"));
+        EXPECT_EQ(run.dumps[i]["log"], json::array());
     }
-    EXPECT_TRUE(run.lines[0]["session"]["stage"].is_null());
-    EXPECT_TRUE(run.lines[0]["session"]["sky"].is_null());
-    EXPECT_EQ(run.lines[1]["session"]["stage"], 1);
-    EXPECT_EQ(run.lines[1]["session"]["sky"], 0);
-    EXPECT_GT(run.lines[1]["objects"].get<int>(), run.lines[0]["objects"].get<int>());
+    EXPECT_TRUE(run.dumps[0]["session"]["stage"].is_null());
+    EXPECT_TRUE(run.dumps[0]["session"]["sky"].is_null());
+    EXPECT_EQ(run.dumps[1]["session"]["stage"], 1);
+    EXPECT_EQ(run.dumps[1]["session"]["sky"], 0);
+    EXPECT_GT(run.dumps[1]["objects"].get<int>(), run.dumps[0]["objects"].get<int>());
     // The first write stores the whole record.
-    const json& store = run.lines[2]["store"];
+    const json& store = run.dumps[2]["store"];
     ASSERT_TRUE(store.contains("_data"));
     json saved = json::parse(store["_data"].get<std::string>());
     EXPECT_EQ(saved["money"], 500);
     EXPECT_EQ(saved.size(), 13u);
-    EXPECT_EQ(run.lines[2]["record"]["Money"], 500);
+    EXPECT_EQ(run.dumps[2]["record"]["Money"], 500);
 }
 
 TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     std::istringstream in("dump\n");
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunScenario(Options(), in, out, err), 0);
+    ASSERT_EQ(RunScenario(ShippedAssetsOptions(), in, out, err), 0);
     // Parsed keeping the printed key order.
     const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(out.str());
     std::vector<std::string> keys;
@@ -134,112 +87,115 @@ TEST_F(ScenarioTest, WinAdvancesTheLevelThreeAndAHalfSecondsAfterTheReport) {
         "dump\ncall GameManager.FinishGame true\ndump\n";
     for (int i = 0; i < 240; ++i)
         script += "frames 1\ndump\n";
-    SimResult run = Sim(script);
+    ScriptRun run = RunScenarioScript(script);
     ASSERT_EQ(run.status, 0) << run.err;
-    const double reportedAt = run.lines[0]["time"].get<double>();
-    EXPECT_EQ(run.lines[1]["session"]["TempMoney"], 337);
-    EXPECT_EQ(run.lines[1]["session"]["IsGameplay"], false);
-    EXPECT_EQ(run.lines[1]["session"]["Multiplier"], 2.5);
+    const double reportedAt = run.dumps[0]["time"].get<double>();
+    EXPECT_EQ(run.dumps[1]["session"]["TempMoney"], 337);
+    EXPECT_EQ(run.dumps[1]["session"]["IsGameplay"], false);
+    EXPECT_EQ(run.dumps[1]["session"]["Multiplier"], 2.5);
     size_t advanced = 0;
-    for (size_t i = 1; i < run.lines.size(); ++i) {
-        if (run.lines[i]["record"]["Level"] == 2) {
+    for (size_t i = 1; i < run.dumps.size(); ++i) {
+        if (run.dumps[i]["record"]["Level"] == 2) {
             advanced = i;
             break;
         }
     }
     ASSERT_GT(advanced, 1u);
-    const double at = run.lines[advanced]["time"].get<double>() - reportedAt;
-    const double before = run.lines[advanced - 1]["time"].get<double>() - reportedAt;
+    const double at = run.dumps[advanced]["time"].get<double>() - reportedAt;
+    const double before = run.dumps[advanced - 1]["time"].get<double>() - reportedAt;
     EXPECT_GE(at, 3.5 - 1e-9);
     EXPECT_LE(at, 3.5 + 1.0 / 60 + 1e-9);
     EXPECT_LT(before, 3.5);
-    EXPECT_EQ(run.lines[advanced - 1]["record"]["WinLevel"], 0);
-    EXPECT_EQ(run.lines[advanced]["record"]["WinLevel"], 1);
-    EXPECT_EQ(run.lines.back()["record"]["Level"], 2);
-    EXPECT_EQ(run.lines.back()["session"]["TempMoney"], 337);
-    const json saved = json::parse(run.lines.back()["store"]["_data"].get<std::string>());
+    EXPECT_EQ(run.dumps[advanced - 1]["record"]["WinLevel"], 0);
+    EXPECT_EQ(run.dumps[advanced]["record"]["WinLevel"], 1);
+    EXPECT_EQ(run.dumps.back()["record"]["Level"], 2);
+    EXPECT_EQ(run.dumps.back()["session"]["TempMoney"], 337);
+    const json saved = json::parse(run.dumps.back()["store"]["_data"].get<std::string>());
     EXPECT_EQ(saved["level"], 2);
     EXPECT_EQ(saved["winLevel"], 1);
 }
 
 TEST_F(ScenarioTest, ASecondReportInTheSameLevelChangesNothing) {
-    SimResult run = Sim(
+    ScriptRun run = RunScenarioScript(
         "call GameManager.Preload\nframes 10\nset IsGameplay true\nset Multiplier 2.5\n"
         "set TempMoney 35\ncall GameManager.FinishGame true\ncall GameManager.FinishGame false\n"
         "dump\nwait 1\ncall GameManager.FinishGame true\nwait 5\ncall GameManager.FinishGame "
         "true\nwait 5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines[0]["session"]["TempMoney"], 337);
-    EXPECT_EQ(run.lines[1]["session"]["TempMoney"], 337);
-    EXPECT_EQ(run.lines[1]["record"]["Level"], 2);
-    EXPECT_EQ(run.lines[1]["record"]["WinLevel"], 1);
+    EXPECT_EQ(run.dumps[0]["session"]["TempMoney"], 337);
+    EXPECT_EQ(run.dumps[1]["session"]["TempMoney"], 337);
+    EXPECT_EQ(run.dumps[1]["record"]["Level"], 2);
+    EXPECT_EQ(run.dumps[1]["record"]["WinLevel"], 1);
 }
 
 TEST_F(ScenarioTest, PortraitScreenGivesTheBaseFieldOfView) {
-    ScenarioOptions options = Options();
+    ScenarioOptions options = ShippedAssetsOptions();
     options.width = 1080;
     options.height = 1920;
-    SimResult run = Sim("frames 1\ndump\n", options);
-    ASSERT_EQ(run.lines.size(), 1u);
-    const double fov = run.lines[0]["session"]["baseFov"].get<double>();
+    ScriptRun run = RunScenarioScript("frames 1\ndump\n", options);
+    ASSERT_EQ(run.dumps.size(), 1u);
+    const double fov = run.dumps[0]["session"]["baseFov"].get<double>();
     EXPECT_NEAR(fov, 65.810, 5e-4);
-    EXPECT_EQ(run.lines[0]["session"]["fov"], run.lines[0]["session"]["baseFov"]);
+    EXPECT_EQ(run.dumps[0]["session"]["fov"], run.dumps[0]["session"]["baseFov"]);
     options.width = 1080;
     options.height = 1080;
-    EXPECT_NEAR(Sim("frames 1\ndump\n", options).lines[0]["session"]["baseFov"].get<double>(), 40.0,
-                5e-4);
+    EXPECT_NEAR(
+        RunScenarioScript("frames 1\ndump\n", options).dumps[0]["session"]["baseFov"].get<double>(),
+        40.0, 5e-4);
 }
 
 TEST_F(ScenarioTest, CalledBuildRunsOnTheScenesGameManager) {
-    SimResult run =
-        Sim("call GameManager.Preload\nframes 10\nset Level 4\ncall GameManager.LoadLevel\n"
-            "dump\nframes 10\ndump\n");
+    ScriptRun run = RunScenarioScript(
+        "call GameManager.Preload\nframes 10\nset Level 4\ncall GameManager.LoadLevel\n"
+        "dump\nframes 10\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines[0]["session"]["stage"], 1);
-    EXPECT_EQ(run.lines[1]["session"]["stage"], 4);
-    EXPECT_EQ(run.lines[1]["session"]["sky"], 1);
-    EXPECT_EQ(run.lines[1]["log"], json::array());
+    EXPECT_EQ(run.dumps[0]["session"]["stage"], 1);
+    EXPECT_EQ(run.dumps[1]["session"]["stage"], 4);
+    EXPECT_EQ(run.dumps[1]["session"]["sky"], 1);
+    EXPECT_EQ(run.dumps[1]["log"], json::array());
 }
 
 TEST_F(ScenarioTest, CallPrintsItsResult) {
-    SimResult run =
-        Sim("call SuffixFormat.FormatWithSuffix 1999\ncall GameManager.SaveSkinBought\n");
+    ScriptRun run = RunScenarioScript(
+        "call SuffixFormat.FormatWithSuffix 1999\ncall GameManager.SaveSkinBought\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.lines.size(), 1u);  // nothing is printed for an operation without a result
-    EXPECT_EQ(run.lines[0].dump(), R"({"call":"SuffixFormat.FormatWithSuffix","result":"1.99K"})");
+    ASSERT_EQ(run.dumps.size(), 1u);  // nothing is printed for an operation without a result
+    EXPECT_EQ(run.dumps[0].dump(), R"({"call":"SuffixFormat.FormatWithSuffix","result":"1.99K"})");
 }
 
 TEST_F(ScenarioTest, CommentsAndBlankLinesAreIgnored) {
-    SimResult run = Sim("# a scenario\n\n   \n\t\nframes 2 # two frames\n   # indented\ndump\n");
+    ScriptRun run =
+        RunScenarioScript("# a scenario\n\n   \n\t\nframes 2 # two frames\n   # indented\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_EQ(run.lines[0]["frame"], 2);
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0]["frame"], 2);
 }
 
 TEST_F(ScenarioTest, ClockCommands) {
-    SimResult run =
-        Sim("wait 1\ndump\ntimescale 0.5\nframes 60\ndump\ntimescale 0\nwait 2\ndump\n");
+    ScriptRun run = RunScenarioScript(
+        "wait 1\ndump\ntimescale 0.5\nframes 60\ndump\ntimescale 0\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NEAR(run.lines[0]["realtime"].get<double>(), 1.0, 1.0 / 60 + 1e-9);
-    EXPECT_EQ(run.lines[1]["timescale"], 0.5);
-    EXPECT_NEAR(run.lines[1]["time"].get<double>() - run.lines[0]["time"].get<double>(), 0.5, 1e-6);
-    EXPECT_EQ(run.lines[2]["time"], run.lines[1]["time"]);
-    EXPECT_NEAR(run.lines[2]["realtime"].get<double>() - run.lines[1]["realtime"].get<double>(),
+    EXPECT_NEAR(run.dumps[0]["realtime"].get<double>(), 1.0, 1.0 / 60 + 1e-9);
+    EXPECT_EQ(run.dumps[1]["timescale"], 0.5);
+    EXPECT_NEAR(run.dumps[1]["time"].get<double>() - run.dumps[0]["time"].get<double>(), 0.5, 1e-6);
+    EXPECT_EQ(run.dumps[2]["time"], run.dumps[1]["time"]);
+    EXPECT_NEAR(run.dumps[2]["realtime"].get<double>() - run.dumps[1]["realtime"].get<double>(),
                 2.0, 1.0 / 60 + 1e-9);
 }
 
 TEST_F(ScenarioTest, DumpLogHoldsWarningsSinceThePreviousDump) {
     TempFolder folder;
     std::ofstream(folder.path() / "prefs.json") << R"({"_data":"not a record"})";
-    SimResult run = Sim("call GameManager.Preload\nframes 5\ndump\ndump\n", folder.Options());
+    ScriptRun run = RunScenarioScript("call GameManager.Preload\nframes 5\ndump\ndump\n",
+                                      StoredIn(folder.path()));
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.lines.size(), 2u);
-    const json& log = run.lines[0]["log"];
+    ASSERT_EQ(run.dumps.size(), 2u);
+    const json& log = run.dumps[0]["log"];
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0]["level"], "warning");
     EXPECT_NE(log[0]["text"].get<std::string>().find("not readable"), std::string::npos);
-    EXPECT_EQ(run.lines[0]["store"]["_data_unreadable"], "not a record");
-    EXPECT_EQ(run.lines[1]["log"], json::array());
+    EXPECT_EQ(run.dumps[0]["store"]["_data_unreadable"], "not a record");
+    EXPECT_EQ(run.dumps[1]["log"], json::array());
 }
 
 // A wrong line stops the run at that line with status 2; what was saved before stays saved.
@@ -277,16 +233,16 @@ TEST_F(ScenarioTest, WrongLinesStopTheRunAndKeepWhatWasSaved) {
         TempFolder folder;
         const std::string script = "set Money 500\n# then a wrong line\n" + std::string(c.line) +
                                    "\nset Money 900\ndump\n";
-        SimResult run = Sim(script, folder.Options());
+        ScriptRun run = RunScenarioScript(script, StoredIn(folder.path()));
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(run.dumps.empty());
         EXPECT_EQ(run.err.rfind("line 3: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         // Reopened: the save from before the wrong line is there, nothing after it.
-        SimResult reopened = Sim("dump\n", folder.Options());
-        ASSERT_EQ(reopened.lines.size(), 1u);
+        ScriptRun reopened = RunScenarioScript("dump\n", StoredIn(folder.path()));
+        ASSERT_EQ(reopened.dumps.size(), 1u);
         const json saved =
-            json::parse(reopened.lines[0]["store"].value("_data", std::string("{}")));
+            json::parse(reopened.dumps[0]["store"].value("_data", std::string("{}")));
         EXPECT_EQ(saved.value("money", -1), 500);
     }
 }
@@ -295,35 +251,37 @@ TEST_F(ScenarioTest, UnusableOptionsAreRefused) {
     for (auto change :
          {+[](ScenarioOptions& o) { o.fps = 0; }, +[](ScenarioOptions& o) { o.width = -1; },
           +[](ScenarioOptions& o) { o.height = 0; }}) {
-        ScenarioOptions options = Options();
+        ScenarioOptions options = ShippedAssetsOptions();
         change(options);
-        SimResult run = Sim("dump\n", options);
+        ScriptRun run = RunScenarioScript("dump\n", options);
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(run.dumps.empty());
     }
 }
 
 TEST_F(ScenarioTest, StoreFolderPersistsAcrossRuns) {
     TempFolder folder;
-    ASSERT_EQ(Sim("set Level 7\nset UpgradeSpeed 3\n", folder.Options()).status, 0);
+    ASSERT_EQ(
+        RunScenarioScript("set Level 7\nset UpgradeSpeed 3\n", StoredIn(folder.path())).status, 0);
     EXPECT_TRUE(fs::exists(folder.path() / "prefs.json"));
-    SimResult second = Sim("dump\ncall GameManager.Preload\nframes 10\ndump\n", folder.Options());
+    ScriptRun second = RunScenarioScript("dump\ncall GameManager.Preload\nframes 10\ndump\n",
+                                         StoredIn(folder.path()));
     ASSERT_EQ(second.status, 0) << second.err;
-    for (const json& dump : second.lines) {
+    for (const json& dump : second.dumps) {
         EXPECT_EQ(dump["record"]["Level"], 7);
         EXPECT_EQ(dump["record"]["UpgradeSpeed"], 3);
     }
-    EXPECT_EQ(second.lines[1]["session"]["stage"], 7);
-    EXPECT_EQ(second.lines[1]["session"]["sky"], 2);
+    EXPECT_EQ(second.dumps[1]["session"]["stage"], 7);
+    EXPECT_EQ(second.dumps[1]["session"]["sky"], 2);
 }
 
 // A saved value written before start-up must not replace the stored record with the defaults.
 TEST_F(ScenarioTest, WriteBeforeStartUpKeepsTheStoredRecord) {
     TempFolder folder;
-    ASSERT_EQ(Sim("set Level 7\n", folder.Options()).status, 0);
-    SimResult second = Sim("set Money 500\ndump\n", folder.Options());
+    ASSERT_EQ(RunScenarioScript("set Level 7\n", StoredIn(folder.path())).status, 0);
+    ScriptRun second = RunScenarioScript("set Money 500\ndump\n", StoredIn(folder.path()));
     ASSERT_EQ(second.status, 0) << second.err;
-    const json saved = json::parse(second.lines[0]["store"]["_data"].get<std::string>());
+    const json saved = json::parse(second.dumps[0]["store"]["_data"].get<std::string>());
     EXPECT_EQ(saved["level"], 7);
     EXPECT_EQ(saved["money"], 500);
 }

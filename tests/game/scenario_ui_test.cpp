@@ -4,43 +4,20 @@
 // control is a wrong line; `pointer` takes an optional y; `dump` tells the screens.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "game/sim/scenario_runner.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
 
 namespace game::test {
 namespace {
 
 using nlohmann::json;
 
-struct SimRun {
-    int status = -1;
-    std::vector<json> dumps;
-    std::string err;
-};
-
-SimRun UiSim(const std::string& script) {
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    LogCapture quiet;
-    SimRun run;
-    run.status = RunScenario(options, in, out, err);
-    run.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        run.dumps.push_back(json::parse(line));
-    return run;
-}
-
 TEST(ScenarioUi, AScriptStartsAtTheStartUpAndReachesTheMenu) {
-    const SimRun run = UiSim("frames 20\ndump\nwait 2\ndump\n");
+    const ScriptRun run = RunScenarioScript("frames 20\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& loading = run.dumps[0]["ui"];
@@ -64,8 +41,8 @@ TEST(ScenarioUi, AScriptStartsAtTheStartUpAndReachesTheMenu) {
 }
 
 TEST(ScenarioUi, AnOldScriptsCallToTheGameFlowsStartUpDoesNoHarm) {
-    const SimRun run =
-        UiSim("call GameManager.Preload\nframes 10\nset TempMoney 7\ndump\nwait 2\ndump\n");
+    const ScriptRun run = RunScenarioScript(
+        "call GameManager.Preload\nframes 10\nset TempMoney 7\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0]["session"]["stage"], 1);  // built by the script's call
     const json& menu = run.dumps[1];
@@ -76,7 +53,7 @@ TEST(ScenarioUi, AnOldScriptsCallToTheGameFlowsStartUpDoesNoHarm) {
 }
 
 TEST(ScenarioUi, TapPressesTheControlLikeAFingerOverTwoFrames) {
-    const SimRun run = UiSim(
+    const ScriptRun run = RunScenarioScript(
         "wait 2\ndump\n"
         "tap MainMenu/Settings\nwait 0.5\ndump\n"
         "tap Settings/Accept\nwait 1\ndump\n"
@@ -111,24 +88,24 @@ TEST(ScenarioUi, APathThatNamesNoShownControlIsAWrongLine) {
         {"Play", "not a screen's name"},     {"MainMenu//Play", "an empty name"},
     };
     for (const Case& c : cases) {
-        const SimRun run = UiSim(std::string("wait 2\ntap ") + c.path + "\n");
+        const ScriptRun run = RunScenarioScript(std::string("wait 2\ntap ") + c.path + "\n");
         EXPECT_EQ(run.status, 2) << c.why;
         EXPECT_EQ(run.err, std::string("line 2: tap: no active control at '") + c.path + "'\n")
             << c.why;
     }
-    EXPECT_EQ(UiSim("tap\n").err, "line 1: tap takes the path of a control\n");
+    EXPECT_EQ(RunScenarioScript("tap\n").err, "line 1: tap takes the path of a control\n");
 }
 
 TEST(ScenarioUi, APointerWithoutAYIsHalfwayDownTheScreen) {
     // At the top of the menu there is nothing to press; halfway down is its play button.
-    const SimRun run = UiSim(
+    const ScriptRun run = RunScenarioScript(
         "wait 2\npointer down 540 10\nframes 1\npointer up\nframes 2\ndump\n"
         "pointer down 540\nframes 1\npointer up\nframes 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0]["ui"]["state"], "MENU");
     EXPECT_EQ(run.dumps[1]["ui"]["state"], "INGAME");
     for (const char* wrong : {"pointer down 540 up\n", "pointer move 1 2 3\n", "pointer down\n"}) {
-        const SimRun bad = UiSim(wrong);
+        const ScriptRun bad = RunScenarioScript(wrong);
         EXPECT_EQ(bad.status, 2) << wrong;
         EXPECT_EQ(bad.err, "line 1: pointer takes 'down X [Y]', 'move X [Y]' or 'up'\n") << wrong;
     }

@@ -4,23 +4,17 @@
 // key opening and closing the leave dialog, and doing nothing under the input blocker.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "game/sim/scenario_runner.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/scenario_script.h"
 
 namespace game::test {
 namespace {
 
 using nlohmann::json;
-
-struct Played {
-    std::vector<json> dumps;
-};
 
 // The effects heard in a dump, by identifier, in order (the props' pops left out).
 std::vector<std::string> Effects(const json& dump) {
@@ -31,22 +25,15 @@ std::vector<std::string> Effects(const json& dump) {
     return names;
 }
 
-Played Play(const std::string& script) {
-    ScenarioOptions options;
-    options.assetsFolder = kAssets;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    LogCapture quiet;
-    Played played;
-    EXPECT_EQ(RunScenario(options, in, out, err), 0) << err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        played.dumps.push_back(json::parse(line));
-    return played;
+// A script that must run to its end.
+ScriptRun Play(const std::string& script) {
+    ScriptRun run = RunScenarioScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
 }
 
 TEST(ScreenScenarios, TheVeryFirstPlayShowsTheTutorialWhoseButtonStartsTheRun) {
-    const Played run = Play(R"(
+    const ScriptRun run = Play(R"(
         wait 2
         tap MainMenu/Play
         wait 1
@@ -85,7 +72,7 @@ TEST(ScreenScenarios, TheVeryFirstPlayShowsTheTutorialWhoseButtonStartsTheRun) {
 
 TEST(ScreenScenarios, AWonLevelPaysOutInSixCoinsAndTheMenuIsOnTheNextLevel) {
     // The first stage is won by rolling straight on.
-    const Played run = Play(R"(
+    const ScriptRun run = Play(R"(
         wait 2
         set Tutorial false
         tap MainMenu/Play
@@ -127,7 +114,7 @@ TEST(ScreenScenarios, AWonLevelPaysOutInSixCoinsAndTheMenuIsOnTheNextLevel) {
 
 TEST(ScreenScenarios, ALostLevelRetriedIsInPlayAtOnceOnTheSameLevel) {
     // Steering hard right runs the ball off the first stage.
-    const Played run = Play(R"(
+    const ScriptRun run = Play(R"(
         wait 2
         set Tutorial false
         tap MainMenu/Play
@@ -160,7 +147,7 @@ TEST(ScreenScenarios, ALostLevelRetriedIsInPlayAtOnceOnTheSameLevel) {
 }
 
 TEST(ScreenScenarios, HomeFromALevelInPlayGoesBackToTheMenuWithNothingPaid) {
-    const Played run = Play(R"(
+    const ScriptRun run = Play(R"(
         wait 2
         set Tutorial false
         tap MainMenu/Play
@@ -186,7 +173,7 @@ TEST(ScreenScenarios, HomeFromALevelInPlayGoesBackToTheMenuWithNothingPaid) {
 }
 
 TEST(ScreenScenarios, TheBackKeyOnTheMenuOpensTheLeaveDialogUnlessTheBlockerIsUp) {
-    const Played run = Play(R"(
+    const ScriptRun run = Play(R"(
         wait 2
         call UIManager.RaycastTarget true
         back
