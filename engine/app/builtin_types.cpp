@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/audio/audio_types.h"
 #include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
 #include "engine/effects/effects_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

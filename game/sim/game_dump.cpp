@@ -6,10 +6,10 @@
 #include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "game/sim/scenario_ui.h"
 #include "game/core/game_manager.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
+#include "game/sim/scenario_ui.h"
 
 namespace game {
 

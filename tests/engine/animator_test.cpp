@@ -67,8 +67,9 @@ TEST(AnimationEase, ShapesTheStretchAfterItsKey) {
         float value;
     };
     const Case cases[] = {
-        {KeyEase::Linear, 0.25f, 2.5f}, {KeyEase::Step, 0.99f, 0.0f},   {KeyEase::In, 0.5f, 2.5f},
-        {KeyEase::Out, 0.5f, 7.5f},     {KeyEase::InOut, 0.25f, 1.25f}, {KeyEase::InOut, 0.75f, 8.75f},
+        {KeyEase::Linear, 0.25f, 2.5f}, {KeyEase::Step, 0.99f, 0.0f},
+        {KeyEase::In, 0.5f, 2.5f},      {KeyEase::Out, 0.5f, 7.5f},
+        {KeyEase::InOut, 0.25f, 1.25f}, {KeyEase::InOut, 0.75f, 8.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fraction);

@@ -28,7 +28,7 @@ protected:
         optimizer = &scene().CreateObject("Optimizer").AddComponent<ScreenOptimizer>();
         if (!withLabels) return;
         for (engine::Ref<engine::Label>* label : {&optimizer->fpsText, &optimizer->avgFpsText,
-                                                 &optimizer->reso, &optimizer->resoAfter}) {
+                                                  &optimizer->reso, &optimizer->resoAfter}) {
             *label = &scene().CreateObject("Label").AddComponent<engine::Label>();
         }
     }

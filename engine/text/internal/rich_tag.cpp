@@ -55,8 +55,8 @@ bool ReadPlainNumber(std::string_view text, float* out) {
     }
     if (points > 1 || text.empty() || text == ".") return false;
     // Our own reader: the web build's standard library cannot read floating-point text.
-    const std::string whole = (text.front() == '.' ? "0" : "") + std::string(text) +
-                              (text.back() == '.' ? "0" : "");
+    const std::string whole =
+        (text.front() == '.' ? "0" : "") + std::string(text) + (text.back() == '.' ? "0" : "");
     double value = 0.0;
     if (!ParseNumber(whole, value)) return false;
     *out = static_cast<float>(value);

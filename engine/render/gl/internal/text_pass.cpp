@@ -105,7 +105,8 @@ void TextPass::Draw(const RenderFrame& frame, FrameStats* stats) {
             glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(GlyphInstance),
                                   reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
         }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, kGlyphQuadVertices, static_cast<GLsizei>(batch.count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, kGlyphQuadVertices,
+                              static_cast<GLsizei>(batch.count));
         ++stats->drawCalls;
         stats->triangles += 2 * static_cast<int64_t>(batch.count);
     }
