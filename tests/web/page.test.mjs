@@ -275,13 +275,15 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     }
   });
 
-  test('hiding the page stops the game clock', {timeout: kTestTimeout}, async () => {
+  test('hiding the page stops the game clock and its sound', {timeout: kTestTimeout}, async () => {
     const game = await openFresh();
     await game.waitForMenu();
     await startRun(game);
+    await game.page.waitForFunction(() => window.rollkick.audio()[0] === 'running', null, {timeout: 5000});
     await setHidden(game, true);
     const hidden = await game.dump();
     assert.equal(hidden.timescale, 0);
+    await game.page.waitForFunction(() => window.rollkick.audio()[0] === 'suspended', null, {timeout: 5000});
     await game.frames(5);
     const later = await game.dump();
     assert.equal(later.time, hidden.time, 'game time stands still');
@@ -316,6 +318,7 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
       return s.timescale === 1;
     }, 'play to resume', 8 * kSecond);
     assert.deepEqual(seen, ['3', '2', '1'], 'the countdown showed each number in turn');
+    assert.equal((await game.page.evaluate(() => window.rollkick.audio()))[0], 'running', 'the sound is back');
     assert.equal(resumed.ui.state, 'INGAME');
     assert.equal(resumed.ball.state, 'Running');
     assert.deepEqual(game.logErrors, []);

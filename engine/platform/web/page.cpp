@@ -44,6 +44,16 @@ EM_JS(void, rk_resume_audio, (), {
     }
 });
 
+EM_JS(void, rk_suspend_audio, (), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var context = AL.contexts[id];
+        if (context && context.audioCtx && context.audioCtx.state === 'running') {
+            context.audioCtx.suspend();
+        }
+    }
+});
+
 EM_JS(void, rk_guard_back_button, (), {
     if (history.state && history.state.rollkickGuard) return;
     history.pushState({rollkickGuard: true}, "");
@@ -190,6 +200,10 @@ void ResizeCanvas(const std::string& canvas, const BufferSize& size) {
 
 void ResumeAudio() {
     rk_resume_audio();
+}
+
+void SuspendAudio() {
+    rk_suspend_audio();
 }
 
 void GuardBackButton() {

@@ -126,6 +126,11 @@ void WebPlatform::OnPointer(PointerPhase phase, int id, double cssX, double cssY
 void WebPlatform::OnVisibility(bool hidden) {
     // A page sent to the background may never hear its touches end.
     if (hidden) fingersDown_.clear();
+    // Sound stops with the page; it comes back only once a player's gesture has let it start.
+    if (hidden)
+        web::SuspendAudio();
+    else if (audioAllowed_)
+        web::ResumeAudio();
     NotifyHidden(hidden);
 }
 
@@ -135,6 +140,7 @@ void WebPlatform::OnBack() {
 }
 
 void WebPlatform::OnUserGesture() {
+    audioAllowed_ = true;
     web::ResumeAudio();
     web::GuardBackButton();
 }

@@ -91,6 +91,7 @@ private:
     bool fitted_ = false;
     web::BufferSize buffer_;
     std::set<int> fingersDown_;  // touches and the mouse button held now
+    bool audioAllowed_ = false;  // a touch, click or key has let the page's sound start
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;

@@ -22,6 +22,8 @@ CssInsets MeasureSafeArea();
 void ResizeCanvas(const std::string& canvas, const BufferSize& size);
 // Resumes every Web Audio context the sound output made (browsers start them suspended).
 void ResumeAudio();
+// Suspends them, so nothing sounds from a page in the background.
+void SuspendAudio();
 // Pushes the history entry that the browser's Back pops, if it is not there.
 void GuardBackButton();
 // Holds or lets go of a screen wake lock, where the browser has the Wake Lock API.
