@@ -25,6 +25,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from stage_features import STAGE_COUNT, build_layout  # noqa: E402
 from stage_layout import TRACK_WIDTH  # noqa: E402
 import stage_looks  # noqa: E402
+from template_nodes import component, obj  # noqa: E402
 
 # The finish run. The kick's physics is tuned against these.
 WALLS = 9
@@ -84,31 +85,6 @@ THEMES = [  # name, floor, side band, prop colours
 SKY_CYCLE = 15  # the sky pattern repeats every 15 stages, three stages per sky
 
 STAGES_DIR = Path(__file__).resolve().parent.parent / "assets" / "Prefabs" / "Stages"
-
-
-def obj(name, position=(0, 0, 0), *, tag=None, id=None, components=(), children=(), scale=None):
-    node = {"name": name}
-    if id:
-        node["id"] = id
-    if tag:
-        node["tag"] = tag
-    node["position"] = [round(v, 3) for v in position]
-    if scale is not None:
-        node["scale"] = [round(v, 3) for v in scale]
-    if components:
-        node["components"] = list(components)
-    if children:
-        node["children"] = list(children)
-    return node
-
-
-def component(type_name, id=None, **fields):
-    entry = {"type": type_name}
-    if id:
-        entry["id"] = id
-    if fields:
-        entry["fields"] = fields
-    return entry
 
 
 def box(size, *, trigger=False, center=None, friction=None):

@@ -18,7 +18,11 @@ assets/Prefabs/.
 """
 import json
 import re
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from template_nodes import component, obj  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
@@ -62,31 +66,6 @@ LOOKS = [
     {"name": "Gold Rush", "base": (1.0, 0.77, 0.26), "second": (0.66, 0.42, 0.1),
      "pattern": "metallic"},
 ]
-
-
-def obj(name, position=(0, 0, 0), *, tag=None, id=None, components=(), children=(), scale=None):
-    node = {"name": name}
-    if id:
-        node["id"] = id
-    if tag:
-        node["tag"] = tag
-    node["position"] = [round(v, 3) for v in position]
-    if scale is not None:
-        node["scale"] = [round(v, 3) for v in scale]
-    if components:
-        node["components"] = list(components)
-    if children:
-        node["children"] = list(children)
-    return node
-
-
-def component(type_name, id=None, **fields):
-    entry = {"type": type_name}
-    if id:
-        entry["id"] = id
-    if fields:
-        entry["fields"] = fields
-    return entry
 
 
 def box(size, *, trigger=False, center=None):
