@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl/internal/gl_objects.h"
+#include "engine/render/gl/internal/lighting_uniforms.h"
 #include "engine/render/gl/internal/particle_pass.h"
 #include "engine/render/gl/internal/shaders.h"
 #include "engine/render/gl/internal/text_pass.h"
@@ -25,13 +26,10 @@ namespace {
 
 using namespace render::gl;
 
-glm::vec3 Linear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
-}
-
 struct SceneUniforms {
-    GLint viewProjection, shadowMatrix, shadowNormalOffset, cameraPosition, toLight, lightColor;
-    GLint skyTop, skyHorizon, skyGround, ambient, fog, shadowOn, shadowParams, shadowMap;
+    GLint viewProjection, shadowMatrix, shadowNormalOffset, cameraPosition;
+    GLint shadowOn, shadowParams, shadowMap;
+    LightingUniforms lighting;
 };
 
 struct SkyUniforms {
@@ -120,11 +118,10 @@ bool GlBackend::Init(std::string* error) {
         return false;
 
     auto at = [this](const char* uniform) { return glGetUniformLocation(sceneProgram_, uniform); };
-    scene_ = {at("uViewProjection"), at("uShadowMatrix"), at("uShadowNormalOffset"),
-              at("uCameraPosition"), at("uToLight"),      at("uLightColor"),
-              at("uSkyTop"),         at("uSkyHorizon"),   at("uSkyGround"),
-              at("uAmbient"),        at("uFog"),          at("uShadowOn"),
-              at("uShadowParams"),   at("uShadowMap")};
+    scene_ = {at("uViewProjection"),     at("uShadowMatrix"),
+              at("uShadowNormalOffset"), at("uCameraPosition"),
+              at("uShadowOn"),           at("uShadowParams"),
+              at("uShadowMap"),          LightingUniforms::Locate(sceneProgram_)};
     sky_ = {glGetUniformLocation(skyProgram_, "uTop"),
             glGetUniformLocation(skyProgram_, "uHorizon"),
             glGetUniformLocation(skyProgram_, "uGround"),
@@ -292,19 +289,7 @@ void GlBackend::ScenePass(const RenderFrame& frame, FrameStats* stats) {
     glUniformMatrix4fv(scene_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glUniform1f(scene_.shadowNormalOffset, 1.5f * texelWorld);
     glUniform3fv(scene_.cameraPosition, 1, glm::value_ptr(frame.camera.position));
-    const glm::vec3 toLight = -frame.light.direction;
-    glUniform3fv(scene_.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(scene_.lightColor, 1, glm::value_ptr(frame.light.color));
-    const glm::vec3 top = Linear(frame.sky.top), horizon = Linear(frame.sky.horizon),
-                    ground = Linear(frame.sky.ground);
-    glUniform3fv(scene_.skyTop, 1, glm::value_ptr(top));
-    glUniform3fv(scene_.skyHorizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(scene_.skyGround, 1, glm::value_ptr(ground));
-    glUniform1f(scene_.ambient, frame.ambientStrength);
-    if (frame.fog.enabled)
-        glUniform2f(scene_.fog, frame.fog.start, frame.fog.end);
-    else
-        glUniform2f(scene_.fog, 0.0f, 0.0f);
+    scene_.lighting.Set(frame);
     glUniform1f(scene_.shadowOn, shadow.enabled ? 1.0f : 0.0f);
     glUniform4f(scene_.shadowParams, shadow.strength,
                 shadow.softness / static_cast<float>(std::max(shadow.mapSize, 1)), shadow.fadeStart,

@@ -13,10 +13,6 @@
 namespace engine::render::gl {
 namespace {
 
-glm::vec3 Linear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
-}
-
 constexpr GLuint kParticleAttributes = 4;
 // Vertices each instance is made of (gl_VertexID picks the corner).
 constexpr GLsizei kQuadVertices = 6;
@@ -34,13 +30,7 @@ bool ParticlePass::Build(Program* program, const char* vertex, const char* fragm
     program->cameraPosition = at("uCameraPosition");
     program->cameraRight = at("uCameraRight");
     program->cameraUp = at("uCameraUp");
-    program->toLight = at("uToLight");
-    program->lightColor = at("uLightColor");
-    program->skyTop = at("uSkyTop");
-    program->skyHorizon = at("uSkyHorizon");
-    program->skyGround = at("uSkyGround");
-    program->ambient = at("uAmbient");
-    program->fog = at("uFog");
+    program->lighting = LightingUniforms::Locate(program->id);
     return true;
 }
 
@@ -81,19 +71,7 @@ void ParticlePass::SetUniforms(const Program& p, const RenderFrame& frame) {
     const glm::vec3 up = glm::normalize(glm::vec3(view[0][1], view[1][1], view[2][1]));
     glUniform3fv(p.cameraRight, 1, glm::value_ptr(right));
     glUniform3fv(p.cameraUp, 1, glm::value_ptr(up));
-    const glm::vec3 toLight = -frame.light.direction;
-    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(frame.light.color));
-    const glm::vec3 top = Linear(frame.sky.top), horizon = Linear(frame.sky.horizon),
-                    ground = Linear(frame.sky.ground);
-    glUniform3fv(p.skyTop, 1, glm::value_ptr(top));
-    glUniform3fv(p.skyHorizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(p.skyGround, 1, glm::value_ptr(ground));
-    glUniform1f(p.ambient, frame.ambientStrength);
-    if (frame.fog.enabled)
-        glUniform2f(p.fog, frame.fog.start, frame.fog.end);
-    else
-        glUniform2f(p.fog, 0.0f, 0.0f);
+    p.lighting.Set(frame);
 }
 
 void ParticlePass::PointAt(uint32_t first) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/render/gl/internal/lighting_uniforms.h"
 #include "engine/render/render_backend.h"
 
 namespace engine::render::gl {
@@ -28,8 +29,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint viewProjection = -1, cameraPosition = -1, cameraRight = -1, cameraUp = -1;
-        GLint toLight = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
-        GLint ambient = -1, fog = -1;
+        LightingUniforms lighting;
     };
     static bool Build(Program* program, const char* vertex, const char* fragment,
                       std::string* error);
