@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -154,6 +159,37 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Holds every file this process writes to at most a few bytes while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending us
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+// Runs body in a child process as the unprivileged user "nobody" when we are root (root reads
+// any file), else as ourselves; returns body's result, or -1 when the child failed.
+int RunAsOtherUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // A fresh folder per test, removed afterwards.
 class FileStoreTest : public StorageTest {
 protected:
@@ -173,6 +209,21 @@ protected:
     }
 
     KeyValueStore Open() const { return KeyValueStore(std::make_unique<FileBackend>(file_)); }
+
+    // "prefs.json.unreadable", or with n > 0 "prefs.json.unreadable.n".
+    fs::path Aside(int n = 0) const {
+        fs::path aside = file_;
+        aside += ".unreadable";
+        if (n > 0) aside += "." + std::to_string(n);
+        return aside;
+    }
+    // The names in the save's folder.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
 
     fs::path root_;
     fs::path folder_;
@@ -203,7 +254,7 @@ TEST_F(FileStoreTest, RoundTripCreatesTheFolderAndKeepsTypes) {
     EXPECT_EQ(reopened.GetString("text"), "Ünïcode \"quoted\"\n{not json}");
     EXPECT_EQ(reopened.GetInt("digits", -1), -1);  // a text of digits stays a text
     EXPECT_EQ(reopened.Entries().size(), 5u);
-    EXPECT_FALSE(fs::exists(FileBackend(file_).TemporaryFile()));
+    EXPECT_THAT(Listing(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock"));
     EXPECT_TRUE(warnings_.empty());
     EXPECT_TRUE(errors_.empty());
 }
@@ -214,20 +265,20 @@ TEST_F(FileStoreTest, FailedWriteLeavesTheOldFileWholeAndRetries) {
     ASSERT_TRUE(store.Flush());
     const std::string before = ReadBytes(file_);
 
-    // A folder where the temporary file goes makes opening it fail, even for root.
-    const fs::path blocker = FileBackend(file_).TemporaryFile();
-    fs::create_directory(blocker);
-    store.SetInt("coins", 20);
-    EXPECT_FALSE(store.Flush());
+    {
+        // A disk that takes no more than a few bytes per file; root is held to it too.
+        FileSizeLimit full(4);
+        store.SetInt("coins", 20);
+        EXPECT_FALSE(store.Flush());
+    }
     EXPECT_EQ(ReadBytes(file_), before);
     EXPECT_EQ(store.GetInt("coins"), 20);
     ASSERT_FALSE(errors_.empty());
     EXPECT_THAT(errors_[0], HasSubstr(file_.string()));
-    EXPECT_TRUE(fs::is_directory(blocker));  // not ours to delete
+    EXPECT_THAT(Listing(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock"));
 
-    fs::remove(blocker);
     EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(Open().GetInt("coins"), 20);
+    EXPECT_EQ(KeyValueStore(std::make_unique<FileBackend>(file_)).GetInt("coins"), 20);
 }
 
 struct UnreadableCase {
@@ -246,39 +297,224 @@ TEST_P(UnreadableFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(store.Entries().empty());
     EXPECT_FALSE(warnings_.empty());
     EXPECT_FALSE(fs::exists(file_));
-    fs::path aside = file_;
-    aside += ".unreadable";
-    EXPECT_EQ(ReadBytes(aside), GetParam().contents);
+    EXPECT_EQ(ReadBytes(Aside()), GetParam().contents);
 
     store.SetInt("coins", 1);  // a fresh file replaces it
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(Open().GetInt("coins"), 1);
+    EXPECT_EQ(ReadBytes(Aside()), GetParam().contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, UnreadableFileTest,
                          ::testing::Values(UnreadableCase{"Truncated", "{\"coins\": 1"},
                                            UnreadableCase{"Empty", ""},
+                                           UnreadableCase{"Text", "coins=1"},
                                            UnreadableCase{"Array", "[1, 2]"},
-                                           UnreadableCase{"Float", "{\"coins\": 1.5}"},
-                                           UnreadableCase{"Bool", "{\"sound\": true}"},
-                                           UnreadableCase{"Null", "{\"skin\": null}"},
-                                           UnreadableCase{"Nested", "{\"skin\": {\"id\": 1}}"},
-                                           UnreadableCase{"TooLarge", "{\"coins\": 3000000000}"},
-                                           UnreadableCase{"TooSmall", "{\"coins\": -3000000000}"}),
+                                           UnreadableCase{"Number", "12345"},
+                                           UnreadableCase{"BadUtf8", "{\"s\": \"\xff\xfe\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileStoreTest, EarlierUnreadableCopiesAreNotOverwritten) {
-    fs::create_directories(file_.parent_path());
-    fs::path firstAside = file_;
-    firstAside += ".unreadable";
-    WriteBytes(firstAside, "older");
-    WriteBytes(file_, "newer");
+// One value that is no 32-bit integer or text: it goes, the others stay, the original is kept.
+class BadValueTest : public FileStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
+TEST_P(BadValueTest, IsDroppedAloneAndTheOriginalIsKeptAside) {
+    fs::create_directories(file_.parent_path());
+    const std::string original =
+        std::string("{\"coins\": 120, \"bad\": ") + GetParam().contents + ", \"skin\": \"red\"}";
+    WriteBytes(file_, original);
+
+    KeyValueStore store = Open();
+    EXPECT_EQ(store.GetInt("coins"), 120);
+    EXPECT_EQ(store.GetString("skin"), "red");
+    EXPECT_FALSE(store.HasKey("bad"));
+    ASSERT_FALSE(warnings_.empty());
+    EXPECT_THAT(warnings_[0], HasSubstr("\"bad\""));
+    EXPECT_EQ(ReadBytes(file_), original);  // untouched until the next save
+    EXPECT_EQ(ReadBytes(Aside()), original);
+
+    store.SetInt("coins", 121);
+    ASSERT_TRUE(store.Flush());
+    KeyValueStore reopened = Open();
+    EXPECT_EQ(reopened.GetInt("coins"), 121);
+    EXPECT_EQ(reopened.GetString("skin"), "red");
+    EXPECT_EQ(ReadBytes(Aside()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadValueTest,
+    ::testing::Values(UnreadableCase{"Float", "1.5"}, UnreadableCase{"Bool", "true"},
+                      UnreadableCase{"Null", "null"}, UnreadableCase{"Nested", "{\"id\": 1}"},
+                      UnreadableCase{"List", "[1]"}, UnreadableCase{"JustOverInt", "2147483648"},
+                      UnreadableCase{"TooLarge", "3000000000"},
+                      UnreadableCase{"TooSmall", "-3000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileStoreTest, EarlierUnreadableCopiesAreNeverOverwritten) {
+    fs::create_directories(file_.parent_path());
+    WriteBytes(Aside(), "older");
+    WriteBytes(file_, "newer");
     Open();
-    fs::path secondAside = file_;
-    secondAside += ".unreadable.1";
-    EXPECT_EQ(ReadBytes(firstAside), "older");
-    EXPECT_EQ(ReadBytes(secondAside), "newer");
+    WriteBytes(file_, "{\"a\": 1, \"b\": null}");
+    Open();
+
+    EXPECT_EQ(ReadBytes(Aside()), "older");
+    EXPECT_EQ(ReadBytes(Aside(1)), "newer");
+    EXPECT_EQ(ReadBytes(Aside(2)), "{\"a\": 1, \"b\": null}");
+}
+
+// Things at the save's path that are no file to read: never read, never waited on, kept aside.
+TEST_F(FileStoreTest, WhatIsNoRegularFileOrTooLargeIsRefusedAndKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"2 MB file",
+         [](const fs::path& p) {
+             WriteBytes(p, "{\"a\": \"" + std::string(2 << 20, 'x') + "\"}");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(file_.parent_path());
+        c.plant(file_);
+        warnings_.clear();
+
+        KeyValueStore store = Open();  // returns at once, whatever the path holds
+        EXPECT_TRUE(store.Entries().empty());
+        EXPECT_FALSE(warnings_.empty());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Aside())));
+        store.SetInt("coins", 3);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_EQ(Open().GetInt("coins"), 3);
+    }
+}
+
+TEST_F(FileStoreTest, AFileThatCannotBeOpenedIsNeverOverwritten) {
+    fs::create_directories(file_.parent_path());
+    const std::string progress = "{\"coins\": 5000}";
+    WriteBytes(file_, progress);
+    fs::permissions(file_, fs::perms::none);
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"folder writable: moved aside", fs::perms::all, true},
+        {"folder read-only: kept, saving refused",
+         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(file_.parent_path(), c.folder);
+        // Run as a player without rights over the file: root reads anything.
+        const int status = RunAsOtherUser([this] {
+            KeyValueStore store(std::make_unique<FileBackend>(file_));
+            store.SetInt("coins", 100);  // the start-up's save of defaults
+            const bool saved = store.Flush();
+            return store.Entries().size() == 1 && store.GetInt("coins") == 100 ? (saved ? 1 : 2)
+                                                                               : 3;
+        });
+        const fs::path kept = c.movedAside ? Aside() : file_;
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadBytes(kept), progress);
+        EXPECT_EQ(status, c.movedAside ? 1 : 2);
+        if (c.movedAside) {
+            fs::rename(Aside(), file_);
+            fs::permissions(file_, fs::perms::none);
+        }
+    }
+    fs::permissions(file_.parent_path(), fs::perms::all);
+}
+
+TEST_F(FileStoreTest, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    fs::create_directories(file_.parent_path());
+    const fs::path victim = folder_ / "victim.txt";
+    WriteBytes(victim, "precious");
+    fs::path oldTemporary = file_;
+    oldTemporary += ".tmp";
+    fs::create_symlink(victim, oldTemporary);
+
+    KeyValueStore store = Open();  // the planted link goes with the leftovers
+    store.SetInt("coins", 7);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadBytes(victim), "precious");
+    EXPECT_EQ(Open().GetInt("coins"), 7);
+}
+
+TEST_F(FileStoreTest, LeftoverTemporaryFilesAreRemovedAtTheNextStart) {
+    fs::create_directories(file_.parent_path());
+    WriteBytes(file_, "{\"coins\": 9}");
+    for (const char* leftover : {".tmp", ".tmp.4242.0.77", ".tmp.1.2.3"}) {
+        fs::path path = file_;
+        path += leftover;
+        WriteBytes(path, "{\"coins\"");
+    }
+    fs::path folderNamedLikeOne = file_;
+    folderNamedLikeOne += ".tmp.dir";
+    fs::create_directory(folderNamedLikeOne);
+
+    KeyValueStore store = Open();
+    EXPECT_EQ(store.GetInt("coins"), 9);
+    EXPECT_THAT(Listing(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock",
+                                                           "prefs.json.tmp.dir"));
+}
+
+TEST_F(FileStoreTest, ASecondCopyOfTheGameReadsButDoesNotWrite) {
+    KeyValueStore first = Open();
+    first.SetInt("coins", 1);
+    ASSERT_TRUE(first.Flush());
+
+    auto secondBackend = std::make_unique<FileBackend>(file_);
+    const FileBackend* second = secondBackend.get();
+    KeyValueStore secondStore(std::move(secondBackend));
+    EXPECT_EQ(secondStore.GetInt("coins"), 1);
+    EXPECT_FALSE(second->Writable());
+    EXPECT_THAT(second->WhyNotWritable(), HasSubstr("another copy"));
+    ASSERT_FALSE(warnings_.empty());
+    secondStore.SetInt("coins", 999);
+    EXPECT_FALSE(secondStore.Flush());
+
+    first.SetInt("coins", 2);
+    ASSERT_TRUE(first.Flush());
+    EXPECT_EQ(ReadBytes(file_).find("999"), std::string::npos);
+}
+
+TEST_F(FileStoreTest, TheSecondCopyTakesOverOnceTheFirstHasGone) {
+    auto first = std::make_unique<KeyValueStore>(std::make_unique<FileBackend>(file_));
+    KeyValueStore second = Open();
+    second.SetInt("coins", 5);
+    EXPECT_FALSE(second.Flush());
+    first.reset();
+    EXPECT_TRUE(second.Flush());
+    EXPECT_EQ(Open().GetInt("coins"), 5);
+}
+
+TEST_F(FileStoreTest, ASaveThatIsALinkIsWrittenThrough) {
+    const fs::path elsewhere = folder_ / "synced" / "real.json";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_directories(file_.parent_path());
+    WriteBytes(elsewhere, "{\"coins\": 1}");
+    fs::create_symlink(elsewhere, file_);
+
+    {
+        KeyValueStore store = Open();
+        EXPECT_EQ(store.GetInt("coins"), 1);
+        store.SetInt("coins", 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(Open().GetInt("coins"), 2);
+    EXPECT_THAT(ReadBytes(elsewhere), HasSubstr("2"));
+    EXPECT_THAT(warnings_, ::testing::IsEmpty());
 }
 
 // ---- Default folder ----

@@ -36,7 +36,7 @@ std::string Serialize(const std::map<std::string, StoreValue>& entries) {
     return object.dump(2) + "\n";
 }
 
-std::optional<std::map<std::string, StoreValue>> Parse(std::string_view text, std::string* error) {
+std::optional<ParsedEntries> Parse(std::string_view text, std::string* error) {
     const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         *error = "not valid JSON";
@@ -46,16 +46,16 @@ std::optional<std::map<std::string, StoreValue>> Parse(std::string_view text, st
         *error = "not a JSON object";
         return std::nullopt;
     }
-    std::map<std::string, StoreValue> entries;
+    ParsedEntries parsed;
     for (const auto& [key, value] : document.items()) {
         auto converted = ToStoreValue(value);
-        if (!converted) {
-            *error = "value of \"" + key + "\" is neither a 32-bit integer nor a text";
-            return std::nullopt;
+        if (converted) {
+            parsed.entries.emplace(key, std::move(*converted));
+        } else {
+            parsed.dropped.push_back(key);
         }
-        entries.emplace(key, std::move(*converted));
     }
-    return entries;
+    return parsed;
 }
 
 std::string SerializeValue(const StoreValue& value) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/store_backend.h"
 
@@ -14,9 +15,15 @@ namespace engine::store_json {
 // The entries as a JSON object text.
 std::string Serialize(const std::map<std::string, StoreValue>& entries);
 
-// Parses a JSON object whose values are all 32-bit integers or texts. On failure returns nullopt
-// and puts the reason in *error.
-std::optional<std::map<std::string, StoreValue>> Parse(std::string_view text, std::string* error);
+// A parsed object: the entries that could be kept, and the keys whose values could not.
+struct ParsedEntries {
+    std::map<std::string, StoreValue> entries;
+    std::vector<std::string> dropped;  // values that are neither a 32-bit integer nor a text
+};
+
+// Parses a JSON object, keeping every value that is a 32-bit integer or a text and naming the
+// others in dropped. Returns nullopt, with the reason in *error, when the text is no JSON object.
+std::optional<ParsedEntries> Parse(std::string_view text, std::string* error);
 
 // One value as JSON text: 42 or "text". Bytes that are not UTF-8 become U+FFFD.
 std::string SerializeValue(const StoreValue& value);
