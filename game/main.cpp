@@ -1,6 +1,7 @@
 // rollkick: the game in a window. `rollkick sim ...` runs a scenario headless and `rollkick bot
 // ...` plays stages headless (see the README).
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -74,7 +75,9 @@ int RunSim(int argc, char** argv) {
         return 2;
     }
     if (script == "-") return game::RunScenario(options, std::cin, std::cout, std::cerr);
-    std::ifstream file(script);
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(script, ec)) file.open(script);
     if (!file) {
         std::cerr << "rollkick sim: cannot read " << script << '\n';
         return 2;

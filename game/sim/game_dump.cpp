@@ -30,13 +30,24 @@ nlohmann::ordered_json SessionJson(const GameManager& manager) {
 
 nlohmann::ordered_json StoreJson(const engine::KeyValueStore& store) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+    // The store's keys are sorted and unique already: appended straight to the object's list,
+    // since inserting by key searches the list each time (100,000 keys took seconds).
+    auto& list = static_cast<nlohmann::ordered_json::object_t::Container&>(
+        entries.get_ref<nlohmann::ordered_json::object_t&>());
+    list.reserve(store.Entries().size());
     for (const auto& entry : store.Entries()) {
-        std::visit([&](const auto& v) { entries[entry.first] = v; }, entry.second);
+        std::visit([&](const auto& v) { list.emplace_back(entry.first, v); }, entry.second);
     }
     return entries;
 }
 
 }  // namespace
+
+std::string DumpText(const nlohmann::ordered_json& dump) {
+    // Log lines and saved texts may hold any bytes (a path, a damaged save): bytes that are no
+    // UTF-8 become U+FFFD instead of making the line unprintable.
+    return dump.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 GameDump::GameDump() {
     sink_ = engine::AddLogSink([this](engine::LogLevel level, std::string_view text) {

@@ -16,6 +16,9 @@ class Engine;
 
 namespace game {
 
+// The dump as one line of JSON text, whatever bytes its texts hold.
+std::string DumpText(const nlohmann::ordered_json& dump);
+
 class GameDump {
 public:
     // Collects the warnings and errors logged from now on, for the dumps' `log`.

@@ -1,5 +1,6 @@
 #include "game/sim/scenario_runner.h"
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -31,6 +32,8 @@ public:
     Scenario(const ScenarioOptions& options, std::ostream& out);
     // Runs one command; false with a message when the line is wrong.
     bool Run(const std::vector<std::string>& words, std::string& error);
+    // Whether the game's scene was found and built.
+    bool HasGame() const { return !engine_->scene().FindObjectsOfType<GameManager>().empty(); }
 
 private:
     void Frames(long count);
@@ -59,14 +62,20 @@ Scenario::Scenario(const ScenarioOptions& options, std::ostream& out)
     : frameTime_(1.0 / options.fps), out_(out) {
     engine_ = StartHeadlessGame(options, MakeStore(options));
     render_ = std::make_unique<ScenarioRender>(*engine_, options.pictureBackend);
+    if (!HasGame()) return;
     // The record as saved, even before start-up: a dump shows it, and a `set` before
     // `call GameManager.Preload` changes one value instead of saving the defaults over it.
     Manager().userData = UserData::Load();
 }
 
+// Longest runs a line may ask for: a day of frames at 60 a second, an hour of game time. More
+// would leave a script running for hours without a word.
+constexpr long kMaxFrames = 5'184'000;
+constexpr double kMaxWaitSeconds = 3600.0;
+
 bool ParseCount(const std::string& text, long& count) {
     int value = 0;
-    if (!engine::Operations::Parse(text, value) || value < 0) return false;
+    if (!engine::Operations::Parse(text, value) || value < 0 || value > kMaxFrames) return false;
     count = value;
     return true;
 }
@@ -76,14 +85,15 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     if (command == "frames") {
         long count = 0;
         if (words.size() != 2 || !ParseCount(words[1], count))
-            return error = "frames takes a count >= 0", false;
+            return error = "frames takes a count from 0 to " + std::to_string(kMaxFrames), false;
         Frames(count);
         return true;
     }
     if (command == "wait") {
         double seconds = 0.0;
-        if (words.size() != 2 || !engine::Operations::Parse(words[1], seconds) || seconds < 0) {
-            return error = "wait takes seconds >= 0", false;
+        if (words.size() != 2 || !engine::Operations::Parse(words[1], seconds) ||
+            !(seconds >= 0.0 && seconds <= kMaxWaitSeconds)) {
+            return error = "wait takes seconds from 0 to 3600", false;
         }
         return Wait(seconds, error);
     }
@@ -107,7 +117,7 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     if (command == "screenshot") return render_->Screenshot(words, error);
     if (command == "dump") {
         if (words.size() != 1) return error = "dump takes no arguments", false;
-        out_ << dump_.Take(*engine_).dump() << '\n';
+        out_ << DumpText(dump_.Take(*engine_)) << '\n';
         return true;
     }
     error = "unknown command '" + command + "'";
@@ -188,7 +198,7 @@ bool Scenario::Call(const std::vector<std::string>& words, std::string& error) {
         nlohmann::ordered_json line;
         line["call"] = words[1];
         line["result"] = result.value;
-        out_ << line.dump() << '\n';
+        out_ << DumpText(line) << '\n';
     }
     return true;
 }
@@ -209,7 +219,20 @@ int RunScenario(const ScenarioOptions& options, std::istream& script, std::ostre
         err << "fps, width and height must be positive\n";
         return 2;
     }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsFolder, ec)) {
+        err << "assets folder '" << options.assetsFolder.string() << "' not found\n";
+        return 2;
+    }
+    if (options.storeFolder && options.storeFolder->empty()) {
+        err << "the store folder must not be empty (use --store . for the current folder)\n";
+        return 2;
+    }
     Scenario scenario(options, out);
+    if (!scenario.HasGame()) {
+        err << "the game scene was not found in '" << options.assetsFolder.string() << "'\n";
+        return 2;
+    }
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
         const std::vector<std::string> words = SplitWords(line);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +213,12 @@ TEST_F(ScenarioTest, WrongLinesStopTheRunAndKeepWhatWasSaved) {
         {"frames many", "frames"},
         {"wait soon", "wait"},
         {"wait -1", "wait"},
+        {"wait nan", "wait"},
+        {"wait 1e300", "wait"},  // runs that would never end
+        {"wait 1e9", "wait"},
+        {"wait 3601", "wait"},
+        {"frames 2147483647", "frames"},
+        {"frames 5184001", "frames"},
         {"timescale -1", "timescale"},
         {"pointer left 3", "pointer"},
         {"pointer down", "pointer"},
@@ -248,15 +255,64 @@ TEST_F(ScenarioTest, WrongLinesStopTheRunAndKeepWhatWasSaved) {
 }
 
 TEST_F(ScenarioTest, UnusableOptionsAreRefused) {
-    for (auto change :
-         {+[](ScenarioOptions& o) { o.fps = 0; }, +[](ScenarioOptions& o) { o.width = -1; },
-          +[](ScenarioOptions& o) { o.height = 0; }}) {
+    TempFolder empty;
+    struct Case {
+        const char* name;
+        std::function<void(ScenarioOptions&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no frames", [](ScenarioOptions& o) { o.fps = 0; }, "fps"},
+        {"negative width", [](ScenarioOptions& o) { o.width = -1; }, "width"},
+        {"no height", [](ScenarioOptions& o) { o.height = 0; }, "height"},
+        {"missing assets", [](ScenarioOptions& o) { o.assetsFolder = "/no/such/folder"; },
+         "/no/such/folder"},
+        {"assets without the scene", [&](ScenarioOptions& o) { o.assetsFolder = empty.path(); },
+         "scene"},
+        // An empty folder name would put the save in whatever folder the runner started in.
+        {"empty store folder", [](ScenarioOptions& o) { o.storeFolder = fs::path(); }, "store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScenarioOptions options = ShippedAssetsOptions();
-        change(options);
+        c.change(options);
         ScriptRun run = RunScenarioScript("dump\n", options);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.dumps.empty());
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// Bytes that are no UTF-8 in a log line (here a folder's name in a warning) reach the dump as
+// U+FFFD instead of stopping it.
+TEST_F(ScenarioTest, DumpPrintsLogLinesWithBytesThatAreNoUtf8) {
+    TempFolder root;
+    const fs::path folder = root.path() / "saves\xff\xfe";
+    fs::create_directories(folder);
+    std::ofstream(folder / "prefs.json") << "{broken";
+    ScriptRun run = RunScenarioScript("dump\n", StoredIn(folder));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    const std::string log = run.dumps[0]["log"].dump();
+    EXPECT_NE(log.find("saves\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos) << log;
+}
+
+// The store's part of the dump grows with its keys, not with their square.
+TEST_F(ScenarioTest, DumpShowsEveryStoreKeyInOrder) {
+    TempFolder folder;
+    {
+        std::ofstream prefs(folder.path() / "prefs.json");
+        prefs << "{";
+        for (int i = 0; i < 20000; ++i)
+            prefs << (i ? "," : "") << "\"k" << i << "\":" << i;
+        prefs << "}";
+    }
+    ScriptRun run = RunScenarioScript("dump\n", StoredIn(folder.path()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json& store = run.dumps[0]["store"];
+    ASSERT_EQ(store.size(), 20000u);
+    EXPECT_EQ(store["k0"], 0);
+    EXPECT_EQ(store["k19999"], 19999);
 }
 
 TEST_F(ScenarioTest, StoreFolderPersistsAcrossRuns) {
