@@ -1,11 +1,13 @@
 """The screens of a level and its end, built from the kit in make_ui.py (which imports this
-module and writes the files): the in-level display ("Gameplay") with its tutorial panel, the
-leave dialog ("Leave") and the two result screens ("Win", "Lose"), with their animations.
+module and writes the files): the in-level display ("Gameplay") with its tutorial panel and the
+level's coins, the leave dialog ("Leave") and the two result screens ("Win", "Lose"), with their
+animations.
 
-The result screens share one layout: a headline, the reward, the progress towards the next
-treasure skin (the bar's own object is the progress group: the skin picture and the percent
-hang off it, so hiding the bar's parent hides all of it), the buttons, and six coin images over
-the reward that fly to the coin counter when the reward is paid out. On the win screen the
+The result screens share one layout: a headline, the reward (on a win with a badge of the
+multiplier reached), the progress towards the next treasure skin (the bar's own object is the
+progress group: the skin picture and the percent hang off it, so hiding the bar's parent hides
+all of it), the buttons, and six coin images over the reward that fly to the coin counter when
+the reward is paid out. On the win screen the
 treasure skin's model turns in the 3D scene just below the middle of the screen, so the
 layout leaves that spot open; the treasure panel frames it every fifth win.
 """
