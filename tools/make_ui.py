@@ -32,7 +32,8 @@ least 140 tall. `icon_button()`: a round button with an icon (home, gear, close)
 
 Top bar. `top_bar()` gives the coin counter (coin icon and number, top right), the level
 indicator (top centre) and, when asked, the settings gear (top left). Their labels get the
-ids you pass, for the screen components' fields.
+ids you pass, for the screen components' fields. `coin_counter()` alone, placed elsewhere,
+is the same pill (the in-level display's coins of the level, under its pause button).
 
 Panels and dialogs. `panel()`: a white rounded card with a soft shadow. `dialog()`: a dim over
 the whole screen and a panel that pops in with a slight overshoot (animation state "Open")
@@ -248,14 +249,17 @@ def pill(name, place, children, ident=None):
                 children=children, ident=ident)
 
 
-def coin_counter(value_id, start="0", icon_id=None):
-    """Top right: a coin and the player's coins; `icon_id` names the coin's object (where
-    flying coins land)."""
-    return pill("Coins", at((1, 0), (-30, BAR_TOP), (330, BAR_HEIGHT), pivot=(1, 0)), [
+def coin_counter(value_id, start="0", icon_id=None, place=None, components=()):
+    """A coin and a number of coins, by default top right (the player's coins); `icon_id`
+    names the coin's object (where flying coins land), `components` go on the pill."""
+    place = place or at((1, 0), (-30, BAR_TOP), (330, BAR_HEIGHT), pivot=(1, 0))
+    counter = pill("Coins", place, [
         node("Coin", at((0, 0.5), (55, 0), (110, 110), pivot=(0.5, 0.5)),
              image(sprite="coin", raycastTarget=False), ident=icon_id),
         text("Value", start, fill((110, 0, 28, 0)), COUNTER, ident=value_id, align="right"),
     ])
+    counter["components"].extend(components)
+    return counter
 
 
 def level_indicator(value_id, start="Lvl 1"):

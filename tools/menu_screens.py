@@ -120,9 +120,18 @@ UPGRADES = [("Speed", "speed", -0.3, BLUE), ("Size", "size", 0, ORANGE),
             ("Weight", "weight", 0.3, RED)]
 
 
+def refusal(ident):
+    """Over a card that cannot be bought: a clear cover that takes the finger the dimmed card
+    passes over, so the card can shake and decline (shown by UIMenu only then). It neither
+    squashes nor darkens: the shake is its answer."""
+    return node("Decline", fill(), image([0, 0, 0, 0]),
+                comp("Button", ident, pressedScale=[1, 1], pressedTint=[1, 1, 1, 1]),
+                active=False)
+
+
 def upgrade_card(name, icon, dx, color):
     """The kit's upgrade card made compact: badge, name, level and the price with a coin. A card
-    that cannot be bought is drawn dimmed by its button."""
+    that cannot be bought is drawn dimmed by its button, its refusal cover over it."""
     low = name.lower()
     return node(name, at((0.5 + dx, 1), (0, -20), CARD_SIZE, pivot=(0.5, 1)),
                 image(WHITE, cornerRadius=40, shadowColor=QUIET_EDGE, shadowOffset=[0, 12],
@@ -143,6 +152,7 @@ def upgrade_card(name, icon, dx, color):
                                   image(sprite="coin", raycastTarget=False)),
                              text("Value", "1000", fill((72, 0, 14, 0)), SMALL,
                                   ident=f"{low}Price")]),
+                    refusal(f"{low}Decline"),
                 ])
 
 
@@ -155,6 +165,7 @@ def main_menu():
         fields[f"up{name}"] = ref(f"up{name}")
         fields[f"{low}Price"] = ref(f"{low}Price")
         fields[f"{low}Lvl"] = ref(f"{low}Lvl")
+        fields[f"{low}Decline"] = ref(f"{low}Decline")
     return screen(
         "MainMenu",
         comp("UIMenu", **fields),
@@ -213,7 +224,11 @@ def skin_cell(look):
                                                 shadowSoftness=0)),
                     node("Icon", fill((18, 18, 18, 18)),
                          image(WHITE, sprite="check", raycastTarget=False))])
-    lock = node("Lock", fill(), ident=f"lock{i}", children=[
+    # The lock takes the finger the locked cell's toggle passes over: the shop then says how
+    # many wins the skin is away. It neither squashes nor darkens; its icon wiggles instead.
+    lock = node("Lock", fill(), image([0, 0, 0, 0]),
+                comp("Button", pressedScale=[1, 1], pressedTint=[1, 1, 1, 1]),
+                ident=f"lock{i}", children=[
         node("Shade", fill(), image([0.08, 0.1, 0.24, 0.45], cornerRadius=40,
                                     raycastTarget=False)),
         node("Icon", at((0.5, 0.42), (0, 0), (110, 110)),
@@ -237,6 +252,19 @@ def skin_cell(look):
         ])
 
 
+def notice():
+    """What a tap on a locked cell says ("3 MORE WINS TO UNLOCK"): a dark pill over the
+    description line, shown for a moment by UIShop."""
+    return node("Notice", at((0.5, 0.5), (0, 50), (900, 110)),
+                image(INK, cornerRadius=55, shadowColor=[0.03, 0.06, 0.2, 0.35],
+                      shadowOffset=[0, 8], shadowSoftness=0, raycastTarget=False),
+                comp("CanvasGroup"), ident="shopNotice", active=False, children=[
+                    node("Icon", at((0, 0.5), (60, 0), (64, 64), pivot=(0.5, 0.5)),
+                         image(GOLD, sprite="lock", raycastTarget=False)),
+                    text("Text", "", fill((110, 0, 40, 6)), BODY, ident="shopNoticeText"),
+                ])
+
+
 def shop():
     skins = looks()
     # The backdrop is a ring whose hole is the window onto the preview; it reaches past the
@@ -258,6 +286,7 @@ def shop():
         comp("CanvasGroup"),
         comp("Animator", animations=SHOP_ANIM, realTime=True),
         comp("UIShop", backHome=ref("shopHome"), desc=ref("shopDesc"), money=ref("shopMoney"),
+             notice=obj("shopNotice"), noticeText=ref("shopNoticeText"),
              toggleGroup=ref("skinGroup"),
              skinSpr=[ref("lookUnlocked"), ref("lookSelected"), ref("lookLocked")],
              skin=[obj(f"skin{look['skin']}") for look in skins]),
@@ -266,6 +295,7 @@ def shop():
             text("Title", "SKINS", at((0.5, 0.5), (0, -620), (800, 130)), TITLE),
             text("Description", "WIN LEVELS TO UNLOCK SKINS", at((0.5, 0.5), (0, 50), (960, 80)),
                  BODY, ident="shopDesc"),
+            notice(),
             grid,
         ])
     # Backdrop and frame sit on the screen itself, centred on the screen like the preview.

@@ -18,10 +18,22 @@ def components(node, kind):
     return [c for c in node.get("components", []) if c["type"] == kind]
 
 
-def rect_height(node):
+def rect_height(node, parent_height=None):
+    """The height of the node's rect; one that spans its parent's height needs that height."""
     rect = components(node, "RectTransform")[0]["fields"]
-    spans = rect["anchorMax"][1] != rect["anchorMin"][1]
-    return None if spans else rect["sizeDelta"][1]
+    spans = rect["anchorMax"][1] - rect["anchorMin"][1]
+    if not spans:
+        return rect["sizeDelta"][1]
+    return None if parent_height is None else parent_height * spans + rect["sizeDelta"][1]
+
+
+def walk_heights(node, parent_height=None, path=""):
+    """Every object with its path and its height, where the fixed sizes above tell it."""
+    here = f"{path}/{node['name']}" if path else node["name"]
+    height = rect_height(node, parent_height) if components(node, "RectTransform") else None
+    yield here, node, height
+    for child in node.get("children", []):
+        yield from walk_heights(child, height, here)
 
 
 class EveryScreenKeepsTheKit(unittest.TestCase):
@@ -29,10 +41,12 @@ class EveryScreenKeepsTheKit(unittest.TestCase):
         self.screens = {name: make() for name, make in make_ui.SCREENS.items()}
 
     def test_buttons_are_big_enough_to_press(self):
+        # Covers stretched over a card or a cell are as tall as what they cover.
         for name, screen in self.screens.items():
-            for path, node in walk(screen):
+            for path, node, height in walk_heights(screen):
                 if components(node, "Button"):
-                    self.assertGreaterEqual(rect_height(node), 140, path)
+                    self.assertIsNotNone(height, path)
+                    self.assertGreaterEqual(height, 140, path)
 
     def test_ids_are_unique_and_every_reference_names_one(self):
         for name, screen in self.screens.items():

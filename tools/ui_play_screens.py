@@ -1,18 +1,20 @@
 """The screens of a level and its end, built from the kit in make_ui.py (which imports this
-module and writes the files): the in-level display ("Gameplay") with its tutorial panel, the
-leave dialog ("Leave") and the two result screens ("Win", "Lose"), with their animations.
+module and writes the files): the in-level display ("Gameplay") with its tutorial panel and the
+level's coins, the leave dialog ("Leave") and the two result screens ("Win", "Lose"), with their
+animations.
 
-The result screens share one layout: a headline, the reward, the progress towards the next
-treasure skin (the bar's own object is the progress group: the skin picture and the percent
-hang off it, so hiding the bar's parent hides all of it), the buttons, and six coin images over
-the reward that fly to the coin counter when the reward is paid out. On the win screen the
+The result screens share one layout: a headline, the reward (on a win with a badge of the
+multiplier reached), the progress towards the next treasure skin (the bar's own object is the
+progress group: the skin picture and the percent hang off it, so hiding the bar's parent hides
+all of it), the buttons, and six coin images over the reward that fly to the coin counter when
+the reward is paid out. On the win screen the
 treasure skin's model turns in the 3D scene just below the middle of the screen, so the
 layout leaves that spot open; the treasure panel frames it every fifth win.
 """
 from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, COUNTER, DECLINE,
                      GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TRACK, WHITE, at,
-                     button, comp, dialog, fill, icon_button, image, key, node, obj,
-                     panel, panel_anim, pop_in, ref, screen, shade, span, text, top_bar)
+                     button, coin_counter, comp, dialog, fill, icon_button, image, key, node,
+                     obj, panel, panel_anim, pop_in, ref, screen, shade, span, text, top_bar)
 import menu_screens as menus  # the treasure panel's claim
 
 LEAVE_ANIM = "Prefabs/UI/Anim/Leave"
@@ -93,6 +95,14 @@ def tutorial_panel():
     ])
 
 
+def level_coins(corner):
+    """The coins of the level so far, under the pause button at the top right: the number
+    counts up to each new amount and the pill punches (CoinTicker)."""
+    return coin_counter("levelCoins", place=at((1, 0), (-30, corner + 70 + 25),
+                                               (280, BAR_HEIGHT), pivot=(1, 0)),
+                        components=[comp("CoinTicker", value=ref("levelCoins"))])
+
+
 def gameplay():
     corner = BAR_TOP + BAR_HEIGHT / 2
     return screen(
@@ -107,6 +117,7 @@ def gameplay():
                 icon_button("Pause", "pause", (1, 0), (-100, corner), 140, "pause",
                             pivot=(0.5, 0.5)),
                 level_progress(),
+                level_coins(corner),
             ]),
             tutorial_panel(),
         ])
@@ -174,13 +185,22 @@ def stars(y):
     ])
 
 
-def reward_panel(prefix, y):
-    return panel("Reward", at((0.5, y), (0, 0), (620, 210)), [
+def reward_panel(prefix, y, multiplier=False):
+    """The coins the level earned; on a win, with the multiplier reached in a badge on the
+    panel's right end (the reward's number keeps clear of it)."""
+    value_place = (at((0.5, 1), (-40, -24), (480, 112), pivot=(0.5, 1)) if multiplier
+                   else at((0.5, 1), (0, -24), (560, 112), pivot=(0.5, 1)))
+    parts = [
         text("Caption", "REWARD", at((0.5, 0), (0, 22), (560, 56), pivot=(0.5, 0)), SMALL,
              MUTED, outline=False),
-        text("Value", "<sprite=0> 0", at((0.5, 1), (0, -24), (560, 112), pivot=(0.5, 1)),
-             TITLE, INK, ident=f"{prefix}Reward", outline=False),
-    ])
+        text("Value", "<sprite=0> 0", value_place, TITLE, INK, ident=f"{prefix}Reward",
+             outline=False),
+    ]
+    if multiplier:
+        parts.append(badge("Multiplier", at((1, 0.5), (10, 0), (170, 170), pivot=(0.5, 0.5)),
+                           ORANGE, [text("Value", "x1", fill((8, 0, 8, 6)), COUNTER,
+                                         ident=f"{prefix}Multiplier", wrap=False)]))
+    return panel("Reward", at((0.5, y), (0, 0), (620, 210)), parts)
 
 
 def treasure_progress(prefix, y):
@@ -258,14 +278,15 @@ def win():
     return screen(
         "Win",
         comp("Animator", animations=WIN_ANIM, realTime=True),
-        result_component("UIWin", prefix, TREASURE_PICTURES, getSkin=obj("treasurePanel")),
+        result_component("UIWin", prefix, TREASURE_PICTURES, getSkin=obj("treasurePanel"),
+                         multiplier=ref(f"{prefix}Multiplier")),
         background=image([0.04, 0.06, 0.16, 0.62], gradient=True,
                          colorBottom=[0.04, 0.06, 0.16, 0.3]),
         content=[
             top_bar(f"{prefix}Coins", coin_icon_id=f"{prefix}CoinIcon"),
             stars(0.175),
             headline("LEVEL COMPLETE!", GREEN, 0.175),
-            reward_panel(prefix, 0.305),
+            reward_panel(prefix, 0.305, multiplier=True),
             treasure_progress(prefix, 0.455),
             button("Continue", "CONTINUE", CONTINUE_AT, style=MAIN, ident=f"{prefix}Continue"),
             treasure_panel(),  # over continue: its claim takes continue's place
@@ -311,8 +332,10 @@ def result_anim(parts):
 
 
 def win_anim():
+    # The multiplier's badge pops as the reward starts counting up to it (UIWin).
     return result_anim([("Banner", 0.0), ("Stars/Star1", 0.2), ("Stars/Star2", 0.3),
-                        ("Stars/Star3", 0.4), ("Reward", 0.15), ("Treasure", 0.3)])
+                        ("Stars/Star3", 0.4), ("Reward", 0.15), ("Treasure", 0.3),
+                        ("Reward/Multiplier", 0.35)])
 
 
 def lose_anim():

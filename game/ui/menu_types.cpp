@@ -39,14 +39,19 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Field("weightPrice", &UIMenu::weightPrice)
         .Field("speedLvl", &UIMenu::speedLvl)
         .Field("sizeLvl", &UIMenu::sizeLvl)
-        .Field("weightLvl", &UIMenu::weightLvl);
+        .Field("weightLvl", &UIMenu::weightLvl)
+        .Field("speedDecline", &UIMenu::speedDecline)
+        .Field("sizeDecline", &UIMenu::sizeDecline)
+        .Field("weightDecline", &UIMenu::weightDecline);
     registry.Register<UIShop>(UIShop::kTypeName)
         .Field("backHome", &UIShop::backHome)
         .Field("desc", &UIShop::desc)
         .Field("money", &UIShop::money)
         .Field("skinSpr", &UIShop::skinSpr)
         .Field("toggleGroup", &UIShop::toggleGroup)
-        .Field("skin", &UIShop::skin);
+        .Field("skin", &UIShop::skin)
+        .Field("notice", &UIShop::notice)
+        .Field("noticeText", &UIShop::noticeText);
     registry.Register<SkinButton>(SkinButton::kTypeName)
         .Field("selectedSkinToggle", &SkinButton::selectedSkinToggle)
         .Field("locked", &SkinButton::locked);

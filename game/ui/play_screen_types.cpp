@@ -2,6 +2,7 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "game/ui/coin_ticker.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_leave.h"
 #include "game/ui/ui_lose.h"
@@ -34,10 +35,13 @@ void RegisterPlayScreenComponents(engine::ComponentRegistry& registry) {
         .Field("ingame", &UIGameplay::ingame)
         .Field("tutorial", &UIGameplay::tutorial)
         .Field("pause", &UIGameplay::pause);
+    registry.Register<CoinTicker>(CoinTicker::kTypeName).Field("value", &CoinTicker::value);
     registry.Register<UILeave>("UILeave")
         .Field("cancel", &UILeave::cancel)
         .Field("confirm", &UILeave::confirm);
-    ResultFields(registry.Register<UIWin>("UIWin").Field("getSkin", &UIWin::getSkin));
+    ResultFields(registry.Register<UIWin>("UIWin")
+                     .Field("getSkin", &UIWin::getSkin)
+                     .Field("multiplier", &UIWin::multiplier));
     ResultFields(registry.Register<UILose>("UILose").Field("retry", &UILose::retry));
 }
 

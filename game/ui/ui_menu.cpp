@@ -9,6 +9,7 @@
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_shake.h"
 
 namespace game {
 
@@ -35,6 +36,25 @@ void UIMenu::OnStart() {
     Wire(upSpeed, this, &UIMenu::UpgradeSpeed);
     Wire(upSize, this, &UIMenu::UpgradeSize);
     Wire(upWeight, this, &UIMenu::UpgradeWeight);
+    WireRefusal(speedDecline, upSpeed);
+    WireRefusal(sizeDecline, upSize);
+    WireRefusal(weightDecline, upWeight);
+}
+
+void UIMenu::WireRefusal(const engine::Ref<engine::Button>& cover,
+                         const engine::Ref<engine::Button>& card) {
+    engine::Button* control = cover.get();
+    if (!control) return;
+    engine::Ref<UIMenu> self = this;
+    control->onClick.AddListener([self, card] {
+        if (UIMenu* menu = self.get()) menu->Refuse(card.get());
+    });
+}
+
+void UIMenu::Refuse(engine::Button* card) {
+    PressFeedback(SFX::DECLINE);
+    auto* place = card ? card->object().GetComponent<engine::RectTransform>() : nullptr;
+    if (place) ShakeX(*place, kShakeReach, kShakeSeconds, kShakeSwings);
 }
 
 void UIMenu::EnableUI() {
@@ -44,16 +64,19 @@ void UIMenu::EnableUI() {
     SetText(money.get(), std::to_string(coins));
     SetText(level.get(), "Lvl " + std::to_string(manager->Level()));
     ShowTrack(manager->UpgradeSpeed(), coins, upSpeed.get(), speedPrice.get(), speedLvl.get(),
-              "Level MAX");
-    ShowTrack(manager->UpgradeSize(), coins, upSize.get(), sizePrice.get(), sizeLvl.get(), "MAX");
+              "Level MAX", speedDecline.get());
+    ShowTrack(manager->UpgradeSize(), coins, upSize.get(), sizePrice.get(), sizeLvl.get(), "MAX",
+              sizeDecline.get());
     ShowTrack(manager->UpgradeWeight(), coins, upWeight.get(), weightPrice.get(), weightLvl.get(),
-              "MAX");
+              "MAX", weightDecline.get());
 }
 
 void UIMenu::ShowTrack(int trackLevel, int coins, engine::Button* card, engine::Label* price,
-                       engine::Label* line, const char* maxedLine) {
+                       engine::Label* line, const char* maxedLine, engine::Button* cover) {
     const bool forSale = trackLevel < kMaxUpgrade;
-    if (card) card->interactable = forSale && coins >= PriceAfter(trackLevel);
+    const bool buyable = forSale && coins >= PriceAfter(trackLevel);
+    if (card) card->interactable = buyable;
+    if (cover) cover->object().SetActive(!buyable);
     SetText(price, forSale ? std::to_string(PriceAfter(trackLevel)) : "MAX");
     SetText(line, forSale ? "Level " + std::to_string(trackLevel) : maxedLine);
 }

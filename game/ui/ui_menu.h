@@ -7,6 +7,10 @@
 // is drawn dimmed). A purchase charges the price, raises the level and refreshes the menu; the
 // size upgrade also grows the ball on the track to its new size over 0.3 s. Every press gives
 // its sound and buzz, even one that cannot buy (the card's dimming keeps fingers from it).
+//
+// A finger on a card that cannot be bought (dimmed: too dear, or at its cap) lands on the
+// card's refusal cover, shown only then: the decline sound, the buzz and a short sideways
+// shake of the card, and nothing bought.
 #pragma once
 
 #include <string>
@@ -23,6 +27,10 @@ public:
     static constexpr int kMaxUpgrade = 6;
     static constexpr int kPricePerLevel = 1000;
     static constexpr float kGrowSeconds = 0.3f;
+    // The shake of a card that cannot be bought: canvas units, real seconds, swings.
+    static constexpr float kShakeReach = 26.0f;
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr int kShakeSwings = 3;
 
     engine::Ref<engine::Label> money;
     engine::Ref<engine::Label> level;
@@ -38,6 +46,10 @@ public:
     engine::Ref<engine::Label> speedLvl;
     engine::Ref<engine::Label> sizeLvl;
     engine::Ref<engine::Label> weightLvl;
+    // The covers over the cards, shown while a card cannot be bought.
+    engine::Ref<engine::Button> speedDecline;
+    engine::Ref<engine::Button> sizeDecline;
+    engine::Ref<engine::Button> weightDecline;
 
     // Refreshes every label and card from the saved record; the screen controller calls it on
     // every MENU, and each purchase after it is made.
@@ -64,7 +76,12 @@ private:
 
     void Upgrade(Track track);
     void ShowTrack(int trackLevel, int coins, engine::Button* card, engine::Label* price,
-                   engine::Label* line, const char* maxedLine);
+                   engine::Label* line, const char* maxedLine, engine::Button* cover);
+    // A press on a card's refusal cover calls Refuse with the card.
+    void WireRefusal(const engine::Ref<engine::Button>& cover,
+                     const engine::Ref<engine::Button>& card);
+    // The answer of a card that cannot be bought: the decline sound, the buzz, the shake.
+    void Refuse(engine::Button* card);
     // Grows the ball on the track to the size level and tells its controller.
     void GrowBall(int sizeLevel);
 };

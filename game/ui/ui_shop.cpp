@@ -4,11 +4,15 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/game_manager.h"
 #include "game/core/pre_loader.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/skin_preview.h"
+#include "game/ui/treasure_wins.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_shake.h"
 
 namespace game {
 
@@ -80,6 +84,66 @@ engine::Routine UIShop::Init() {
     if (SkinButton* used = Cell(manager ? manager->SkinUsed() : 0))
         if (engine::Toggle* toggle = used->selectedSkinToggle.get()) toggle->SetIsOn(true);
     Wire(backHome, this, &UIShop::Home);
+    WireLocks();
+}
+
+void UIShop::WireLocks() {
+    engine::Ref<UIShop> self = this;
+    for (int id = 0; id < static_cast<int>(skinButton.size()); ++id) {
+        SkinButton* button = Cell(id);
+        engine::Object* lock = button ? button->locked.get() : nullptr;
+        engine::Button* press = lock ? lock->GetComponent<engine::Button>() : nullptr;
+        if (!press) continue;
+        press->onClick.AddListener([self, id] {
+            if (UIShop* shop = self.get()) shop->LockedCell(id);
+        });
+    }
+}
+
+void UIShop::LockedCell(int cell) {
+    PressFeedback(SFX::DECLINE);
+    const GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    ShowNotice(UnlockText(
+        WinsToUnlock(cell, manager->TreasureSkin(), manager->WinLevel(), manager->skinBought)));
+    engine::Object* at =
+        cell >= 0 && cell < static_cast<int>(skin.size()) ? skin[cell].get() : nullptr;
+    if (auto* place = at ? at->GetComponent<engine::RectTransform>() : nullptr)
+        ShakeX(*place, kShakeReach, kShakeSeconds, kShakeSwings);
+}
+
+void UIShop::ShowNotice(const std::string& text) {
+    engine::Object* pill = notice.get();
+    if (engine::Label* label = noticeText.get()) label->text = text;
+    if (!pill) return;
+    HideNotice();
+    pill->SetActive(true);
+    // It comes up with a pop, and a tap while it shows starts its time again.
+    engine::tween::PunchScale(*pill, glm::vec3(kNoticePop, kNoticePop, 0.0f), 0.25f, 8, 0.5f)
+        .SetRealTime(true);
+    noticeFading_ = StartRoutine(NoticeFading());
+}
+
+void UIShop::HideNotice() {
+    StopRoutine(noticeFading_);
+    engine::Object* pill = notice.get();
+    if (!pill) return;
+    engine::tween::Kill(*pill);
+    pill->transform().localScale = glm::vec3(1.0f);
+    if (auto* group = pill->GetComponent<engine::CanvasGroup>()) {
+        engine::tween::Kill(*group);
+        group->alpha = 1.0f;
+    }
+    pill->SetActive(false);
+}
+
+engine::Routine UIShop::NoticeFading() {
+    co_await engine::WaitRealSeconds(kNoticeSeconds);
+    engine::Object* pill = notice.get();
+    auto* group = pill ? pill->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (group) engine::tween::AlphaTo(*group, 0.0f, kNoticeFadeSeconds).SetRealTime(true);
+    co_await engine::WaitRealSeconds(kNoticeFadeSeconds);
+    if (pill) pill->SetActive(false);
 }
 
 SkinButton* UIShop::Cell(int cell) const {
@@ -176,6 +240,7 @@ void UIShop::OnEnable() {
 
 void UIShop::OnDisable() {
     ShowPreview(false);
+    HideNotice();
 }
 
 void UIShop::ShowPreview(bool shown) {

@@ -11,6 +11,10 @@
 // A cell's background takes one of three looks (skinSpr): unlocked, selected (the skin in use)
 // and locked. The looks are images kept hidden in the template; a cell copies the look's colours
 // and shape.
+//
+// A locked cell's toggle takes no presses; a finger on it lands on its lock, which answers: the
+// decline sound and buzz, a sideways shake of the cell, and the notice over the description
+// saying how many more wins bring the skin (treasure_wins.h), for a couple of seconds.
 #pragma once
 
 #include <string>
@@ -34,6 +38,14 @@ public:
     static constexpr int kUnlockedLook = 0;
     static constexpr int kSelectedLook = 1;
     static constexpr int kLockedLook = 2;
+    // The locked cell's answer: its shake (canvas units, real seconds, swings), and how long the
+    // notice stands before it fades (real seconds).
+    static constexpr float kShakeReach = 16.0f;
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr int kShakeSwings = 3;
+    static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr float kNoticeFadeSeconds = 0.3f;
+    static constexpr float kNoticePop = 0.12f;
 
     engine::Ref<engine::Button> backHome;
     // Position p names, as one digit, the cell unlocked p-th.
@@ -43,6 +55,8 @@ public:
     std::vector<engine::Ref<engine::UiImage>> skinSpr;  // the three looks of a cell
     engine::Ref<engine::ToggleGroup> toggleGroup;
     std::vector<engine::ObjectRef> skin;  // the cells, by skin number
+    engine::ObjectRef notice;             // what a locked cell says, shown for a moment
+    engine::Ref<engine::Label> noticeText;
     // Filled by Init.
     std::vector<engine::Ref<SkinButton>> skinButton;
     std::vector<engine::Ref<engine::UiImage>> skinImg;
@@ -71,6 +85,15 @@ private:
     void ShowLocked(int cell);
     SkinButton* Cell(int cell) const;
     void ShowPreview(bool shown);
+    // A press on each cell's lock calls LockedCell with the cell.
+    void WireLocks();
+    void LockedCell(int cell);
+    void ShowNotice(const std::string& text);
+    void HideNotice();
+    // Holds the notice, then fades it out.
+    engine::Routine NoticeFading();
+
+    engine::RoutineHandle noticeFading_;
 };
 
 }  // namespace game

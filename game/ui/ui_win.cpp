@@ -1,6 +1,13 @@
 #include "game/ui/ui_win.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/app/engine.h"
 #include "engine/scene/object.h"
+#include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
 #include "game/level/get_skin.h"
@@ -34,7 +41,13 @@ void UIWin::EnableUI() {
     if (!manager) return;
     ShowPlayerCoins(manager->Money());
     PlayEffect(SFX::WIN);
-    ShowReward(manager->TempMoney);
+    const GameManager::LevelReport* report = manager->lastReport ? &*manager->lastReport : nullptr;
+    if (engine::Label* label = multiplier.get())
+        label->text = MultiplierText(report ? report->multiplier : manager->Multiplier);
+    StopRoutine(rewardCount_);
+    const int start = CountUpStart(manager->TempMoney);
+    ShowReward(start);
+    rewardCount_ = StartRoutine(CountReward(start, manager->TempMoney));
     SetShown(getSkin.get(), false);
     StopRoutine(countUp_);
     const int treasure = manager->TreasureSkin();
@@ -82,7 +95,59 @@ void UIWin::ShowTreasureModel() {
     if (GetSkin* model = TreasureModel()) model->ChangeSkin();
 }
 
+std::string UIWin::MultiplierText(float value) {
+    // Hundredths, rounded: the walls' steps are halves, and nothing finer is worth showing.
+    const long hundredths = std::lround(std::max(0.0f, value) * 100.0f);
+    std::string text = "x" + std::to_string(hundredths / 100);
+    const long part = hundredths % 100;
+    if (part == 0) return text;
+    text += part % 10 == 0 ? "." + std::to_string(part / 10)
+                           : (part < 10 ? ".0" : ".") + std::to_string(part);
+    return text;
+}
+
+int UIWin::CountUpStart(int reward) {
+    const GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->lastReport || !manager->lastReport->win) return std::min(0, reward);
+    const int64_t base = static_cast<int64_t>(manager->lastReport->coins) + kRewardBase;
+    return static_cast<int>(std::clamp<int64_t>(base, std::min(0, reward), reward));
+}
+
+engine::Routine UIWin::CountReward(int from, int to) {
+    ShowReward(from);
+    co_await engine::WaitRealSeconds(kRewardHoldSeconds);
+    const engine::Clock& clock = engine().clock();
+    const double started = clock.realtime();
+    const int64_t span = static_cast<int64_t>(to) - from;
+    for (;;) {
+        const double progress = (clock.realtime() - started) / kRewardCountSeconds;
+        if (progress >= 1.0) break;
+        const float eased = engine::Eased(engine::Ease::OutCubic, static_cast<float>(progress));
+        ShowReward(from + static_cast<int>(static_cast<double>(span) * eased));
+        co_await engine::NextFrame();
+    }
+    ShowReward(to);
+    PopReward();
+}
+
+void UIWin::FinishRewardCount() {
+    StopRoutine(rewardCount_);
+    if (const GameManager* manager = GameManager::Instance()) ShowReward(manager->TempMoney);
+}
+
+void UIWin::PopReward() {
+    engine::Label* label = reward.get();
+    if (!label) return;
+    engine::Object& number = label->object();
+    engine::tween::Kill(number);
+    number.transform().localScale = glm::vec3(1.0f);
+    engine::tween::PunchScale(number, glm::vec3(kRewardPop, kRewardPop, 0.0f), kRewardPopSeconds, 8,
+                              0.5f)
+        .SetRealTime(true);
+}
+
 void UIWin::Continue() {
+    FinishRewardCount();
     CreditAndLeave(false);
 }
 

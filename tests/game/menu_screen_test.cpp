@@ -1,9 +1,12 @@
 // The main menu over the level waiting to start: the coins, the level and the three upgrade
 // cards refreshed from the record; a card for sale only while its next level is affordable; a
-// purchase charging its price and refreshing the menu; the size upgrade growing the ball; play
-// starting the run only once the tutorial is behind the player.
+// purchase charging its price and refreshing the menu; a finger on a card that cannot be bought
+// declining with a shake; the size upgrade growing the ball; play starting the run only once the
+// tutorial is behind the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,54 @@ TEST_F(MainMenuTest, APressThatCannotBuyGivesItsSoundAndBuzzAndChangesNothing) {
         RunFrames(20);
         EXPECT_EQ(BallScale(), ballScale);
     }
+}
+
+TEST_F(MainMenuTest, AFingerOnACardThatCannotBeBoughtDeclinesWithAShakeAndBuysNothing) {
+    struct Case {
+        const char* card;
+        int coins;
+        int level;
+    };
+    const Case cases[] = {{"Speed", 999, 1}, {"Size", 4999, 5}, {"Weight", 1000000, 6}};
+    StartUpWith();
+    GameManager& gm = manager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        gm.SetMoney(c.coins);
+        gm.SetUpgradeSpeed(c.level);
+        gm.SetUpgradeSize(c.level);
+        gm.SetUpgradeWeight(c.level);
+        menu().EnableUI();
+        RunFrames(1);
+        engine::RectTransform& place = *Card(c.card).object().GetComponent<engine::RectTransform>();
+        const float rest = place.anchoredPosition.x;
+        Mark();
+        Tap(std::string("MainMenu/") + c.card);
+        EXPECT_EQ(Clips(), Strings{"Decline"});
+        EXPECT_EQ(Buzzes(), std::vector<int>{25});
+        float furthest = 0;
+        for (int i = 0; i < 30; ++i) {
+            furthest = std::max(furthest, std::abs(place.anchoredPosition.x - rest));
+            RunFrames(1);
+        }
+        EXPECT_GT(furthest, 8.0f);
+        EXPECT_LE(furthest, UIMenu::kShakeReach);
+        EXPECT_EQ(place.anchoredPosition.x, rest);  // back exactly on its place
+        EXPECT_EQ(gm.Money(), c.coins);
+        EXPECT_EQ(gm.UpgradeSpeed(), c.level);
+        EXPECT_EQ(gm.UpgradeSize(), c.level);
+        EXPECT_EQ(gm.UpgradeWeight(), c.level);
+    }
+    // Once affordable the cover is gone and the finger buys.
+    gm.SetMoney(1000);
+    gm.SetUpgradeSpeed(1);
+    menu().EnableUI();
+    RunFrames(1);
+    Mark();
+    Tap("MainMenu/Speed");
+    EXPECT_EQ(Clips(), Strings{"Upgrade"});
+    EXPECT_EQ(gm.UpgradeSpeed(), 2);
+    EXPECT_EQ(gm.Money(), 0);
 }
 
 TEST_F(MainMenuTest, TheLastSizeLevelGrowsTheBallToItsFullSizeInAThirdOfASecond) {

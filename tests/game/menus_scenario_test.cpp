@@ -1,7 +1,7 @@
 // The screens between levels played through the scenario runner, as a player would with a
-// finger: upgrades bought on the menu, the treasure skin taken on every fifth win, a skin picked
-// in the shop, sound and vibration switched off and still off after a restart, and the pause
-// dialog's countdown and its way home.
+// finger: upgrades bought on the menu, a card too dear and a locked skin answering a tap, the
+// treasure skin taken on every fifth win, a skin picked in the shop, sound and vibration
+// switched off and still off after a restart, and the pause dialog's countdown and its way home.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +65,27 @@ TEST_F(MenusScenario, UpgradesChargeTheirPricesAndChangeTheBall) {
     EXPECT_EQ(run.dumps[3]["ui"]["state"], "INGAME");
     EXPECT_EQ(run.dumps[3]["ball"]["speed"], 6.0);
     EXPECT_TRUE(run.dumps[3]["log"].empty()) << run.dumps[3]["log"];
+}
+
+TEST_F(MenusScenario, ACardTooDearAndALockedSkinDeclineAndSayWhy) {
+    const ScriptRun run = RunScenarioScript(
+        "set WinLevel 2\nwait 2\ntap MainMenu/Speed\nframes 2\ndump\n"
+        "tap MainMenu/Shop\nframes 2\ntap Shop/Skin2\nframes 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 2u);
+    // The new record's 100 coins buy no upgrade: the card shakes, nothing is charged.
+    const json& declined = run.dumps[0];
+    EXPECT_EQ(EffectsIn(declined), std::vector<std::string>{"DECLINE"});
+    EXPECT_EQ(declined["vibrations"][0]["ms"], 25);
+    EXPECT_EQ(declined["record"]["Money"], 100);
+    EXPECT_EQ(declined["record"]["UpgradeSpeed"], 1);
+
+    // Skin 2 is the second treasure: three wins to the first, five more to the second.
+    const json& locked = run.dumps[1];
+    EXPECT_EQ(locked["ui"]["labels"]["Shop/Safe/Content/Notice/Text"], "8 MORE WINS TO UNLOCK");
+    EXPECT_EQ(EffectsIn(locked), (std::vector<std::string>{"ACCEPT", "DECLINE"}));
+    EXPECT_EQ(locked["record"]["SkinUsed"], 0);
+    EXPECT_TRUE(locked["log"].empty()) << locked["log"];
 }
 
 TEST_F(MenusScenario, EveryFifthWinOffersTheNextTreasureSkinAndItsClaimUnlocksIt) {

@@ -1,16 +1,19 @@
 // The in-level display and the leave dialog in the game's scene: the tutorial panel on the very
 // first play (the ball waits for its button), the level number, the bar following the ball only
-// while the level is played, home abandoning the level without a reward; the leave dialog's
-// animations, its cancel (also the back key) and its confirm.
+// while the level is played, the level's coins counting up as props stick, home abandoning the
+// level without a reward; the leave dialog's animations, its cancel (also the back key) and its
+// confirm.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
+#include "game/ui/coin_ticker.h"
 #include "tests/game/screens_fixture.h"
 
 namespace game::test {
@@ -32,6 +35,9 @@ protected:
         ASSERT_EQ(screens().currState, UISTATE::INGAME);
     }
     size_t Buzzes() { return platform().Vibrations().size(); }
+    CoinTicker& Counter() { return *screens().gameplay->GetComponentInChildren<CoinTicker>(); }
+    const std::string& CounterText() { return Counter().value->text; }
+    float CounterScale() { return Counter().object().transform().localScale.x; }
 };
 
 TEST_F(PlayScreensTest, TheFirstPlayShowsTheTutorialAndTheBallWaitsForItsButton) {
@@ -91,6 +97,70 @@ TEST_F(PlayScreensTest, TheBarFollowsTheBallOnlyWhileTheLevelIsPlayed) {
     RunFrames(60);
     EXPECT_GT(manager().Progress(), progress);
     EXPECT_FLOAT_EQ(bar.fillAmount(), progress);
+}
+
+TEST_F(PlayScreensTest, TheCoinCounterCountsUpToTheLevelsCoinsAsPropsStickThenHolds) {
+    manager().SetTutorial(false);
+    Play();
+    EXPECT_EQ(CounterText(), "0");
+    // The first stage rolled straight on: props stick on the way, the finish ends the run.
+    struct Gain {
+        int coins;
+        int frame;
+    };
+    std::vector<Gain> gains;
+    int frame = 0;
+    int shown = 0;
+    bool popped = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ++frame;
+            const GameManager& gm = manager();
+            if (!gm.IsGameplay) return true;
+            if (gains.empty() || gm.TempMoney != gains.back().coins)
+                gains.push_back({gm.TempMoney, frame});
+            const int now = std::stoi(CounterText());
+            EXPECT_GE(now, shown) << "frame " << frame;  // it only counts up
+            EXPECT_LE(now, gm.TempMoney) << "frame " << frame;
+            shown = now;
+            // A count takes a quarter second (15 frames) from the latest prop.
+            if (frame - gains.back().frame > 16) {
+                EXPECT_EQ(now, gm.TempMoney) << "frame " << frame;
+            }
+            popped = popped || CounterScale() > 1.05f;
+            return false;
+        },
+        3000));
+    ASSERT_GE(gains.size(), 3u) << "the straight run should pick props up";
+    EXPECT_TRUE(popped);
+    const int collected = manager().lastReport->coins;
+    ASSERT_GT(collected, 0);
+
+    // After the finish the reward is the win screen's: the display holds the level's coins.
+    ASSERT_TRUE(RunUntil([&] { return manager().TempMoney != collected; }, 60));
+    RunFrames(30);
+    EXPECT_EQ(CounterText(), std::to_string(collected));
+    EXPECT_FLOAT_EQ(CounterScale(), 1.0f);
+
+    // A new level starts at 0 at once, without counting down.
+    manager().IsGameplay = false;
+    manager().TempMoney = 0;
+    RunFrames(1);
+    EXPECT_EQ(CounterText(), "0");
+}
+
+TEST_F(PlayScreensTest, TheCoinCounterStartsFromTheNewLevelsCoinsEachTimePlayBegins) {
+    manager().SetTutorial(false);
+    Play();
+    manager().TempMoney = 45;
+    RunFrames(30);
+    ASSERT_EQ(CounterText(), "45");
+    Tap("Gameplay/Home");
+    ASSERT_TRUE(RunUntil(
+        [&] { return screens().currState == UISTATE::MENU && !Shown(screens().transition); }));
+    Play();
+    EXPECT_EQ(CounterText(), "0");
+    EXPECT_EQ(Counter().target(), 0);
 }
 
 TEST_F(PlayScreensTest, HomeAbandonsTheLevelWithoutPayingAndShowsTheMenu) {

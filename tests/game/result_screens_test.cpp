@@ -1,11 +1,13 @@
 // The result screens in the game's scene, reached the way a level ends (the finish flow asks
-// for them): the win screen's reward, its treasure bar filling while the percent counts up with
+// for them): the win screen's reward counting up beside the multiplier reached, its treasure bar
+// filling while the percent counts up with
 // continue hidden, the treasure panel on the win that completes a cycle, nothing of it once every
 // treasure skin is won; the lose screen's fixed 25 coins and its still progress; and the press
 // that pays the reward out with six flying coins in steps, blocks input, and a second later
 // starts the transition to the menu (or, for a retry, straight back into play).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,7 @@ TEST_F(ResultScreensTest, AWinFillsTheCycleWhileThePercentCountsUpThenShowsConti
         const int fanfares = Played(SFX::WIN);
         Finish(true, 35, 2.5f);
         EXPECT_EQ(Played(SFX::WIN), fanfares + 1);
-        EXPECT_EQ(win().reward->text, "<sprite=0> 337");
+        EXPECT_EQ(win().reward->text, "<sprite=0> 135");  // counting up to 337
         EXPECT_EQ(win().playerCoin->text, "150");
         EXPECT_TRUE(ProgressShown(win()));
         EXPECT_EQ(win().skinIcon->sprite, "ball" + std::to_string(c.treasure + 1));
@@ -128,6 +130,76 @@ TEST_F(ResultScreensTest, AWinFillsTheCycleWhileThePercentCountsUpThenShowsConti
         RunFrames(1);
         EXPECT_EQ(TreasureModels(), std::vector<bool>(5, false));
     }
+}
+
+// The number the reward label shows ("<sprite=0> 337" -> 337).
+int RewardShown(const engine::Label& label) {
+    return std::stoi(label.text.substr(label.text.rfind(' ') + 1));
+}
+
+TEST_F(ResultScreensTest, TheRewardCountsUpBesideTheMultiplierToExactlyWhatIsPaid) {
+    struct Case {
+        int coins;
+        float multiplier;
+        const char* badge;
+        int from;  // the coins plus 100
+        int reward;
+    };
+    const Case cases[] = {
+        {35, 2.5f, "x2.5", 135, 337},  {110, 4.0f, "x4", 210, 840},
+        {0, 5.5f, "x5.5", 100, 550},   {17, 1.0f, "x1", 117, 117},  // nothing to count
+        {3, 1.25f, "x1.25", 103, 128},
+    };
+    manager().SetTreasureSkin(10);  // continue at once: the press below may come at any time
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.badge);
+        Finish(true, c.coins, c.multiplier);
+        EXPECT_EQ(manager().TempMoney, c.reward);
+        EXPECT_EQ(win().multiplier->text, c.badge);
+        EXPECT_EQ(RewardShown(*win().reward.get()), c.from);
+        // Held while the panel pops in, then counted up over a second of real time.
+        std::vector<int> counted{c.from};
+        const double entered = Realtime();
+        double ended = -1;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const int now = RewardShown(*win().reward.get());
+                if (now != counted.back()) counted.push_back(now);
+                if (now == c.reward && ended < 0) ended = Realtime() - entered;
+                return Realtime() - entered > 2.0;
+            },
+            200));
+        EXPECT_TRUE(std::is_sorted(counted.begin(), counted.end()));
+        EXPECT_EQ(counted.back(), c.reward);
+        if (c.reward > c.from) {
+            EXPECT_GT(counted.size(), 10u);  // a count, not a jump
+            EXPECT_NEAR(ended, UIWin::kRewardHoldSeconds + UIWin::kRewardCountSeconds, 3 * kFrame);
+        }
+        EXPECT_EQ(win().reward->text, "<sprite=0> " + std::to_string(c.reward));
+
+        // The six coins pay exactly the reward.
+        WaitForOpening(win());
+        const int money = manager().Money();
+        Tap("Win/Continue");
+        ASSERT_TRUE(RunUntil([&] {
+            return screens().currState == UISTATE::MENU && !Shown(screens().transition.get());
+        }));
+        EXPECT_EQ(manager().Money(), money + c.reward);
+    }
+}
+
+TEST_F(ResultScreensTest, ContinueDuringTheCountShowsAndPaysTheWholeReward) {
+    manager().SetTreasureSkin(10);
+    Finish(true, 110, 4.0f);
+    RunFrames(40);  // partway through the count
+    ASSERT_LT(RewardShown(*win().reward.get()), 840);
+    const int money = manager().Money();
+    Tap("Win/Continue");
+    EXPECT_EQ(win().reward->text, "<sprite=0> 840");
+    RunFrames(30);
+    EXPECT_EQ(win().reward->text, "<sprite=0> 840");  // the count does not go on
+    ASSERT_TRUE(RunUntil([&] { return screens().currState == UISTATE::MENU; }));
+    EXPECT_EQ(manager().Money(), money + 840);
 }
 
 TEST_F(ResultScreensTest, WithEveryTreasureSkinWonAWinShowsNoProgressAndContinueAtOnce) {

@@ -1,7 +1,8 @@
 // Whole stretches of the game played through the scenario runner with taps, as a player would:
 // the first play's tutorial; a level won and paid out with six coins, back on the menu at the
-// next level; a level lost and retried straight into play; home from a level in play; the back
-// key opening and closing the leave dialog, and doing nothing under the input blocker.
+// next level; the level's coins on the in-level display and the multiplier on the win screen; a
+// level lost and retried straight into play; home from a level in play; the back key opening and
+// closing the leave dialog, and doing nothing under the input blocker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +111,35 @@ TEST(ScreenScenarios, AWonLevelPaysOutInSixCoinsAndTheMenuIsOnTheNextLevel) {
     for (const json& v : menu["vibrations"])
         buzzes.push_back(v["ms"]);
     EXPECT_EQ(buzzes, std::vector<int>(7, 25));
+}
+
+TEST(ScreenScenarios, TheLevelsCoinsShowInPlayAndTheWinShowsTheMultiplierReached) {
+    const ScriptRun run = Play(R"(
+        wait 2
+        set Tutorial false
+        tap MainMenu/Play
+        wait 12
+        dump
+        wait 14
+        dump
+    )");
+    ASSERT_EQ(run.dumps.size(), 2u);
+    const json& rolling = run.dumps[0];
+    ASSERT_EQ(rolling["ui"]["state"], "INGAME");
+    const int coins = rolling["session"]["TempMoney"];
+    EXPECT_GT(coins, 0);
+    const std::string counter = rolling["ui"]["labels"]["Gameplay/Safe/Content/InGame/Coins/Value"];
+    EXPECT_LE(std::stoi(counter), coins);  // counting up to it, or there
+    EXPECT_GT(std::stoi(counter), coins - 20);
+
+    const json& won = run.dumps[1];
+    ASSERT_EQ(won["ui"]["state"], "WIN");
+    const double multiplier = won["session"]["Multiplier"];
+    const std::string badge = won["ui"]["labels"]["Win/Safe/Content/Reward/Multiplier/Face/Value"];
+    ASSERT_EQ(badge.substr(0, 1), "x");
+    EXPECT_DOUBLE_EQ(std::stod(badge.substr(1)), multiplier);
+    EXPECT_EQ(won["ui"]["labels"]["Win/Safe/Content/Reward/Value"],
+              "<sprite=0> " + std::to_string(won["session"]["TempMoney"].get<int>()));
 }
 
 TEST(ScreenScenarios, ALostLevelRetriedIsInPlayAtOnceOnTheSameLevel) {

@@ -1,10 +1,13 @@
 // The skin shop and the treasure skins: the cells unlocked by count at start-up and by
-// ownership afterwards, picking a cell dressing the ball on the track and the preview, the
+// ownership afterwards, a locked cell saying how many wins bring its skin, picking a cell
+// dressing the ball on the track and the preview, the
 // treasure panel's claim (credit, unlock, the treasure moved past owned skins, a new cycle, the
 // transition), and the turning preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +97,10 @@ protected:
     }
 
     bool TreasureOffered() { return screens().uiWin->getSkin->activeInHierarchy(); }
+    // What the notice over the description says; empty while it is not shown.
+    std::string NoticeShown() {
+        return shop().notice->activeInHierarchy() ? shop().noticeText->text : std::string();
+    }
     // A won level that completes a cycle of wins: the win screen, then its treasure panel.
     void WinForTheTreasure() {
         GameManager& gm = manager();
@@ -119,12 +126,85 @@ TEST_F(ShopTest, ANewRecordUnlocksAndSelectsOnlyTheFirstCell) {
     EXPECT_EQ(shop().money->text, "100");
     EXPECT_EQ(shop().desc->text, "WIN LEVELS TO UNLOCK SKINS");  // the template's
     EXPECT_EQ(PreviewShown(), std::set<int>{0});
-    // A locked cell takes no presses.
+    // A locked cell cannot be picked: its lock declines and says how far the skin is.
     Mark();
     Tap("Shop/Skin3");
-    EXPECT_TRUE(Clips().empty());
+    EXPECT_EQ(Clips(), Strings{"Decline"});
+    EXPECT_EQ(Buzzes(), std::vector<int>{25});
+    EXPECT_EQ(NoticeShown(), "15 MORE WINS TO UNLOCK");
     EXPECT_EQ(manager().SkinUsed(), 0);
     EXPECT_EQ(Cell(3), kLocked);
+}
+
+TEST_F(ShopTest, ALockedCellSaysHowManyMoreWinsBringItsSkin) {
+    struct Case {
+        const char* what;
+        int treasure;
+        int wins;                // since the last treasure
+        std::vector<int> owned;  // besides skin 0
+        int cell;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the next treasure", 0, 0, {}, 1, "5 MORE WINS TO UNLOCK"},
+        {"one win away", 0, 4, {}, 1, "1 MORE WIN TO UNLOCK"},
+        {"the one after", 0, 3, {}, 2, "7 MORE WINS TO UNLOCK"},
+        {"a treasure left unclaimed", 0, 5, {}, 5, "25 MORE WINS TO UNLOCK"},
+        {"an owned skin skipped", 1, 2, {1, 3}, 4, "8 MORE WINS TO UNLOCK"},
+        {"owned, shown locked", 1, 2, {1, 3}, 3, "3 MORE WINS TO UNLOCK"},
+        {"round past skin 5", 3, 1, {2, 3}, 1, "14 MORE WINS TO UNLOCK"},
+        {"no treasure left", 10, 0, {1, 2, 3, 4, 5}, 2, "NO TREASURE LEFT TO WIN IT"},
+    };
+    StartUpWith();  // every cell but the first locked
+    OpenShop();
+    GameManager& gm = manager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm.skinBought = {true, false, false, false, false, false};
+        for (int skin : c.owned)
+            gm.skinBought[skin] = true;
+        gm.SetTreasureSkin(c.treasure);
+        gm.SetWinLevel(c.wins);
+        Mark();
+        Tap("Shop/Skin" + std::to_string(c.cell));
+        EXPECT_EQ(NoticeShown(), c.says);
+        EXPECT_EQ(Clips(), Strings{"Decline"});
+        EXPECT_EQ(gm.SkinUsed(), 0);
+        const bool owned = std::find(c.owned.begin(), c.owned.end(), c.cell) != c.owned.end();
+        EXPECT_EQ(gm.skinBought[c.cell], owned);  // a tap unlocks nothing
+        EXPECT_EQ(Cell(c.cell), kLocked);
+    }
+}
+
+TEST_F(ShopTest, TheLockedCellShakesBackIntoPlaceAndItsNoticeGoesAfterAMoment) {
+    StartUpWith();
+    OpenShop();
+    engine::RectTransform& cell = *shop().skin[2]->GetComponent<engine::RectTransform>();
+    const float place = cell.anchoredPosition.x;
+    Tap("Shop/Skin2");
+    Tap("Shop/Skin2");  // again while it shakes: never left off its place
+    float furthest = 0;
+    RunFrames(1);
+    for (int i = 0; i < 30; ++i) {
+        furthest = std::max(furthest, std::abs(cell.anchoredPosition.x - place));
+        RunFrames(1);
+    }
+    EXPECT_GT(furthest, 5.0f);
+    EXPECT_LE(furthest, UIShop::kShakeReach);
+    EXPECT_EQ(cell.anchoredPosition.x, place);
+
+    // The second tap started the notice's time again.
+    ASSERT_EQ(NoticeShown(), "10 MORE WINS TO UNLOCK");
+    const double shownFor = RealSecondsUntil([&] { return NoticeShown().empty(); }, 400);
+    EXPECT_NEAR(shownFor + 32 * kFrame, UIShop::kNoticeSeconds + UIShop::kNoticeFadeSeconds,
+                3 * kFrame);
+    // Leaving the shop takes it away at once.
+    Tap("Shop/Skin4");
+    ASSERT_FALSE(NoticeShown().empty());
+    Tap("Shop/Home");
+    ASSERT_TRUE(RunUntil([&] { return screens().currState == UISTATE::MENU; }));
+    OpenShop();
+    EXPECT_EQ(NoticeShown(), "");
 }
 
 TEST_F(ShopTest, TheStartUpUnlocksCellsByCountAndLaterRefreshesByOwnership) {
