@@ -1,11 +1,14 @@
 // The finish run's feel: for a ball carrying N props kicked at weight level W on a real stage,
 // how many walls it smashes (the multiplier) and how long from the kick to the level's report.
-// Prints a table; `finish_run [STAGE [ASSETS]]` (default stage 1 of the game's assets). Each
-// cell kicks the ball from five places across the track (x = -2 .. 2) and shows the lowest and
-// highest multiplier, and the longest time from the kick to the report.
+// Prints a table; `finish_run [STAGE [ASSETS [PROPS [WEIGHTS]]]]` (default stage 1 of the game's
+// assets, props 0,5,10,15,20,25,30,40 and weights 1-6; PROPS and WEIGHTS are comma-separated
+// lists). Each cell kicks the ball from five places across the track (x = -2 .. 2) and shows the
+// lowest and highest multiplier, and the longest time from the kick to the report.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/app/engine.h"
@@ -62,24 +65,36 @@ Result PlayFinish(const char* assets, int stage, int props, int weight, float x)
     return result;
 }
 
+// "0,5,10" as numbers; the fallback when the text is missing or holds none.
+std::vector<int> NumberList(const char* text, std::vector<int> fallback) {
+    if (!text) return fallback;
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) numbers.push_back(std::atoi(item.c_str()));
+    return numbers.empty() ? fallback : numbers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::SetConsoleLogLevel(engine::LogLevel::Error);
     const int stage = argc > 1 ? std::atoi(argv[1]) : 1;
     const char* assets = argc > 2 ? argv[2] : ROLLKICK_DEFAULT_ASSETS;
-    const int propCounts[] = {0, 5, 10, 15, 20, 25, 30, 40};
+    const std::vector<int> propCounts =
+        NumberList(argc > 3 ? argv[3] : nullptr, {0, 5, 10, 15, 20, 25, 30, 40});
+    const std::vector<int> weights = NumberList(argc > 4 ? argv[4] : nullptr, {1, 2, 3, 4, 5, 6});
     std::printf(
         "stage %d: lowest-highest multiplier over five kicks across the track (longest "
         "time from kick to report)\n",
         stage);
     std::printf("props ");
-    for (int weight = 1; weight <= 6; ++weight)
+    for (int weight : weights)
         std::printf("     weight %d      ", weight);
     std::printf("\n");
     for (int props : propCounts) {
         std::printf("%5d ", props);
-        for (int weight = 1; weight <= 6; ++weight) {
+        for (int weight : weights) {
             float low = 10.0f, high = 0.0f;
             double slowest = 0.0;
             bool all = true;

@@ -33,7 +33,10 @@ FIRST_WALL_GAP = 5.0  # from the finish line to the first wall
 WALL_SPACING = 4.0  # between neighbouring walls
 RUNWAY_LENGTH = 40.0  # flat floor beyond the last wall
 BRICK_SIZE = (1.45, 0.68, 0.4)
-BRICK_MASS = 0.2
+# A wall weighs twelve bricks, about a third of the ball: breaking through, the ball carries them
+# away and keeps 30 / (30 + 9.6) of its speed, so a bare kick breaks two walls and only a ball
+# heavy with props and a strong kick reaches the ninth.
+BRICK_MASS = 0.8
 BRICK_FRICTION = 0.3  # slippery, so broken bricks slide away instead of piling up before the ball
 BRICK_COLUMNS, BRICK_ROWS = 4, 3
 BRICK_GAP = (0.05, 0.02)  # sideways and upwards between neighbouring bricks

@@ -1,5 +1,7 @@
 #include "game/level/wall.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/physics/collider.h"
 #include "game/core/game_manager.h"
 #include "game/level/particle_manager.h"
@@ -13,14 +15,39 @@ void Wall::OnStart() {
 }
 
 void Wall::OnTriggerEnter(engine::Collider& other) {
-    if (other.object().CompareTag("Player")) Break();
+    if (other.object().CompareTag("Player")) Break(other.attachedRigidbody());
 }
 
-void Wall::Break() {
-    broken_ = true;
+float Wall::mass() const {
+    float total = 0.0f;
     for (const engine::Ref<engine::Rigidbody>& piece : rb) {
-        if (engine::Rigidbody* body = piece.get())
-            body->SetConstraints(engine::RigidbodyConstraints::None);
+        if (const engine::Rigidbody* body = piece.get()) total += body->mass();
+    }
+    return total;
+}
+
+void Wall::Break(engine::Rigidbody* ball) {
+    broken_ = true;
+    // The ball carries the wall's bricks away with it: their momentum is taken from the ball's,
+    // so a heavy wall slows a fast ball a lot and a slow one only a little.
+    glm::vec3 carried(0.0f);
+    if (ball && !ball->isKinematic()) {
+        const float share = ball->mass() / (ball->mass() + mass());
+        carried = ball->velocity() * share;
+        ball->SetVelocity(carried);
+        ball->SetAngularVelocity(ball->angularVelocity() * share);
+    }
+    const glm::vec3 centre = transform().position();
+    for (const engine::Ref<engine::Rigidbody>& piece : rb) {
+        engine::Rigidbody* body = piece.get();
+        if (!body) continue;
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+        // The bricks burst ahead and off to the sides, clear of the ball's path.
+        const float side = body->transform().position().x - centre.x;
+        const float outwards = side < 0.0f ? -1.0f : 1.0f;
+        const float speed = glm::length(carried);
+        body->SetVelocity(carried + glm::vec3(outwards * (kBurstSideways + speed), kBurstUpwards,
+                                              kBurstForwards));
     }
     if (engine::Object* label = multiplier.get()) label->SetActive(false);
     GameManager* manager = GameManager::Instance();
