@@ -87,10 +87,12 @@ void RollingSound::OnUpdate() {
     // Faded on real time, so a pause fades it out too; a sudden change would click.
     const float step = kFadePerSecond * engine().clock().unscaledDeltaTime();
     const float volume = rumble->volume();
-    rumble->SetVolume(std::clamp(target_, volume - step, volume + step));
+    const float faded = std::clamp(target_, volume - step, volume + step);
+    if (faded != volume) rumble->SetVolume(faded);
     const engine::Rigidbody* body = ball->rb.get();
     const glm::vec3 v = body ? body->velocity() : glm::vec3(0.0f);
-    rumble->SetPitch(PitchFor(std::hypot(v.x, v.z), transform().localScale.x));
+    const float pitch = PitchFor(std::hypot(v.x, v.z), transform().localScale.x);
+    if (pitch != rumble->pitch()) rumble->SetPitch(pitch);
 }
 
 }  // namespace game
