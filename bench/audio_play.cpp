@@ -88,7 +88,7 @@ void BM_PlayOneShotHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayOneShotHeadless);
 
-void BM_DecodeTheElevenEffects(benchmark::State& state) {
+void BM_DecodeEveryEffectClip(benchmark::State& state) {
     std::vector<std::vector<uint8_t>> files;
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(ROLLKICK_ASSETS) / "Audio/SFX")) {
@@ -106,7 +106,7 @@ void BM_DecodeTheElevenEffects(benchmark::State& state) {
     state.counters["clips"] = double(files.size());
     benchmark::DoNotOptimize(frames);
 }
-BENCHMARK(BM_DecodeTheElevenEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEveryEffectClip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

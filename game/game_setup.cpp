@@ -21,6 +21,7 @@
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
+#include "game/level/rolling_sound.h"
 #include "game/level/wall.h"
 #include "game/ui/screen_types.h"
 #include "game/ui/suffix_format.h"
@@ -87,6 +88,7 @@ void RegisterComponents() {
         .Field("maxY", &CameraMovement::maxY);
     registry.Register<PlayerFollow>("PlayerFollow").Field("target", &PlayerFollow::target);
     registry.Register<PlayerControl>("PlayerControl").Field("speed", &PlayerControl::speed);
+    registry.Register<RollingSound>("RollingSound");
     registry.Register<Finish>("Finish");
     registry.Register<Wall>("Wall").Field("multiplier", &Wall::multiplier);
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);

@@ -83,6 +83,7 @@ def ball(skin, name="Ball"):
                   constraints=BALL_CONSTRAINTS),
         component("SphereCollider", radius=BALL_RADIUS, friction=BALL_FRICTION),
         component("PlayerControl", **PLAYER_CONTROL),
+        component("RollingSound"),
     ], children=[ball_look(skin)])
 
 

@@ -3,7 +3,8 @@
 
 Eleven short mono clips under assets/Audio/SFX/ (a click, a rising chime, a coin ding, a low
 buzz, a fanfare, a falling phrase, a cheer, a whoosh-thump, a crash of bricks, a soft pop and a
-kick thump), each normalised to a peak of -6 dBFS so that overlapping effects leave headroom,
+kick thump), then the kick's whoosh and the ball's rolling loop (a soft rumble that repeats
+seamlessly), each normalised to a peak of -6 dBFS so that overlapping effects leave headroom,
 plus the small test clips under tests/data/resources/Audio/. Every random choice comes from a
 generator seeded per clip, and the encoder gets a fixed stream serial number, so re-running the
 script gives the same files. Needs oggenc and oggdec (Debian's vorbis-tools). Prints each clip's
@@ -297,6 +298,41 @@ def kick(rng):
     return mix((0.0, body), (0.0, scale(click, 0.5)))
 
 
+def whoosh(rng):
+    """The kick's whoosh: air rushing past, noise swept up a band and back down as it fades."""
+    length = 0.35
+
+    def sweep(t):
+        x = min(t / length, 1.0)
+        return 500.0 + 2500.0 * math.sin(math.pi * x ** 0.7)
+
+    air = filtered(noise(length, rng), "band", sweep, q=1.2)
+    swell = [math.sin(math.pi * min(i / (0.3 * len(air)), 1.0) / 2) *
+             math.exp(-max(i / len(air) - 0.3, 0.0) * 5.0) for i in range(len(air))]
+    return fade_out(apply(air, swell), 0.05)
+
+
+def roll(rng):
+    """A soft rumble to loop while the ball rolls: low noise with a slow bumpy swell. It is one
+    period of everything that moves in it, and its noise wraps around the loop point, so the loop
+    is seamless."""
+    length = 0.8
+    count = int(round(length * RATE))
+    # Filtered twice over (the second pass from the first one's end state), so the filter has
+    # settled when the kept pass begins and its end runs straight into its start.
+    source = noise(length, rng)
+    biquad = Biquad()
+    biquad.tune("low", 220, 0.8)
+    for x in source:
+        biquad.step(x)
+    rumble = [biquad.step(x) for x in source]
+    # Bumps at whole numbers of cycles per loop (5 and 8), so they too meet at the loop point.
+    bumps = [0.75 + 0.15 * math.sin(TAU * 5 * i / count) + 0.1 * math.sin(TAU * 8 * i / count)
+             for i in range(count)]
+    body = oscillator(length, 1 / length * 40)  # 50 Hz, 40 cycles per loop
+    return [0.8 * r * b + 0.25 * v * b for r, v, b in zip(rumble, body, bumps)]
+
+
 EFFECTS = [
     ("Accept", accept),
     ("Upgrade", upgrade),
@@ -309,6 +345,9 @@ EFFECTS = [
     ("Crash", crash),
     ("Ball_Collide", ball_collide),
     ("Kick", kick),
+    # Not among the eleven effects: the kick's whoosh and the ball's rolling loop.
+    ("Whoosh", whoosh),
+    ("Roll", roll),
 ]
 
 

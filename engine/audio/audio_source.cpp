@@ -8,6 +8,7 @@
 
 namespace engine {
 
+using audio::detail::AcceptPitch;
 using audio::detail::AcceptVolume;
 using audio::detail::Refuse;
 
@@ -21,6 +22,7 @@ void AudioSource::OnCreate() {
     source_ = device_->CreateSource();
     device_->SetMuted(source_, mute_);
     device_->SetVolume(source_, volume_);
+    device_->SetPitch(source_, pitch_);
 }
 
 void AudioSource::OnEnable() {
@@ -52,16 +54,24 @@ void AudioSource::SetVolume(float volume) {
     if (device_) device_->SetVolume(source_, volume);
 }
 
+void AudioSource::SetPitch(float pitch) {
+    if (!AcceptPitch(pitch, "SetPitch", "pitch")) return;
+    pitch_ = pitch;
+    if (device_) device_->SetPitch(source_, pitch);
+}
+
 bool AudioSource::CanPlay(const char* call) const {
     if (device_ && isActiveAndEnabled()) return true;
     Refuse(call, "the audio source on '" + object().name() + "' is not active");
     return false;
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                              float pitchScale) {
     if (!AcceptVolume(volumeScale, "PlayOneShot", "volume scale")) return;
+    if (!AcceptPitch(pitchScale, "PlayOneShot", "pitch scale")) return;
     if (!oneShot || !CanPlay("PlayOneShot")) return;
-    device_->PlayOneShot(source_, device_->Upload(oneShot), volumeScale);
+    device_->PlayOneShot(source_, device_->Upload(oneShot), volumeScale, pitchScale);
 }
 
 void AudioSource::Play() {

@@ -1,8 +1,9 @@
 // AudioSource component: plays sound clips from its object through the platform's sound output.
 // It has its own voice (Play and Stop, looping or once) and overlapping one-shots
-// (PlayOneShot). Mute and volume act at once on everything it is playing; clip, loop and
-// play-on-awake are read when it starts. It plays only while active and enabled: disabling it,
-// deactivating its object or destroying it cuts off everything it plays.
+// (PlayOneShot). Mute, volume and pitch act at once on everything it is playing, so a looping
+// voice can follow the game as it sounds; clip, loop and play-on-awake are read when it starts. It
+// plays only while active and enabled: disabling it, deactivating its object or destroying it cuts
+// off everything it plays.
 #pragma once
 
 #include <memory>
@@ -26,10 +27,15 @@ public:
     float volume() const { return volume_; }
     // 0..1; anything else is refused with a warning.
     void SetVolume(float volume);
+    float pitch() const { return pitch_; }
+    // Above 0 and at most 4 (1 plays clips as recorded, 2 an octave up); anything else is refused
+    // with a warning.
+    void SetPitch(float pitch);
 
-    // Plays a clip once over whatever is sounding, at volumeScale (0..1) times the volume. No clip
-    // plays nothing.
-    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
+    // Plays a clip once over whatever is sounding, at volumeScale (0..1) times the volume and
+    // pitchScale (as SetPitch takes) times the pitch. No clip plays nothing.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f,
+                     float pitchScale = 1.0f);
     // Starts clip from its beginning on the own voice; none plays nothing.
     void Play();
     // Cuts off the own voice; one-shots play on.
@@ -59,6 +65,7 @@ private:
     AudioSourceId source_;
     bool mute_ = false;
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
 };
 
 }  // namespace engine

@@ -23,6 +23,12 @@ bool ReadVolume(AudioSource& source, const json& value, const FieldContext&, std
     return true;
 }
 
+bool ReadPitch(AudioSource& source, const json& value, const FieldContext&, std::string* error) {
+    if (!value.is_number()) return *error = "expected a number", false;
+    source.SetPitch(value.get<float>());
+    return true;
+}
+
 }  // namespace
 
 void RegisterAudioTypes() {
@@ -32,7 +38,8 @@ void RegisterAudioTypes() {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Custom("mute", ReadMute)
-        .Custom("volume", ReadVolume);
+        .Custom("volume", ReadVolume)
+        .Custom("pitch", ReadPitch);
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 // one-shot started while the whole pool is sounding takes over the voice started longest ago.
 // Muting a source silences at once everything it is playing and whatever it starts later, without
 // stopping anything: muted voices run on silently and are heard again when unmuted. A voice is
-// as loud as its source's volume (times the one-shot's own volume).
+// as loud as its source's volume (times the one-shot's own volume), and plays at its source's
+// pitch (times the one-shot's own pitch): pitch 2 is an octave up and twice as fast, 0.5 an
+// octave down and twice as long. Volume and pitch changes reach voices already sounding.
 //
 // Clips are uploaded once: Upload keeps the clip, and what the backend made of it, until the
 // device closes, and answers the same clip again with the same id. Real backends allocate only
@@ -50,8 +52,13 @@ public:
     // volume in 0..1 (callers check it).
     virtual void SetVolume(AudioSourceId source, float volume) = 0;
 
-    // Starts the clip on a one-shot voice at volumeScale (0..1) times the source's volume.
-    virtual void PlayOneShot(AudioSourceId source, AudioClipId clip, float volumeScale) = 0;
+    // pitch above 0 (callers check it); 1 plays a clip as it was recorded.
+    virtual void SetPitch(AudioSourceId source, float pitch) = 0;
+
+    // Starts the clip on a one-shot voice at volumeScale (0..1) times the source's volume and
+    // pitchScale (above 0) times its pitch.
+    virtual void PlayOneShot(AudioSourceId source, AudioClipId clip, float volumeScale,
+                             float pitchScale = 1.0f) = 0;
     // Starts the own voice on the clip from its beginning, cutting off what it played before.
     virtual void Play(AudioSourceId source, AudioClipId clip, bool loop) = 0;
     // Cuts off the own voice; one-shots play on.

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "game/core/const.h"
@@ -56,6 +57,20 @@ engine::Routine AudioManager::Preload() {
         // Handed to the sound output now, so playing an effect never loads anything.
         if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(loaded);
     }
+    StartRoutine(LoadExtraClips());
+}
+
+engine::Routine AudioManager::LoadExtraClips() {
+    std::shared_ptr<engine::AudioClip>* const targets[] = {&whooshClip, &rollClip};
+    const char* const names[] = {"Whoosh", "Roll"};
+    for (size_t i = 0; i < std::size(targets); ++i) {
+        std::shared_ptr<engine::AudioClip>* target = targets[i];
+        co_await PreLoader::LoadAudio(
+            std::string(Const::SFX_PATH) + names[i],
+            [target](std::shared_ptr<engine::AudioClip> clip) { *target = std::move(clip); });
+        if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(*target);
+    }
+    extraClipsLoaded_ = true;
 }
 
 void AudioManager::PlaySFX(SFX sfx) {
@@ -67,7 +82,19 @@ void AudioManager::PlaySFX(SFX sfx) {
                            std::to_string(static_cast<int>(sfx)));
         return;
     }
-    source->PlayOneShot(SFXClip[index]);
+    source->PlayOneShot(SFXClip[index], 1.0f, PitchOf(sfx));
+}
+
+float AudioManager::PitchOf(SFX sfx) {
+    // Real time, as sound runs on it: a paused game's repeats are still a row.
+    const double now = engine().clock().realtime();
+    if (sfx == SFX::STICK) return stickPitch_.Next(now);
+    if (sfx == SFX::CRASH) return crashPitch_.Next(now);
+    return 1.0f;
+}
+
+void AudioManager::PlayWhoosh() {
+    if (engine::AudioSource* source = audioSourceSFX.get()) source->PlayOneShot(whooshClip);
 }
 
 void AudioManager::MuteSound(bool sound) {

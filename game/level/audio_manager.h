@@ -4,6 +4,11 @@
 // whatever already sounds, and MuteSound switches the effects off and on (saving the choice).
 // The music source and table exist, but the game has no tracks.
 //
+// A prop sticking and a wall crashing are often heard several times in a row: their repeats play
+// a little off pitch 1 (PitchVariation). Besides the eleven effects, the manager holds the kick's
+// whoosh and the ball's rolling loop; Preload starts their loading as it ends, on a routine of its
+// own, so the start-up waits no longer than for the eleven.
+//
 // Before Preload every field is empty and the calls that need a source do nothing. A clip that
 // is missing leaves its entry empty, and playing that effect plays nothing.
 #pragma once
@@ -16,6 +21,7 @@
 #include "engine/resources/audio_clip.h"
 #include "engine/scene/refs.h"
 #include "game/core/singleton_component.h"
+#include "game/level/pitch_variation.h"
 #include "game/level/sfx.h"
 
 namespace game {
@@ -30,6 +36,9 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> BGMClip;
     engine::Ref<engine::AudioSource> audioSourceBGM;
     engine::Ref<engine::AudioSource> audioSourceSFX;
+    // "Audio/SFX/Whoosh" and "Audio/SFX/Roll", empty until loaded (or when missing).
+    std::shared_ptr<engine::AudioClip> whooshClip;
+    std::shared_ptr<engine::AudioClip> rollClip;
 
     // Adds the two sources, makes the tables, then loads every effect clip in order. It runs
     // once: a second call (the start-up's, after a script got there first) only waits a
@@ -38,6 +47,10 @@ public:
     // Plays an effect once on the effect source. An id outside the table plays nothing and is
     // warned about.
     void PlaySFX(SFX sfx);
+    // Plays the kick's whoosh once on the effect source, so the effects switch mutes it too.
+    void PlayWhoosh();
+    // Whether the whoosh and the rolling loop have been looked for (found or not).
+    bool extraClipsLoaded() const { return extraClipsLoaded_; }
     // sound true mutes the effects (those sounding too) and saves Sound = false; false undoes it.
     void MuteSound(bool sound);
     // sound true saves BGM = false, false saves BGM = true; no source is touched.
@@ -46,6 +59,16 @@ public:
     void PlayBGM(BGM bgm);
     // The clip name of an effect value; empty outside 0..10.
     static std::string SBSFX(int tag);
+
+private:
+    // Loads the whoosh and the rolling loop, one after the other.
+    engine::Routine LoadExtraClips();
+    // The pitch an effect plays at now: varied for repeated pops and crashes, else 1.
+    float PitchOf(SFX sfx);
+
+    PitchVariation stickPitch_{static_cast<uint64_t>(SFX::STICK)};
+    PitchVariation crashPitch_{static_cast<uint64_t>(SFX::CRASH)};
+    bool extraClipsLoaded_ = false;
 };
 
 }  // namespace game

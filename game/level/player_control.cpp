@@ -210,6 +210,7 @@ engine::Routine PlayerControl::_FinishState() {
 
     if (CameraMovement* rig = CameraRig()) rig->FollowCamera();
     PlaySound(SFX::KICK);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayWhoosh();
     engine().platform().Vibrate(50);
     const GameManager* manager = GameManager::Instance();
     const float force = KickForce(manager ? manager->UpgradeWeight() : 1, totalScale);

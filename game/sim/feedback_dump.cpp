@@ -32,6 +32,7 @@ nlohmann::ordered_json FeedbackDump::Sounds(const engine::NullPlatform& platform
         sound["sfx"] = EffectName(record.clip);
         sound["clip"] = record.clip;
         sound["muted"] = record.muted;
+        sound["pitch"] = record.pitch;
         out.push_back(sound);
     }
     soundsSeen_ = records.End();

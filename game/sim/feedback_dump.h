@@ -14,7 +14,8 @@ namespace game {
 
 class FeedbackDump {
 public:
-    // [{"frame":..., "sfx":"KICK", "clip":"Audio/SFX/Kick", "muted":false}, ...] since last time.
+    // [{"frame":..., "sfx":"KICK", "clip":"Audio/SFX/Kick", "muted":false, "pitch":1}, ...] since
+    // last time.
     nlohmann::ordered_json Sounds(const engine::NullPlatform& platform);
     // [{"frame":..., "ms":10}, ...] since last time.
     nlohmann::ordered_json Vibrations(const engine::NullPlatform& platform);

@@ -1,5 +1,6 @@
 // Audio sources on the headless sound output: overlapping one-shots and the voice pool, the own
-// voice, mute and volume, the records with their frames, and sources going away mid-sound.
+// voice, mute, volume and pitch, the records with their frames, and sources going away
+// mid-sound.
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,81 @@ TEST_F(AudioSourceTest, VolumesOutsideZeroToOneAreRefused) {
     EXPECT_FLOAT_EQ(sounds()[1].volume, 0.0f);
 }
 
+TEST_F(AudioSourceTest, PitchesOutsideTheRangeAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float refused[] = {0.0f, -0.0f, -1.0f, 4.01f, 1e9f, nan, inf, -inf};
+    AudioSource& source = MakeSource();
+    source.SetPitch(1.5f);
+    for (float value : refused) {
+        SCOPED_TRACE(value);
+        log.Clear();
+        source.SetPitch(value);
+        source.PlayOneShot(tone_, 1.0f, value);
+        EXPECT_EQ(log.Warnings("audio: SetPitch refused"), 1);
+        EXPECT_EQ(log.Warnings("audio: PlayOneShot refused"), 1);
+        EXPECT_FLOAT_EQ(source.pitch(), 1.5f);
+        EXPECT_FLOAT_EQ(device().Pitch(source.sourceId()), 1.5f);
+    }
+    EXPECT_TRUE(sounds().empty());
+
+    // Just above 0 and 4 itself are pitches.
+    log.Clear();
+    source.SetPitch(4.0f);
+    source.PlayOneShot(tone_, 1.0f, 0.001f);
+    source.SetPitch(0.001f);
+    source.PlayOneShot(tone_, 1.0f, 4.0f);
+    ASSERT_EQ(sounds().size(), 2u);
+    EXPECT_FLOAT_EQ(sounds()[0].pitch, 0.004f);
+    EXPECT_FLOAT_EQ(sounds()[1].pitch, 0.004f);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(AudioSourceTest, AOneShotsPitchIsTheSourcesTimesItsOwnAndSetsHowLongItSounds) {
+    AudioSource& source = MakeSource();
+    source.SetPitch(2.0f);
+    source.PlayOneShot(tone_, 1.0f, 1.0f);   // 0.125 s
+    source.PlayOneShot(tone_, 1.0f, 0.25f);  // half speed: 0.5 s
+    ASSERT_EQ(sounds().size(), 2u);
+    EXPECT_FLOAT_EQ(sounds()[0].pitch, 2.0f);
+    EXPECT_FLOAT_EQ(sounds()[1].pitch, 0.5f);
+    Frames(7);  // 0.117 s
+    EXPECT_EQ(source.soundingVoices(), 2);
+    Frames(1);  // 0.133 s
+    EXPECT_EQ(source.soundingVoices(), 1);
+    Frames(21);  // 0.483 s
+    EXPECT_EQ(source.soundingVoices(), 1);
+    Frames(2);  // 0.517 s
+    EXPECT_EQ(source.soundingVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, ALoopingVoiceFollowsPitchAndVolumeChangesWithoutRestarting) {
+    AudioSource& source = MakeSource();
+    source.clip = tone_;
+    source.loop = true;
+    source.Play();
+    source.PlayOneShot(tone_);
+    Frames(6);  // 0.1 s of the one-shot played at pitch 1
+    source.SetPitch(0.5f);
+    source.SetVolume(0.3f);
+    EXPECT_FLOAT_EQ(device().Pitch(source.sourceId()), 0.5f);
+    EXPECT_FLOAT_EQ(device().Volume(source.sourceId()), 0.3f);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Play, Kind::OneShot}));
+    EXPECT_TRUE(source.isPlaying());
+
+    // The one-shot's last 0.15 s now take 0.3 s: it ends after 18 frames, not 9.
+    Frames(17);
+    EXPECT_EQ(source.soundingVoices(), 2);
+    Frames(2);
+    EXPECT_EQ(source.soundingVoices(), 1);
+    EXPECT_TRUE(source.isPlaying());
+
+    // A start after the change is recorded at the new pitch.
+    source.PlayOneShot(tone_, 1.0f, 1.5f);
+    EXPECT_FLOAT_EQ(sounds().back().pitch, 0.75f);
+    EXPECT_FLOAT_EQ(sounds().back().volume, 0.3f);
+}
+
 TEST_F(AudioSourceTest, ClipsAreUploadedOnceAndKept) {
     std::shared_ptr<AudioClip> clip = MakeClip(0.1);
     const std::weak_ptr<AudioClip> watch = clip;
@@ -294,7 +370,8 @@ TEST_F(AudioSourceTest, ReadsItsFieldsFromDataFilesAndPlaysOnAwake) {
                                       {"loop", true},
                                       {"playOnAwake", true},
                                       {"mute", true},
-                                      {"volume", 0.5}}}}}}};
+                                      {"volume", 0.5},
+                                      {"pitch", 1.25}}}}}}};
     std::string error;
     auto jukebox = Template::FromJson(data, engine_->resources(), &error);
     ASSERT_NE(jukebox, nullptr) << error;
@@ -309,6 +386,7 @@ TEST_F(AudioSourceTest, ReadsItsFieldsFromDataFilesAndPlaysOnAwake) {
     EXPECT_TRUE(sounds()[0].loop);
     EXPECT_TRUE(sounds()[0].muted);
     EXPECT_FLOAT_EQ(sounds()[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(sounds()[0].pitch, 1.25f);
 
     // Play-on-awake is off unless asked for.
     AudioSource& quiet = MakeSource();

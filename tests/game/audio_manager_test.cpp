@@ -1,11 +1,13 @@
 // The sound manager: loading the effects at start-up, playing them as overlapping one-shots,
-// muting and its saved setting, the music flag, and what happens without a clip or before
-// loading.
+// the varied pitch of repeated pops and crashes, the kick's whoosh and the rolling loop, muting
+// and its saved setting, the music flag, and what happens without a clip or before loading.
 #include "game/level/audio_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/app/operations.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
+#include "game/level/pitch_variation.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::test {
@@ -51,7 +54,160 @@ protected:
         StartEngine({.stored = saved});
     }
     engine::AudioSourceId effectSource() { return audio().audioSourceSFX->sourceId(); }
+    // Frames until the whoosh and the rolling loop have been loaded.
+    void LoadExtraClips() {
+        ASSERT_TRUE(RunUntil([&] { return audio().extraClipsLoaded(); }, 300));
+    }
+    // The pitches the effect's clip was started at, oldest first.
+    std::vector<float> PitchesOf(SFX sfx) {
+        const std::string clip = Const::SFX_PATH + AudioManager::SBSFX(static_cast<int>(sfx));
+        std::vector<float> pitches;
+        for (const engine::SoundRecord& record : sounds())
+            if (record.kind == Kind::OneShot && record.clip == clip)
+                pitches.push_back(record.pitch);
+        return pitches;
+    }
 };
+
+TEST(PitchVariation, ARowStartsAtOneThenStepsWithinFivePercentNeverRepeatingAPitch) {
+    PitchVariation pitches(9);
+    std::vector<float> row;
+    for (int i = 0; i < 200; ++i)
+        row.push_back(pitches.Next(0.05 * i));
+    EXPECT_EQ(row[0], 1.0f);
+    std::vector<int> seen(2 * PitchVariation::kSteps + 1, 0);
+    for (size_t i = 1; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(row[i], row[i - 1]);
+        const float step = (row[i] - 1.0f) / PitchVariation::kStep;
+        EXPECT_NEAR(step, std::round(step), 1e-3f);  // on the 1 % grid
+        ASSERT_LE(std::abs(std::lround(step)), PitchVariation::kSteps);
+        ++seen[std::lround(step) + PitchVariation::kSteps];
+    }
+    for (size_t k = 0; k < seen.size(); ++k)
+        EXPECT_GT(seen[k], 5) << "step " << static_cast<int>(k) - PitchVariation::kSteps;
+
+    // A gap longer than a row's starts again at 1; the same seed gives the same pitches.
+    EXPECT_EQ(pitches.Next(10.0 + PitchVariation::kRowSeconds + 0.01), 1.0f);
+    PitchVariation again(9);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(again.Next(0.05 * i), row[i]) << i;
+}
+
+TEST_F(AudioManagerTest, RepeatedPopsAndCrashesVaryInPitchOtherEffectsDoNot) {
+    struct Case {
+        SFX sfx;
+        bool varies;
+    };
+    const Case cases[] = {{SFX::STICK, true},   {SFX::CRASH, true}, {SFX::ACCEPT, false},
+                          {SFX::COIN, false},   {SFX::KICK, false}, {SFX::FINISH, false},
+                          {SFX::DECLINE, false}};
+    StartUp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AudioManager::SBSFX(static_cast<int>(c.sfx)));
+        for (int i = 0; i < 12; ++i) {
+            audio().PlaySFX(c.sfx);
+            RunFrames(3);
+        }
+        RunFrames(70);  // a pause longer than a row
+        audio().PlaySFX(c.sfx);
+        const std::vector<float> pitches = PitchesOf(c.sfx);
+        ASSERT_EQ(pitches.size(), 13u);
+        EXPECT_EQ(pitches[0], 1.0f);
+        EXPECT_EQ(pitches[12], 1.0f);
+        for (size_t i = 1; i < 12; ++i) {
+            if (!c.varies) {
+                EXPECT_EQ(pitches[i], 1.0f) << i;
+                continue;
+            }
+            EXPECT_NE(pitches[i], pitches[i - 1]) << i;
+            EXPECT_GE(pitches[i], 0.95f - 1e-6f) << i;
+            EXPECT_LE(pitches[i], 1.05f + 1e-6f) << i;
+        }
+    }
+}
+
+TEST_F(AudioManagerTest, PopsAndCrashesInTurnEachKeepTheirOwnRow) {
+    StartUp();
+    for (int i = 0; i < 6; ++i) {
+        audio().PlaySFX(SFX::STICK);
+        audio().PlaySFX(SFX::CRASH);
+        RunFrames(2);
+    }
+    for (SFX sfx : {SFX::STICK, SFX::CRASH}) {
+        const std::vector<float> pitches = PitchesOf(sfx);
+        ASSERT_EQ(pitches.size(), 6u);
+        EXPECT_EQ(pitches[0], 1.0f);
+        for (size_t i = 1; i < pitches.size(); ++i)
+            EXPECT_NE(pitches[i], pitches[i - 1]) << i;
+    }
+}
+
+TEST_F(AudioManagerTest, TheWhooshAndTheRollingLoopLoadAfterTheElevenWithoutHoldingUpPreload) {
+    LoadScene();
+    Preload();
+    for (const auto& clip : audio().SFXClip)
+        EXPECT_NE(clip, nullptr);
+    EXPECT_EQ(audio().SFXClip.size(), size_t{Const::TOTAL_SFX});
+    EXPECT_FALSE(audio().extraClipsLoaded());  // Preload has not waited for them
+    LoadExtraClips();
+    ASSERT_NE(audio().whooshClip, nullptr);
+    ASSERT_NE(audio().rollClip, nullptr);
+    EXPECT_EQ(audio().whooshClip->path(), "Audio/SFX/Whoosh");
+    EXPECT_EQ(audio().rollClip->path(), "Audio/SFX/Roll");
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(AudioManagerTest, TheWhooshIsShortTheRollIsASeamlessLoopBothMonoWithHeadroom) {
+    LoadScene();
+    Preload();
+    LoadExtraClips();
+    struct Case {
+        const engine::AudioClip* clip;
+        double shortest;
+        double longest;
+    };
+    const Case cases[] = {{audio().whooshClip.get(), 0.1, 0.6}, {audio().rollClip.get(), 0.3, 1.5}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.clip, nullptr);
+        SCOPED_TRACE(c.clip->path());
+        EXPECT_EQ(c.clip->channels(), 1);
+        EXPECT_GT(c.clip->lengthSeconds(), c.shortest);
+        EXPECT_LT(c.clip->lengthSeconds(), c.longest);
+        int peak = 0;
+        for (int16_t sample : c.clip->samples16())
+            peak = std::max(peak, std::abs(int{sample}));
+        EXPECT_GT(peak, 14000);
+        EXPECT_LT(peak, 18500);
+        const std::string file = fs::path(c.clip->path()).filename().string() + ".ogg";
+        EXPECT_LT(fs::file_size(kAssets / "Audio/SFX" / file), 12u * 1024u);
+    }
+    // Looped, the jump from the last sample to the first is no bigger than the clip's own
+    // steps from one sample to the next: no click at the loop point.
+    const std::vector<int16_t>& roll = audio().rollClip->samples16();
+    int largestStep = 0;
+    for (size_t i = 1; i < roll.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(roll[i] - roll[i - 1]));
+    EXPECT_LE(std::abs(roll.front() - roll.back()), largestStep);
+}
+
+TEST_F(AudioManagerTest, TheWhooshPlaysOnTheEffectSourceAndTheEffectsSwitchMutesIt) {
+    StartUp();
+    LoadExtraClips();
+    audio().PlayWhoosh();
+    audio().MuteSound(true);
+    audio().PlayWhoosh();
+    ASSERT_EQ(sounds().size(), 2u);
+    for (const engine::SoundRecord& record : sounds()) {
+        EXPECT_EQ(record.kind, Kind::OneShot);
+        EXPECT_EQ(record.clip, "Audio/SFX/Whoosh");
+        EXPECT_EQ(record.source, effectSource());
+        EXPECT_EQ(record.pitch, 1.0f);
+    }
+    EXPECT_FALSE(sounds()[0].muted);
+    EXPECT_TRUE(sounds()[1].muted);
+}
 
 TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
     LoadScene();

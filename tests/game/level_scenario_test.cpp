@@ -87,6 +87,18 @@ TEST(LevelScenario, AStraightRunOnTheFirstStageIsWonAndTheDumpTellsHow) {
     EXPECT_NEAR(fanfare["frame"].get<int>() - hole["frame"].get<int>(), 150, 2);
     EXPECT_FALSE(hole["muted"]);
 
+    // The whoosh goes with the kick, in its frame; the ball rumbled on its way to the finish.
+    auto firstOf = [](const json& sounds, const std::string& clip) {
+        for (const json& sound : sounds)
+            if (sound["clip"] == clip) return sound;
+        return json();
+    };
+    const json whoosh = firstOf(won["sounds"], "Audio/SFX/Whoosh");
+    ASSERT_FALSE(whoosh.is_null());
+    EXPECT_EQ(whoosh["frame"], firstOf(won["sounds"], "Audio/SFX/Kick")["frame"]);
+    EXPECT_EQ(whoosh["pitch"], 1.0);
+    EXPECT_FALSE(firstOf(running["sounds"], "Audio/SFX/Roll").is_null());
+
     std::vector<int> buzzes;
     for (const json& v : won["vibrations"])
         if (v["ms"] != 10) buzzes.push_back(v["ms"]);

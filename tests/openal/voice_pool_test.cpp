@@ -1,6 +1,6 @@
 // The OpenAL sound output on OpenAL Soft's silent driver: one-shots overlapping in a source's
-// voice pool, the oldest voice taken when it is full, muting what sounds, sources going away,
-// and a device that cannot be opened.
+// voice pool, the oldest voice taken when it is full, muting what sounds, pitch, sources going
+// away, and a device that cannot be opened.
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
@@ -144,13 +144,13 @@ TEST_F(OpenAlTest, MuteSilencesSoundingVoicesAndLaterOnesWithoutStoppingThem) {
     };
     source.SetVolume(0.8f);
     source.Play(buffer, clip, true, 1);
-    source.PlayOneShot(buffer, clip, 0.5f, 2);
+    source.PlayOneShot(buffer, clip, 0.5f, 1.0f, 2);
     const auto voices = source.voices();
     EXPECT_FLOAT_EQ(gain(voices[0]), 0.8f);
     EXPECT_FLOAT_EQ(gain(voices[1]), 0.4f);
 
     source.SetMuted(true);
-    source.PlayOneShot(buffer, clip, 1.0f, 3);
+    source.PlayOneShot(buffer, clip, 1.0f, 1.0f, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(gain(voices[i]), 0.0f) << i;
     EXPECT_EQ(source.Sounding({}), 3);  // still playing, silently
@@ -159,6 +159,45 @@ TEST_F(OpenAlTest, MuteSilencesSoundingVoicesAndLaterOnesWithoutStoppingThem) {
     EXPECT_FLOAT_EQ(gain(voices[0]), 0.8f);
     EXPECT_FLOAT_EQ(gain(voices[1]), 0.4f);
     EXPECT_FLOAT_EQ(gain(voices[2]), 0.8f);
+    source.Destroy();
+    alDeleteBuffers(1, &buffer);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// The voices' AL_PITCH: the source's pitch times a one-shot's own, changed while they sound.
+TEST_F(OpenAlTest, PitchReachesSoundingVoicesAndLaterOnes) {
+    const AudioClipId clip = device->Upload(MakeClip());  // also makes the context current
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const std::vector<int16_t> samples(8000, 500);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), 16000, 8000);
+    ASSERT_EQ(alGetError(), AL_NO_ERROR);
+
+    audio::detail::AlSource source;
+    ASSERT_TRUE(source.Create());
+    auto pitch = [](const audio::detail::AlSource::Voice& voice) {
+        float value = -1.0f;
+        alGetSourcef(voice.name, AL_PITCH, &value);
+        return value;
+    };
+    source.SetPitch(1.5f);
+    source.Play(buffer, clip, true, 1);
+    source.PlayOneShot(buffer, clip, 1.0f, 0.6f, 2);
+    const auto voices = source.voices();
+    EXPECT_FLOAT_EQ(pitch(voices[0]), 1.5f);
+    EXPECT_FLOAT_EQ(pitch(voices[1]), 0.9f);
+
+    source.SetPitch(0.5f);
+    source.PlayOneShot(buffer, clip, 1.0f, 1.0f, 3);
+    EXPECT_FLOAT_EQ(pitch(voices[0]), 0.5f);
+    EXPECT_FLOAT_EQ(pitch(voices[1]), 0.3f);
+    EXPECT_FLOAT_EQ(pitch(voices[2]), 0.5f);
+    EXPECT_EQ(source.Sounding({}), 3);  // changed in place, nothing restarted or stopped
+
+    // A voice used again keeps nothing of the pitch it played at before.
+    source.StopAll();
+    source.PlayOneShot(buffer, clip, 1.0f, 1.0f, 4);
+    EXPECT_FLOAT_EQ(pitch(voices[1]), 0.5f);
     source.Destroy();
     alDeleteBuffers(1, &buffer);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);

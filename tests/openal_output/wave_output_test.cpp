@@ -1,6 +1,6 @@
 // What the OpenAL sound output really plays, heard through OpenAL Soft's driver that writes the
-// mixed output to a WAV file: a played clip arrives (at its pitch), and a muted source goes
-// quiet at once, including what it was already playing.
+// mixed output to a WAV file: a played clip arrives (at its pitch), pitch changes its frequency
+// and length, and a muted source goes quiet at once, including what it was already playing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,6 +98,29 @@ protected:
     test_support::LogCapture log;
 };
 
+// How long the recording is loud (seconds) and the frequency it is loud at (Hz); 0 and 0 when
+// it is silent.
+struct Heard {
+    double seconds = 0.0;
+    double frequency = 0.0;
+};
+Heard Listen(const Recording& out) {
+    size_t first = out.left.size();
+    size_t last = 0;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+        if (std::fabs(out.left[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first >= last) return {};
+    const double heard = double(last - first) / out.rate;
+    int crossings = 0;
+    for (size_t i = first + 1; i <= last; ++i)
+        crossings += (out.left[i - 1] < 0) != (out.left[i] < 0);
+    return {heard, crossings / heard / 2};
+}
+
 TEST_F(WaveOutputTest, APlayedClipReachesTheOutput) {
     std::unique_ptr<AudioDevice> device = CreateOpenAlAudioDevice();
     ASSERT_TRUE(log.messages.empty()) << log.messages[0];
@@ -110,22 +133,28 @@ TEST_F(WaveOutputTest, APlayedClipReachesTheOutput) {
     ASSERT_GT(out.rate, 0);
 
     // Loud where the tone played, for about its length, at its pitch.
-    size_t first = out.left.size();
-    size_t last = 0;
-    for (size_t i = 0; i < out.left.size(); ++i) {
-        if (std::fabs(out.left[i]) > 0.05f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    ASSERT_LT(first, last) << "the output file is silent";
+    const Heard heard = Listen(out);
+    ASSERT_GT(heard.seconds, 0.0) << "the output file is silent";
     EXPECT_GT(out.Peak(0, -1), 0.2f);
-    const double heard = double(last - first) / out.rate;
-    EXPECT_NEAR(heard, 0.3, 0.03);
-    int crossings = 0;
-    for (size_t i = first + 1; i <= last; ++i)
-        crossings += (out.left[i - 1] < 0) != (out.left[i] < 0);
-    EXPECT_NEAR(crossings / heard / 2, 440.0, 15.0);
+    EXPECT_NEAR(heard.seconds, 0.3, 0.03);
+    EXPECT_NEAR(heard.frequency, 440.0, 15.0);
+}
+
+TEST_F(WaveOutputTest, PitchRaisesTheToneAndShortensIt) {
+    // The source's pitch times the one-shot's: 0.75 x 2 plays the 440 Hz, 0.3 s tone at 660 Hz
+    // for 0.2 s.
+    std::unique_ptr<AudioDevice> device = CreateOpenAlAudioDevice();
+    ASSERT_TRUE(log.messages.empty()) << log.messages[0];
+    const AudioSourceId source = device->CreateSource();
+    device->SetPitch(source, 0.75f);
+    device->PlayOneShot(source, device->Upload(Tone(0.3)), 1.0f, 2.0f);
+    for (int i = 0; i < 200 && device->SoundingVoices(source) > 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    const Heard heard = Listen(Finish(std::move(device)));
+    ASSERT_GT(heard.seconds, 0.0) << "the output file is silent";
+    EXPECT_NEAR(heard.seconds, 0.2, 0.03);
+    EXPECT_NEAR(heard.frequency, 660.0, 20.0);
 }
 
 TEST_F(WaveOutputTest, MutingSilencesWhatIsSoundingAndWhatStartsAfter) {

@@ -21,4 +21,14 @@ bool AcceptVolume(float value, std::string_view call, std::string_view what) {
     return false;
 }
 
+bool AcceptPitch(float value, std::string_view call, std::string_view what) {
+    // Written so that NaN fails too: no comparison with it is true.
+    if (value > 0.0f && value <= kMaxPitch) return true;
+    std::string reason(what);
+    reason.append(" ").append(std::to_string(value)).append(" is not above 0 and at most ");
+    reason.append(std::to_string(static_cast<int>(kMaxPitch)));
+    Refuse(call, reason);
+    return false;
+}
+
 }  // namespace engine::audio::detail

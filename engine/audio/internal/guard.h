@@ -14,4 +14,11 @@ void Refuse(std::string_view call, std::string_view reason);
 // value as `what`.
 bool AcceptVolume(float value, std::string_view call, std::string_view what);
 
+// True for a pitch or pitch factor (a number above 0 and at most kMaxPitch); otherwise refuses
+// `call`, naming the value as `what`.
+bool AcceptPitch(float value, std::string_view call, std::string_view what);
+
+// Two octaves up: well inside what every output resamples cleanly.
+inline constexpr float kMaxPitch = 4.0f;
+
 }  // namespace engine::audio::detail

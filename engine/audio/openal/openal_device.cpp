@@ -38,7 +38,9 @@ public:
     bool IsValid(AudioSourceId id) const override { return sources_.Find(id) != nullptr; }
     void SetMuted(AudioSourceId id, bool muted) override;
     void SetVolume(AudioSourceId id, float volume) override;
-    void PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale) override;
+    void SetPitch(AudioSourceId id, float pitch) override;
+    void PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale,
+                     float pitchScale = 1.0f) override;
     void Play(AudioSourceId id, AudioClipId clip, bool loop) override;
     void Stop(AudioSourceId id) override;
     void StopAll(AudioSourceId id) override;
@@ -155,10 +157,15 @@ void OpenAlAudioDevice::SetVolume(AudioSourceId id, float volume) {
     if (AlSource* source = Use(id)) source->SetVolume(volume);
 }
 
-void OpenAlAudioDevice::PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale) {
+void OpenAlAudioDevice::SetPitch(AudioSourceId id, float pitch) {
+    if (AlSource* source = Use(id)) source->SetPitch(pitch);
+}
+
+void OpenAlAudioDevice::PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale,
+                                    float pitchScale) {
     const ALuint buffer = BufferOf(clip);
     AlSource* source = Use(id);
-    if (source && buffer) source->PlayOneShot(buffer, clip, volumeScale, ++starts_);
+    if (source && buffer) source->PlayOneShot(buffer, clip, volumeScale, pitchScale, ++starts_);
 }
 
 void OpenAlAudioDevice::Play(AudioSourceId id, AudioClipId clip, bool loop) {

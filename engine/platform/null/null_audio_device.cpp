@@ -26,6 +26,31 @@ void NullAudioDevice::SetVolume(AudioSourceId id, float volume) {
     if (Source* source = sources_.Find(id)) source->volume = volume;
 }
 
+void NullAudioDevice::SetPitch(AudioSourceId id, float pitch) {
+    Source* source = sources_.Find(id);
+    if (!source) return;
+    // What each voice played at the old pitch is kept; from now on it runs at the new one.
+    const double now = Now();
+    auto moveOn = [&](Voice& voice) {
+        voice.played = Played(*source, voice);
+        voice.since = now;
+    };
+    moveOn(source->own);
+    for (Voice& voice : source->oneShots)
+        moveOn(voice);
+    source->pitch = pitch;
+}
+
+float NullAudioDevice::Volume(AudioSourceId id) const {
+    const Source* source = sources_.Find(id);
+    return source ? source->volume : 0.0f;
+}
+
+float NullAudioDevice::Pitch(AudioSourceId id) const {
+    const Source* source = sources_.Find(id);
+    return source ? source->pitch : 1.0f;
+}
+
 bool NullAudioDevice::IsMuted(AudioSourceId id) const {
     const Source* source = sources_.Find(id);
     return source && source->muted;
@@ -36,11 +61,15 @@ double NullAudioDevice::Now() const {
     return clock() ? clock()->realtime() : 0.0;
 }
 
-bool NullAudioDevice::Sounding(const Voice& voice) const {
+double NullAudioDevice::Played(const Source& source, const Voice& voice) const {
+    return voice.played + (Now() - voice.since) * source.pitch * voice.pitchScale;
+}
+
+bool NullAudioDevice::Sounding(const Source& source, const Voice& voice) const {
     if (!voice.started) return false;
     if (voice.loop) return true;
     const Clip* clip = clips_.Find(voice.clip);
-    return clip && Now() < voice.start + clip->length;
+    return clip && Played(source, voice) < clip->length;
 }
 
 void NullAudioDevice::Record(SoundRecord::Kind kind, AudioSourceId id, const Source& source,
@@ -53,41 +82,43 @@ void NullAudioDevice::Record(SoundRecord::Kind kind, AudioSourceId id, const Sou
     record.muted = source.muted;
     record.loop = voice.loop;
     record.volume = source.volume * voice.scale;
+    record.pitch = source.pitch * voice.pitchScale;
     record.source = id;
     sounds_.Add(std::move(record));
 }
 
 void NullAudioDevice::Start(AudioSourceId id, Source& source, Voice& voice, AudioClipId clip,
-                            bool loop, float scale, SoundRecord::Kind kind) {
+                            bool loop, float scale, float pitchScale, SoundRecord::Kind kind) {
     CutOff(id, source, voice);
-    voice = {clip, Now(), loop, scale, ++starts_, true};
+    voice = {clip, loop, scale, pitchScale, ++starts_, true, 0.0, Now()};
     Record(kind, id, source, voice);
 }
 
 void NullAudioDevice::CutOff(AudioSourceId id, Source& source, Voice& voice) {
-    if (Sounding(voice)) Record(SoundRecord::Kind::Stop, id, source, voice);
+    if (Sounding(source, voice)) Record(SoundRecord::Kind::Stop, id, source, voice);
     voice.started = false;
 }
 
-void NullAudioDevice::PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale) {
+void NullAudioDevice::PlayOneShot(AudioSourceId id, AudioClipId clip, float volumeScale,
+                                  float pitchScale) {
     Source* source = sources_.Find(id);
     if (!source || !clips_.Find(clip)) return;
     // A free voice if there is one, else the one started longest ago.
     Voice* chosen = nullptr;
     for (Voice& voice : source->oneShots) {
-        if (!Sounding(voice)) {
+        if (!Sounding(*source, voice)) {
             chosen = &voice;
             break;
         }
         if (!chosen || voice.order < chosen->order) chosen = &voice;
     }
-    Start(id, *source, *chosen, clip, false, volumeScale, SoundRecord::Kind::OneShot);
+    Start(id, *source, *chosen, clip, false, volumeScale, pitchScale, SoundRecord::Kind::OneShot);
 }
 
 void NullAudioDevice::Play(AudioSourceId id, AudioClipId clip, bool loop) {
     Source* source = sources_.Find(id);
     if (!source || !clips_.Find(clip)) return;
-    Start(id, *source, source->own, clip, loop, 1.0f, SoundRecord::Kind::Play);
+    Start(id, *source, source->own, clip, loop, 1.0f, 1.0f, SoundRecord::Kind::Play);
 }
 
 void NullAudioDevice::Stop(AudioSourceId id) {
@@ -104,14 +135,14 @@ void NullAudioDevice::StopAll(AudioSourceId id) {
 
 bool NullAudioDevice::IsPlaying(AudioSourceId id) const {
     const Source* source = sources_.Find(id);
-    return source && Sounding(source->own);
+    return source && Sounding(*source, source->own);
 }
 
 int NullAudioDevice::SoundingVoices(AudioSourceId id, AudioClipId clip) const {
     const Source* source = sources_.Find(id);
     if (!source) return 0;
     auto counts = [&](const Voice& voice) {
-        return Sounding(voice) && (clip.IsNull() || voice.clip == clip) ? 1 : 0;
+        return Sounding(*source, voice) && (clip.IsNull() || voice.clip == clip) ? 1 : 0;
     };
     int count = counts(source->own);
     for (const Voice& voice : source->oneShots)

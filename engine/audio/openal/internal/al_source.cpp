@@ -41,6 +41,10 @@ void AlSource::ApplyGain(const Voice& voice) const {
     alSourcef(voice.name, AL_GAIN, muted_ ? 0.0f : volume_ * voice.scale);
 }
 
+void AlSource::ApplyPitch(const Voice& voice) const {
+    alSourcef(voice.name, AL_PITCH, pitch_ * voice.pitchScale);
+}
+
 void AlSource::SetMuted(bool muted) {
     muted_ = muted;
     for (const Voice& voice : voices_) {
@@ -55,19 +59,29 @@ void AlSource::SetVolume(float volume) {
     }
 }
 
-void AlSource::Start(Voice& voice, ALuint buffer, AudioClipId clip, float scale, bool loop,
-                     uint64_t order) {
+void AlSource::SetPitch(float pitch) {
+    pitch_ = pitch;
+    for (const Voice& voice : voices_) {
+        if (voice.name) ApplyPitch(voice);
+    }
+}
+
+void AlSource::Start(Voice& voice, ALuint buffer, AudioClipId clip, float scale, float pitchScale,
+                     bool loop, uint64_t order) {
     alSourceStop(voice.name);
     alSourcei(voice.name, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(voice.name, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     voice.clip = clip;
     voice.scale = scale;
+    voice.pitchScale = pitchScale;
     voice.order = order;
     ApplyGain(voice);
+    ApplyPitch(voice);
     alSourcePlay(voice.name);
 }
 
-void AlSource::PlayOneShot(ALuint buffer, AudioClipId clip, float scale, uint64_t order) {
+void AlSource::PlayOneShot(ALuint buffer, AudioClipId clip, float scale, float pitchScale,
+                           uint64_t order) {
     if (!made_) return;
     Voice* chosen = nullptr;
     for (int i = 1; i < kVoices; ++i) {
@@ -78,11 +92,11 @@ void AlSource::PlayOneShot(ALuint buffer, AudioClipId clip, float scale, uint64_
         }
         if (!chosen || voice.order < chosen->order) chosen = &voice;
     }
-    Start(*chosen, buffer, clip, scale, false, order);
+    Start(*chosen, buffer, clip, scale, pitchScale, false, order);
 }
 
 void AlSource::Play(ALuint buffer, AudioClipId clip, bool loop, uint64_t order) {
-    if (made_) Start(voices_[0], buffer, clip, 1.0f, loop, order);
+    if (made_) Start(voices_[0], buffer, clip, 1.0f, 1.0f, loop, order);
 }
 
 void AlSource::Stop() {

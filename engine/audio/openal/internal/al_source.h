@@ -18,8 +18,9 @@ public:
     struct Voice {
         ALuint name = 0;
         AudioClipId clip;
-        float scale = 1.0f;  // the one-shot's own volume
-        uint64_t order = 0;  // start order, to find the oldest
+        float scale = 1.0f;       // the one-shot's own volume
+        float pitchScale = 1.0f;  // the one-shot's own pitch
+        uint64_t order = 0;       // start order, to find the oldest
     };
     static constexpr int kVoices = 1 + AudioDevice::kOneShotVoices;
 
@@ -30,8 +31,10 @@ public:
 
     void SetMuted(bool muted);
     void SetVolume(float volume);
+    void SetPitch(float pitch);
     // order: a number that grows with every start on the device.
-    void PlayOneShot(ALuint buffer, AudioClipId clip, float scale, uint64_t order);
+    void PlayOneShot(ALuint buffer, AudioClipId clip, float scale, float pitchScale,
+                     uint64_t order);
     void Play(ALuint buffer, AudioClipId clip, bool loop, uint64_t order);
     void Stop();
     void StopAll();
@@ -43,14 +46,16 @@ public:
 
 private:
     static bool IsSounding(const Voice& voice);
-    void Start(Voice& voice, ALuint buffer, AudioClipId clip, float scale, bool loop,
-               uint64_t order);
+    void Start(Voice& voice, ALuint buffer, AudioClipId clip, float scale, float pitchScale,
+               bool loop, uint64_t order);
     void ApplyGain(const Voice& voice) const;
+    void ApplyPitch(const Voice& voice) const;
 
     std::array<Voice, kVoices> voices_{};
     bool made_ = false;
     bool muted_ = false;
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
 };
 
 }  // namespace engine::audio::detail
