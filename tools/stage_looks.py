@@ -77,9 +77,10 @@ def floor_looks(f, floors, theme):
     pieces that follow each other keep the rhythm), and a band in the theme's band colour along
     every edge that drops into the void."""
     floor, band = theme["floor"], theme["band"]
+    gloss = theme.get("floorGloss", 0.08)
     p = Piece(f)
-    looks = [p.box("Slab", f.x0, f.x1, -1.0, 0.0, f.z0, f.z1, material(floor, gloss=0.08))]
-    stripe = material(shade(floor, STRIPE_SHADE), gloss=0.08)
+    looks = [p.box("Slab", f.x0, f.x1, -1.0, 0.0, f.z0, f.z1, material(floor, gloss=gloss))]
+    stripe = material(theme.get("stripe", shade(floor, STRIPE_SHADE)), gloss=gloss)
     k = int(f.z0 // STRIPE)
     while k * STRIPE < f.z1:
         z0, z1 = max(f.z0, k * STRIPE), min(f.z1, (k + 1) * STRIPE)
@@ -172,7 +173,7 @@ def donut(color):
 def dice(color):
     """A toy die: a rounded cube in the prop colour with white dots."""
     return [look("Die", "RoundedBox", (0, -0.05, 0), (0.72, 0.72, 0.72),
-                 material(color, secondColor=(1.0, 1.0, 1.0), pattern="Dots", patternScale=3,
+                 material(color, secondColor=(1.0, 1.0, 1.0), pattern="Dots", patternScale=2,
                           gloss=0.5))]
 
 

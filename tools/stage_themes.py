@@ -16,7 +16,12 @@ SKIES = ["Morning", "Noon", "Sunset", "Candy", "Night"]  # the scene's sky entri
 def theme(name, kit, floor, band, kinds, props, light, ground, rock, hills, cloud, accents):
     """light: (colour, intensity, (pitch, yaw) of the sun in degrees, sky's share, shadow)."""
     colour, intensity, (pitch, yaw), ambient, shadow = light
-    return {"name": name, "kit": kit, "floor": floor, "band": band, "kinds": kinds,
+    # The floor's darker stripes lean towards the side band's colour, so each theme's floor has
+    # a tint of its own; sweets and ice shine, sand and wood less.
+    stripe = tuple(round(f * 0.9 + b * 0.1, 3) for f, b in zip(floor, band))
+    gloss = FLOOR_GLOSS.get(kit, 0.08)
+    return {"name": name, "kit": kit, "floor": floor, "band": band, "stripe": stripe,
+            "floorGloss": gloss, "kinds": kinds,
             "props": props,
             "light": {"color": colour, "intensity": intensity, "rotation": (pitch, yaw, 0),
                       "ambient": ambient, "shadowStrength": shadow},
@@ -24,6 +29,7 @@ def theme(name, kit, floor, band, kinds, props, light, ground, rock, hills, clou
 
 
 WARM_SUN = (1.0, 0.93, 0.8)
+FLOOR_GLOSS = {"candy": 0.35, "snow": 0.3, "toy": 0.2, "night": 0.2, "space": 0.25}
 THEMES = [
     # Morning sky
     theme("Meadow", "meadow", (0.96, 0.95, 0.90), (0.42, 0.62, 0.36), ["fruit", "gem", "star"],
