@@ -128,9 +128,9 @@ def coin(sides=32):
 
 
 def cone(sides=8):
-    """Base radius 0.5 at y = -0.5, the tip at y = 0.5."""
-    base = ring(0.5, -0.5, sides)
-    tip, bottom = (0.0, 0.5, 0.0), (0.0, -0.5, 0.0)
+    """Base radius 0.4 at y = -0.3, the tip at y = 0.5: 0.8 tall and across, in the unit sphere."""
+    base = ring(0.4, -0.3, sides)
+    tip, bottom = (0.0, 0.5, 0.0), (0.0, -0.3, 0.0)
     m = Mesh()
     for i in range(sides):
         j = (i + 1) % sides

@@ -36,6 +36,18 @@ def part(name, mesh, position, scale, color, rotation=None, **extra):
     return node
 
 
+CONE_SIZE, CONE_MIDDLE = 0.8, 0.1  # the cone mesh: 0.8 tall and across, its middle at y = 0.1
+
+
+def cone(name, centre, size, color, upside_down=False, **extra):
+    """A cone filling the box of this centre and size (upside down: its tip at the bottom)."""
+    scale = tuple(v / CONE_SIZE for v in size)
+    lift = -CONE_MIDDLE * scale[1] if not upside_down else CONE_MIDDLE * scale[1]
+    position = (centre[0], centre[1] + lift, centre[2])
+    return part(name, "Meshes/Cone", position, scale, color,
+                rotation=[180, 0, 0] if upside_down else None, **extra)
+
+
 def group(name, parts):
     return {"name": name, "children": parts}
 
@@ -55,11 +67,10 @@ def round_tree(leaf, x=0.0, z=0.0, h=1.0):
 
 def pine(leaf, x=0.0, z=0.0, h=1.0, snow=None):
     parts = [part("Trunk", "Cylinder", (x, 0.25 * h, z), (0.22, 0.5 * h, 0.22), (0.5, 0.34, 0.22)),
-             part("Needles", "Meshes/Cone", (x, 0.95 * h, z), (1.2, 1.0 * h, 1.2), leaf),
-             part("Needles", "Meshes/Cone", (x, 1.6 * h, z), (0.85, 0.9 * h, 0.85),
-                  shade(leaf, 1.1))]
+             cone("Needles", (x, 0.95 * h, z), (1.2, 1.0 * h, 1.2), leaf),
+             cone("Needles", (x, 1.6 * h, z), (0.85, 0.9 * h, 0.85), shade(leaf, 1.1))]
     if snow:
-        parts.append(part("Snow", "Meshes/Cone", (x, 1.92 * h, z), (0.42, 0.4 * h, 0.42), snow))
+        parts.append(cone("Snow", (x, 1.92 * h, z), (0.42, 0.4 * h, 0.42), snow))
     return parts
 
 
@@ -116,7 +127,7 @@ def snowman(x=0.0, z=0.0):
     white = (0.98, 0.98, 1.0)
     return [part("Snow", "Sphere", (x, 0.4, z), (0.8, 0.8, 0.8), white),
             part("Snow", "Sphere", (x, 1.0, z), (0.55, 0.55, 0.55), white),
-            part("Nose", "Meshes/Cone", (x, 1.0, z - 0.32), (0.1, 0.25, 0.1), (1.0, 0.55, 0.15),
+            part("Nose", "Meshes/Cone", (x, 1.0, z - 0.32), (0.12, 0.3, 0.12), (1.0, 0.55, 0.15),
                  rotation=[-90, 0, 0])]
 
 
@@ -162,8 +173,7 @@ def toppers(theme, rng, big):
 def islet(theme, rng, variant):
     """A small floating rock with a topper; its top at the look's y = 0."""
     parts = [part("Top", "Cylinder", (0, -0.15, 0), (2.2, 0.3, 2.2), theme["ground"]),
-             part("Root", "Meshes/Cone", (0, -1.2, 0), (2.0, 1.8, 2.0), theme["rock"],
-                  rotation=[180, 0, 0])]
+             cone("Root", (0, -1.2, 0), (2.0, 1.8, 2.0), theme["rock"], upside_down=True)]
     return group(f"Islet{variant}", parts + toppers(theme, rng, big=False))
 
 
@@ -171,8 +181,7 @@ def island(theme, rng, variant):
     """A big floating island with a topper, scaled up where it is placed."""
     parts = [part("Top", "Cylinder", (0, -0.2, 0), (4.0, 0.4, 4.0), theme["ground"]),
              part("Rim", "Cylinder", (0, -0.5, 0), (3.9, 0.3, 3.9), shade(theme["rock"], 1.1)),
-             part("Root", "Meshes/Cone", (0, -2.4, 0), (3.6, 3.6, 3.6), theme["rock"],
-                  rotation=[180, 0, 0])]
+             cone("Root", (0, -2.4, 0), (3.6, 3.6, 3.6), theme["rock"], upside_down=True)]
     return group(f"Island{variant}", parts + toppers(theme, rng, big=True))
 
 
