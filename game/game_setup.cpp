@@ -22,6 +22,8 @@
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/rolling_sound.h"
+#include "game/level/scenery.h"
+#include "game/level/stage_light.h"
 #include "game/level/wall.h"
 #include "game/ui/screen_types.h"
 #include "game/ui/suffix_format.h"
@@ -91,6 +93,14 @@ void RegisterComponents() {
     registry.Register<RollingSound>("RollingSound");
     registry.Register<Finish>("Finish");
     registry.Register<Wall>("Wall").Field("multiplier", &Wall::multiplier);
+    registry.Register<Scenery>("Scenery").Custom("pieces", ReadSceneryPieces);
+    registry.Register<StageLight>("StageLight")
+        .Field("theme", &StageLight::theme)
+        .Field("color", &StageLight::color)
+        .Field("intensity", &StageLight::intensity)
+        .Field("rotation", &StageLight::rotation)
+        .Field("shadowStrength", &StageLight::shadowStrength)
+        .Field("ambient", &StageLight::ambient);
     registry.Register<GetSkin>("GetSkin").Field("skins", &GetSkin::skins);
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleManager>("ParticleManager");

@@ -44,7 +44,9 @@ RUN_LENGTH = (85.0, 145.0)
 PROPS = (20, 45)
 BONUS_PROPS = 46  # at least
 PROP_SIZE = (0.5, 0.8)
-KINDS = ("gem", "fruit", "toy", "block", "coin")
+KINDS = ("gem", "fruit", "toy", "block", "coin", "star", "donut", "dice", "lollipop")
+SCENERY_CLEAR = 6.5  # no scenery piece stands nearer the track's middle line (|x|) than this
+PHYSICS = ("BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "Rigidbody")
 DROP = 2.5  # least width of a hole or a gap across the track
 # Least length of a drop along the track: the ball is driven forward at its speed, so a fast,
 # grown ball carries over a shorter gap and bounces up onto the floor beyond.
@@ -308,6 +310,7 @@ class Report:
     passage: float = 0.0
     needle: float = 0.0
     kinds: list = field(default_factory=list)
+    theme: str = ""
 
 
 def check_stage(data, number):
@@ -320,6 +323,10 @@ def check_stage(data, number):
         return report
     if not root.component("LevelController"):
         err("the root has no LevelController")
+    report.theme = fields(root.component("StageLight")).get("theme", "")
+    if not report.theme:
+        err("the root has no StageLight naming its theme")
+    check_scenery(root, err)
     floors = read_floors(root, err)
     finish_z = check_finish(root, floors, err)
     if not floors or finish_z is None:
@@ -534,6 +541,44 @@ def check_props(root, floors, run, finish_z, number, err, report):
     return props
 
 
+# The world around the run.
+
+def has_physics(look):
+    """True when a look object or anything below it carries a collider or a body."""
+    if any(c.get("type") in PHYSICS for c in look.get("components", [])):
+        return True
+    return any(has_physics(c) for c in look.get("children", []))
+
+
+def check_scenery(root, err):
+    """One Scenery object whose pieces carry no physics and stand clear of the track."""
+    holders = [c for c in root.children if c.name == "Scenery"]
+    if len(holders) != 1 or not holders[0].component("Scenery"):
+        err("the root needs one child named Scenery with a Scenery component")
+        return
+    pieces = fields(holders[0].component("Scenery")).get("pieces", [])
+    if not pieces:
+        err("the Scenery holds no pieces")
+    x0 = holders[0].position[0]
+    for piece in pieces:
+        look = piece.get("look", {})
+        name = look.get("name", "?")
+        if has_physics(look):
+            err(f"scenery {name}: carries a collider or a body; scenery stays out of play")
+        for at in piece.get("at", []):
+            if len(at) not in (4, 5, 7):
+                err(f"scenery {name}: a placement of {len(at)} numbers")
+            elif abs(x0 + at[0]) < SCENERY_CLEAR - EPS:
+                err(f"scenery {name} at x = {at[0]:g}, z = {at[2]:g}: nearer the track than "
+                    f"{SCENERY_CLEAR:g}")
+
+
+def check_theme_order(reports):
+    """Stages in a row never wear the same theme."""
+    return [f"Stage{a.number} and Stage{b.number} both wear the theme {a.theme!r}"
+            for a, b in zip(reports, reports[1:]) if a.theme and a.theme == b.theme]
+
+
 # The table and the map.
 
 def draw(data, number):
@@ -598,6 +643,7 @@ def main(argv=None):
     table(reports)
     problems = [f"Stage{r.number}: {e}" for r in reports for e in r.errors]
     problems += check_length_curve(reports) if len(reports) == STAGE_COUNT else []
+    problems += check_theme_order(reports)
     for p in problems:
         print(p)
     if problems or failed:

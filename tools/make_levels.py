@@ -11,9 +11,13 @@ script gives the same files. Run it from anywhere.
     make_levels.py           write the files
     make_levels.py --check   only compare: list the files that differ from what would be written
 
-Themes.json: "themes" (floor, side band and three prop colours, with the sky they go with),
-"stages" (per stage its theme, sky entry and prop kinds; the i-th kind wears the theme's i-th
-prop colour) and "walls" (each wall's label and colour, cool to hot).
+The world around the run (islands, clouds, hills, trees or toys) is the stage's Scenery object,
+written by stage_scenery.py; its light is the StageLight on the root, which the game applies when
+it builds the stage. Both come from the stage's theme (stage_themes.py).
+
+Themes.json: "skies" (the scene's sky entries by name), "themes" (kit, floor, side band, three
+prop kinds with their colours, light, and the sky they go with), "stages" (per stage its theme,
+sky entry and the prop kinds shown) and "walls" (each wall's label and colour, cool to hot).
 """
 import argparse
 import json
@@ -23,8 +27,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from stage_features import STAGE_COUNT, build_layout  # noqa: E402
-from stage_layout import TRACK_WIDTH  # noqa: E402
+from stage_layout import START_BACK, TRACK_WIDTH  # noqa: E402
 import stage_looks  # noqa: E402
+import stage_scenery  # noqa: E402
+from stage_themes import SKIES, THEMES, sky_of, theme_of  # noqa: E402
 from template_nodes import component, obj  # noqa: E402
 
 # The finish run. The kick's physics is tuned against these.
@@ -50,42 +56,6 @@ WALL_COLOURS = [
     (0.80, 0.88, 0.30), (1.00, 0.80, 0.25), (1.00, 0.60, 0.22), (0.98, 0.42, 0.25),
     (0.92, 0.25, 0.30),
 ]
-
-# Colour themes, three for each of the scene's five skies; stage n wears theme (n - 1) mod 15,
-# whose sky is entry ((n - 1) mod 15) / 3, the one the game sets for that stage.
-THEMES = [  # name, floor, side band, prop colours
-    ("Meadow", (0.96, 0.95, 0.90), (0.42, 0.62, 0.36),
-     [(0.98, 0.36, 0.42), (1.00, 0.78, 0.22), (0.40, 0.55, 0.98)]),
-    ("Lagoon", (0.90, 0.96, 0.98), (0.20, 0.52, 0.70),
-     [(1.00, 0.55, 0.25), (0.98, 0.35, 0.60), (0.55, 0.85, 0.30)]),
-    ("Daisy", (0.99, 0.97, 0.86), (0.85, 0.62, 0.20),
-     [(0.55, 0.40, 0.90), (0.20, 0.75, 0.70), (0.98, 0.40, 0.30)]),
-    ("Surf", (0.93, 0.96, 1.00), (0.18, 0.38, 0.72),
-     [(1.00, 0.60, 0.20), (1.00, 0.85, 0.30), (0.95, 0.30, 0.45)]),
-    ("Citrus", (1.00, 0.97, 0.88), (0.95, 0.55, 0.15),
-     [(0.30, 0.70, 0.95), (0.60, 0.85, 0.25), (0.90, 0.30, 0.60)]),
-    ("Glacier", (0.94, 0.97, 0.99), (0.45, 0.60, 0.78),
-     [(0.98, 0.42, 0.50), (0.45, 0.90, 0.75), (1.00, 0.80, 0.30)]),
-    ("Ember", (1.00, 0.93, 0.86), (0.72, 0.30, 0.25),
-     [(0.35, 0.75, 0.95), (1.00, 0.85, 0.35), (0.65, 0.45, 0.95)]),
-    ("Dune", (0.98, 0.92, 0.80), (0.70, 0.50, 0.30),
-     [(0.25, 0.70, 0.65), (0.95, 0.40, 0.50), (0.40, 0.50, 0.95)]),
-    ("Plum", (0.96, 0.90, 0.96), (0.45, 0.28, 0.55),
-     [(1.00, 0.70, 0.25), (0.40, 0.90, 0.60), (1.00, 0.45, 0.40)]),
-    ("Bubblegum", (1.00, 0.92, 0.96), (0.85, 0.35, 0.60),
-     [(0.35, 0.80, 0.95), (1.00, 0.85, 0.30), (0.55, 0.90, 0.45)]),
-    ("Sherbet", (1.00, 0.95, 0.90), (0.95, 0.50, 0.40),
-     [(0.40, 0.60, 0.98), (0.60, 0.35, 0.85), (0.30, 0.80, 0.60)]),
-    ("Lollipop", (0.97, 0.94, 1.00), (0.55, 0.40, 0.85),
-     [(1.00, 0.50, 0.30), (0.25, 0.80, 0.80), (1.00, 0.80, 0.25)]),
-    ("Pistachio", (0.95, 0.99, 0.92), (0.45, 0.65, 0.35),
-     [(0.95, 0.35, 0.50), (1.00, 0.70, 0.20), (0.45, 0.45, 0.95)]),
-    ("Jade", (0.92, 0.98, 0.95), (0.15, 0.55, 0.45),
-     [(1.00, 0.55, 0.35), (0.95, 0.40, 0.70), (1.00, 0.88, 0.35)]),
-    ("Seafoam", (0.93, 0.98, 0.98), (0.25, 0.60, 0.65),
-     [(0.98, 0.45, 0.35), (0.70, 0.45, 0.95), (1.00, 0.80, 0.40)]),
-]
-SKY_CYCLE = 15  # the sky pattern repeats every 15 stages, three stages per sky
 
 STAGES_DIR = Path(__file__).resolve().parent.parent / "assets" / "Prefabs" / "Stages"
 
@@ -129,16 +99,11 @@ def floor_piece(index, f, floors, theme):
                children=stage_looks.floor_looks(f, floors, theme))
 
 
-def prop(index, p, colour):
-    return obj(f"Prop{index}_{p.kind}", (p.x, p.size / 2, p.z), tag="Props",
+def prop(index, p, kind, colour):
+    return obj(f"Prop{index}_{kind}", (p.x, p.size / 2, p.z), tag="Props",
                scale=(p.size, p.size, p.size),
                components=[component("SphereCollider", radius=0.5, isTrigger=True)],
-               children=stage_looks.prop_looks(p.kind, colour))
-
-
-def theme_of(number):
-    name, floor, band, props = THEMES[(number - 1) % SKY_CYCLE]
-    return {"name": name, "floor": floor, "band": band, "props": props}
+               children=stage_looks.prop_looks(kind, colour))
 
 
 def beyond_finish():
@@ -146,21 +111,42 @@ def beyond_finish():
     return FIRST_WALL_GAP + (WALLS - 1) * WALL_SPACING + RUNWAY_LENGTH
 
 
+def stage_light(theme):
+    light = theme["light"]
+    return component("StageLight", theme=theme["name"], color=list(light["color"]),
+                     intensity=light["intensity"], rotation=list(light["rotation"]),
+                     shadowStrength=light["shadowStrength"], ambient=light["ambient"])
+
+
+def prop_looks_of(layout, theme):
+    """Each prop kind the run lays out, by order met, becomes the theme's kind in that place,
+    worn in the theme's colour for that place; coins stay coins. The run's kinds stand for the
+    props' sizes, so the play is the same whatever the theme shows."""
+    looks = {}
+    for i, kind in enumerate(stage_kinds(layout)):
+        shown = "coin" if kind == "coin" else theme["kinds"][i]
+        looks[kind] = (shown, theme["props"][i])
+    return looks
+
+
 def stage(number):
     layout = build_layout(number, beyond_finish())
     theme = theme_of(number)
-    # The i-th kind met along the run wears the theme's i-th prop colour.
-    colours = dict(zip(stage_kinds(layout), theme["props"]))
+    looks = prop_looks_of(layout, theme)
+    floor_end = layout.finish_z + beyond_finish()
     walls = [wall(k + 1, layout.finish_z + FIRST_WALL_GAP + k * WALL_SPACING)
              for k in range(WALLS)]
-    return obj(f"Stage{number}", id="root", components=[component("LevelController")], children=[
+    return obj(f"Stage{number}", id="root",
+               components=[component("LevelController"), stage_light(theme)], children=[
         obj("Track", children=[floor_piece(i, f, layout.floors, theme)
                                for i, f in enumerate(layout.floors)]),
-        obj("Props", children=[prop(i, p, colours[p.kind]) for i, p in enumerate(layout.props)]),
+        obj("Props", children=[prop(i, p, *looks[p.kind]) for i, p in enumerate(layout.props)]),
         obj("FinishLine", (0, 0.5, layout.finish_z), tag="Finish",
             components=[component("Finish"), box((TRACK_WIDTH, 2, 0.5), trigger=True)],
             children=stage_looks.finish_looks(theme)),
         obj("FinishRun", children=walls),
+        obj("Scenery", components=[component("Scenery", pieces=stage_scenery.scenery(
+            theme, number, -START_BACK, floor_end))]),
     ]), layout
 
 
@@ -174,11 +160,15 @@ def stage_kinds(layout):
 
 def themes(kinds_by_stage):
     return {
-        "themes": [{"name": name, "sky": i // 3, "floor": list(floor), "band": list(band),
-                    "props": [list(c) for c in props]}
-                   for i, (name, floor, band, props) in enumerate(THEMES)],
-        "stages": [{"stage": n, "theme": THEMES[(n - 1) % SKY_CYCLE][0],
-                    "sky": (n - 1) % SKY_CYCLE // 3, "kinds": kinds_by_stage[n]}
+        "skies": SKIES,
+        "themes": [{"name": t["name"], "sky": i // 3, "kit": t["kit"], "floor": list(t["floor"]),
+                    "band": list(t["band"]), "kinds": t["kinds"],
+                    "props": [list(c) for c in t["props"]],
+                    "light": {k: list(v) if isinstance(v, tuple) else v
+                              for k, v in t["light"].items()}}
+                   for i, t in enumerate(THEMES)],
+        "stages": [{"stage": n, "theme": theme_of(n)["name"], "sky": sky_of(n),
+                    "kinds": kinds_by_stage[n]}
                    for n in range(1, STAGE_COUNT + 1)],
         "walls": [{"label": label, "color": list(colour)}
                   for label, colour in zip(WALL_LABELS, WALL_COLOURS)],
@@ -201,6 +191,9 @@ def text_of(node):
             if "name" in n and is_look(n):
                 looks.append(json.dumps(n))
                 return f"@look{len(looks) - 1}@"
+            if "look" in n and "at" in n:  # a scenery piece: its look and placements, compact
+                looks.append(json.dumps(n, separators=(",", ":")))
+                return f"@look{len(looks) - 1}@"
             return {k: hold_looks(v) for k, v in n.items()}
         if isinstance(n, list):
             return [hold_looks(v) for v in n]
@@ -220,7 +213,7 @@ def all_files(tell):
     for n in range(1, STAGE_COUNT + 1):
         node, layout = stage(n)
         files[STAGES_DIR / f"Stage{n}.json"] = text_of(node)
-        kinds_by_stage[n] = stage_kinds(layout)
+        kinds_by_stage[n] = [shown for shown, _ in prop_looks_of(layout, theme_of(n)).values()]
         tell(f"Stage{n}: finish line at {layout.finish_z:g}, {len(layout.props)} props, "
              f"{len(layout.floors)} floor pieces; {' '.join(layout.features)}")
     files[STAGES_DIR / "Themes.json"] = text_of(themes(kinds_by_stage))

@@ -6,7 +6,12 @@ girdle and a pavilion narrowing to a point below. Meant for flat shading.
 Coin: a coin standing on its edge, its faces towards -z and +z, with a raised rim around an
 inset face.
 
-Both fit the unit sphere of a prop (radius 0.5 about the origin), so a prop's scale is their
+Cone: an eight-sided cone standing on its base (pine trees, peaks, island roots, sweets).
+Star: a five-pointed star standing upright, its faces towards -z and +z, puffed out to a ridge
+from each point to the middle. Meant for flat shading.
+Torus: a ring lying flat (donuts, planet rings), smooth.
+
+All fit the unit sphere of a prop (radius 0.5 about the origin), so a prop's scale is their
 size. Triangles wind counter-clockwise seen from outside, each face with its own normals where
 the surface has an edge. Deterministic; run it from anywhere.
 """
@@ -122,11 +127,68 @@ def coin(sides=32):
     return m
 
 
+def cone(sides=8):
+    """Base radius 0.4 at y = -0.3, the tip at y = 0.5: 0.8 tall and across, in the unit sphere."""
+    base = ring(0.4, -0.3, sides)
+    tip, bottom = (0.0, 0.5, 0.0), (0.0, -0.3, 0.0)
+    m = Mesh()
+    for i in range(sides):
+        j = (i + 1) % sides
+        m.triangle(base[i], base[j], tip, sub(centroid(base[i], base[j], tip), (0.0, 0.0, 0.0)))
+        m.triangle(base[i], base[j], bottom, (0, -1, 0))
+    return m
+
+
+def star(points=5):
+    """Points at radius 0.5, notches at 0.22, the middle 0.16 proud on each face."""
+    outer, inner, depth = 0.5, 0.22, 0.16
+    rim = []
+    for k in range(2 * points):
+        r = outer if k % 2 == 0 else inner
+        a = math.pi / 2 + math.pi * k / points
+        rim.append((r * math.cos(a), r * math.sin(a), 0.0))
+    m = Mesh()
+    for side in (1, -1):
+        centre = (0.0, 0.0, side * depth)
+        for k in range(len(rim)):
+            a, b = rim[k], rim[(k + 1) % len(rim)]
+            m.triangle(a, b, centre, (0.0, 0.0, side))
+    return m
+
+
+def torus(around=16, tube=8, major=0.33, minor=0.17):
+    """About the y axis; the tube's circle turns around it."""
+    m = Mesh()
+
+    def point(i, j):
+        u, v = 2 * math.pi * i / around, 2 * math.pi * j / tube
+        r = major + minor * math.cos(v)
+        return (r * math.cos(u), minor * math.sin(v), r * math.sin(u))
+
+    def normal(i, j):
+        u, v = 2 * math.pi * i / around, 2 * math.pi * j / tube
+        return (math.cos(v) * math.cos(u), math.sin(v), math.cos(v) * math.sin(u))
+
+    for i in range(around):
+        for j in range(tube):
+            quad = [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]
+            ps = [point(*q) for q in quad]
+            ns = [normal(*q) for q in quad]
+            out = normal(i + 0.5, j + 0.5)
+            m.triangle(ps[0], ps[1], ps[2], out, ns[:3])
+            m.triangle(ps[0], ps[2], ps[3], out, [ns[0], ns[2], ns[3]])
+    return m
+
+
 def main():
     MESHES.mkdir(parents=True, exist_ok=True)
     (MESHES / "Gem.obj").write_text(gem().text("A cut gem, eight-sided; written by make_meshes.py"))
     (MESHES / "Coin.obj").write_text(coin().text(
         "A coin on its edge, faces towards -z and +z; written by make_meshes.py"))
+    (MESHES / "Cone.obj").write_text(cone().text("An eight-sided cone; written by make_meshes.py"))
+    (MESHES / "Star.obj").write_text(star().text(
+        "A five-pointed star, faces towards -z and +z; written by make_meshes.py"))
+    (MESHES / "Torus.obj").write_text(torus().text("A ring lying flat; written by make_meshes.py"))
 
 
 if __name__ == "__main__":

@@ -77,9 +77,10 @@ def floor_looks(f, floors, theme):
     pieces that follow each other keep the rhythm), and a band in the theme's band colour along
     every edge that drops into the void."""
     floor, band = theme["floor"], theme["band"]
+    gloss = theme.get("floorGloss", 0.08)
     p = Piece(f)
-    looks = [p.box("Slab", f.x0, f.x1, -1.0, 0.0, f.z0, f.z1, material(floor, gloss=0.08))]
-    stripe = material(shade(floor, STRIPE_SHADE), gloss=0.08)
+    looks = [p.box("Slab", f.x0, f.x1, -1.0, 0.0, f.z0, f.z1, material(floor, gloss=gloss))]
+    stripe = material(theme.get("stripe", shade(floor, STRIPE_SHADE)), gloss=gloss)
     k = int(f.z0 // STRIPE)
     while k * STRIPE < f.z1:
         z0, z1 = max(f.z0, k * STRIPE), min(f.z1, (k + 1) * STRIPE)
@@ -150,7 +151,45 @@ def coin(_color):
                  material(GOLD, gloss=0.8, metallic=0.45, emission=(0.3, 0.2, 0.02)))]
 
 
-PROP_LOOKS = {"gem": gem, "fruit": fruit, "toy": toy, "block": block, "coin": coin}
+def star(color):
+    """A puffy star standing up, its face to the camera."""
+    return [look("Star", "Meshes/Star", (0, 0.02, 0), (1, 1, 1.1),
+                 material(color, gloss=0.7, shading="Flat", emission=shade(color, 0.25)))]
+
+
+def donut(color):
+    """A ring donut lying flat, iced in the prop colour with sprinkles."""
+    dough = material((0.93, 0.68, 0.4), gloss=0.3)
+    icing = material(color, gloss=0.6)
+    looks = [look("Dough", "Meshes/Torus", (0, -0.02, 0), (1.0, 1.1, 1.0), dough),
+             look("Icing", "Meshes/Torus", (0, 0.05, 0), (0.98, 0.8, 0.98), icing)]
+    for i, (x, z) in enumerate(((0.3, 0.05), (-0.22, 0.2), (0.05, -0.32), (-0.15, -0.22))):
+        sprinkle = (1.0, 1.0, 1.0) if i % 2 else (0.35, 0.75, 1.0)
+        looks.append(look("Sprinkle", "Box", (x, 0.21, z), (0.1, 0.04, 0.04),
+                          material(sprinkle, gloss=0.4)))
+    return looks
+
+
+def dice(color):
+    """A toy die: a rounded cube in the prop colour with white dots."""
+    return [look("Die", "RoundedBox", (0, -0.05, 0), (0.72, 0.72, 0.72),
+                 material(color, secondColor=(1.0, 1.0, 1.0), pattern="Dots", patternScale=2,
+                          gloss=0.5))]
+
+
+def lollipop(color):
+    """A swirl lollipop on a stick."""
+    return [
+        look("Candy", "Sphere", (0, 0.12, 0), (0.66, 0.66, 0.3),
+             material(color, secondColor=(1.0, 1.0, 1.0), pattern="Stripes", patternScale=3,
+                      gloss=0.75)),
+        look("Stick", "Cylinder", (0, -0.3, 0), (0.07, 0.4, 0.07),
+             material((0.98, 0.97, 0.94), gloss=0.3)),
+    ]
+
+
+PROP_LOOKS = {"gem": gem, "fruit": fruit, "toy": toy, "block": block, "coin": coin,
+              "star": star, "donut": donut, "dice": dice, "lollipop": lollipop}
 
 
 def prop_looks(kind, color):

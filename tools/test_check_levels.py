@@ -33,12 +33,28 @@ def wall(k, z):
             "children": [{"name": "Label", "position": [0, 2.4, 0]}] + bricks}
 
 
-def stage(pieces=((-3, 3, -8, 180),), props=None, finish=FINISH):
+def tree(components=()):
+    """A scenery look: a trunk and a crown, drawn only."""
+    drawn = {"type": "MeshRenderer", "fields": {"mesh": "Sphere"}}
+    return {"name": "Tree", "children": [
+        {"name": "Trunk", "components": [drawn]},
+        {"name": "Crown", "components": [drawn, *components]}]}
+
+
+def scenery(pieces=None):
+    pieces = pieces if pieces is not None else [
+        {"look": tree(), "at": [[-8, -1, 10, 1, 30], [7, -1, 20, 1.2], [30, -30, 90, 20, 30, 20, 0]]}]
+    return {"name": "Scenery", "components": [{"type": "Scenery", "fields": {"pieces": pieces}}]}
+
+
+def stage(pieces=((-3, 3, -8, 180),), props=None, finish=FINISH, theme="Meadow"):
     """A stage of the given floor pieces (x0, x1, z0, z1), 20 props in a line at x = 0 before
-    z = 25, a finish line and nine walls from 6 past it, 4 apart."""
+    z = 25, a finish line and nine walls from 6 past it, 4 apart, trees beside the track."""
     if props is None:
         props = [prop(i, 0.0, 5 + i) for i in range(20)]
-    return {"name": "Stage", "components": [{"type": "LevelController"}], "children": [
+    light = {"type": "StageLight", "fields": {"theme": theme}}
+    return {"name": "Stage", "components": [{"type": "LevelController"}, light], "children": [
+        scenery(),
         {"name": "Track", "children": [floor(i, *p) for i, p in enumerate(pieces)]},
         {"name": "Props", "children": props},
         {"name": "FinishLine", "tag": "Finish", "position": [0, 0.5, finish],
@@ -106,6 +122,18 @@ CASES = [  # name, stage, a problem the checker must report
     ("too few props", stage(props=[prop(i, 0, 6 + 2 * i) for i in range(5)]), "5 props"),
     ("one kind of prop", stage(props=[prop(i, 0, 6 + 2 * i, kind="toy") for i in range(20)]),
      "1 kinds"),
+    ("no theme light", changed(stage(), lambda d: d["components"].pop()), "no StageLight"),
+    ("no scenery", changed(stage(), lambda d: d["children"].pop(0)), "one child named Scenery"),
+    ("scenery on the track", changed(stage(), lambda d: d["children"].__setitem__(
+        0, scenery([{"look": tree(), "at": [[-8, -1, 10, 1], [3, 0, 40, 1, 0]]}]))),
+     "scenery Tree at x = 3, z = 40: nearer the track"),
+    ("scenery with a collider", changed(stage(), lambda d: d["children"].__setitem__(
+        0, scenery([{"look": tree([{"type": "SphereCollider"}]), "at": [[-9, 0, 5, 1]]}]))),
+     "scenery Tree: carries a collider"),
+    ("scenery placement of the wrong length", changed(stage(), lambda d: d["children"]
+                                                      .__setitem__(0, scenery([{
+                                                          "look": tree(), "at": [[-9, 0, 5]]}]))),
+     "a placement of 3 numbers"),
     ("prop past the finish line", stage(props=[prop(i, 0, 6 + 2 * i) for i in range(20)]
                                         + [prop(20, 0, FINISH + 2)]), "not between the start"),
     ("prop at the end of a dead-end lane", changed(
@@ -140,6 +168,12 @@ class CheckerFindsBrokenRules(unittest.TestCase):
         for name, data in cases:
             with self.subTest(name):
                 self.assertEqual(check_levels.check_stage(data, 1).errors, [])
+
+    def test_stages_in_a_row_never_share_a_theme(self):
+        reports = [check_levels.check_stage(stage(theme=name), n + 1)
+                   for n, name in enumerate(["Meadow", "Beach", "Beach", "Snow", "Meadow"])]
+        self.assertEqual(check_levels.check_theme_order(reports),
+                         ["Stage2 and Stage3 both wear the theme 'Beach'"])
 
     def test_bonus_stage_needs_more_props(self):
         self.assertTrue(any("20 props" in e for e in check_levels.check_stage(stage(), 5).errors))

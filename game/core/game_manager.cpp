@@ -6,10 +6,12 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/light.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
 #include "game/core/prefs_ext.h"
 #include "game/level/camera_movement.h"
+#include "game/level/stage_light.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -98,6 +100,41 @@ bool GameManager::PlacePlayer() {
     return true;
 }
 
+void GameManager::ApplySky(int stage) {
+    const int sky = SkyIndexForStage(stage);
+    if (sky < static_cast<int>(skybox.size())) {
+        engine().renderSettings().sky = skybox[sky];
+        appliedSky = sky;
+    } else {
+        engine::LogWarning("no sky entry " + std::to_string(sky) + " for stage " +
+                           std::to_string(stage));
+    }
+}
+
+void GameManager::ApplyStageLight() {
+    engine::Light* sun = scene().FindObjectOfType<engine::Light>();
+    engine::RenderSettings& settings = engine().renderSettings();
+    if (sun && !sceneLight_) {
+        sceneLight_ =
+            SceneLight{sun->color(), sun->intensity(), sun->object().transform().rotation(),
+                       sun->shadowStrength(), settings.ambientStrength};
+    }
+    engine::Object* root = environment.get();
+    const StageLight* theme = root ? root->GetComponent<StageLight>() : nullptr;
+    appliedTheme = theme ? std::optional<std::string>(theme->theme) : std::nullopt;
+    SceneLight look = sceneLight_.value_or(SceneLight{});
+    if (theme) {
+        look = {theme->color, theme->intensity, theme->rotation, theme->shadowStrength,
+                theme->ambient};
+    }
+    settings.ambientStrength = look.ambient;
+    if (!sun) return;
+    sun->SetColor(look.color);
+    sun->SetIntensity(look.intensity);
+    sun->SetShadowStrength(look.shadowStrength);
+    sun->object().transform().SetRotation(look.rotation);
+}
+
 engine::Routine GameManager::LoadLevel() {
     IsGameplay = false;
     lastReport.reset();
@@ -118,14 +155,8 @@ engine::Routine GameManager::LoadLevel() {
     if (!PlaceStage(stage)) co_return;
     co_await engine::NextPhysicsStep();
 
-    const int sky = SkyIndexForStage(stage);
-    if (sky < static_cast<int>(skybox.size())) {
-        engine().renderSettings().sky = skybox[sky];
-        appliedSky = sky;
-    } else {
-        engine::LogWarning("no sky entry " + std::to_string(sky) + " for stage " +
-                           std::to_string(stage));
-    }
+    ApplySky(stage);
+    ApplyStageLight();
     if (!PlacePlayer()) co_return;
     co_await engine::NextPhysicsStep();
 

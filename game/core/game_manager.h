@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -56,6 +60,7 @@ public:
     // What the last level build chose (for tools and tests).
     std::optional<int> builtStage;
     std::optional<int> appliedSky;
+    std::optional<std::string> appliedTheme;  // the StageLight's theme, if the stage has one
     // The first report of the current level, as it was when made (for tools and tests).
     struct LevelReport {
         bool win = false;
@@ -130,6 +135,19 @@ private:
     int ChooseStage();
     engine::Object* PlaceStage(int stage);
     bool PlacePlayer();
+    void ApplySky(int stage);
+    void ApplyStageLight();
+
+    // The scene's own sun and ambient light, kept from before the first stage's theme changed
+    // them, for a stage that brings no light of its own.
+    struct SceneLight {
+        glm::vec3 color{1.0f};
+        float intensity = 1.0f;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float shadowStrength = 0.6f;
+        float ambient = 0.55f;
+    };
+    std::optional<SceneLight> sceneLight_;
 };
 
 }  // namespace game

@@ -25,6 +25,8 @@ nlohmann::ordered_json SessionJson(const GameManager& manager) {
     session["baseFov"] = FloatJson(manager.baseFov);
     const engine::Camera* camera = manager.cam.get();
     session["fov"] = camera ? FloatJson(camera->fieldOfView) : nlohmann::json();
+    session["theme"] =
+        manager.appliedTheme ? nlohmann::json(*manager.appliedTheme) : nlohmann::json();
     return session;
 }
 

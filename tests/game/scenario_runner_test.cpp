@@ -77,7 +77,7 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());
     EXPECT_EQ(session, (std::vector<std::string>{"TempMoney", "Multiplier", "IsGameplay", "stage",
-                                                 "sky", "baseFov", "fov"}));
+                                                 "sky", "baseFov", "fov", "theme"}));
 }
 
 // The win: the reward at once; Level and WinLevel 3.5 scaled seconds later, within a frame.

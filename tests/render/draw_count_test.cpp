@@ -21,11 +21,12 @@ constexpr int kDrawCallBudget = 50;
 
 class StageDrawTest : public game::test::GameFixture {
 protected:
-    // Level 1 built by the game with its content as it ships.
-    void BuildStage() {
+    // A level (1 unless told) built by the game with its content as it ships.
+    void BuildStage(int level = 1) {
         game::test::EngineSetup setup;
         setup.width = 180;
         setup.height = 320;
+        setup.stored = {{"_data", "{\"level\":" + std::to_string(level) + "}"}};
         StartEngine(setup);
         Boot();
         RunFrames(10);  // the ball's skin is swapped in a frame after the build
@@ -85,6 +86,18 @@ TEST_F(StageDrawTest, ABuiltStageDrawsInFewCallsEvenWithManyMoreObjects) {
     EXPECT_LT(crowded.drawCalls, kDrawCallBudget);
     EXPECT_GT(crowded.triangles, stage.triangles);
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(StageDrawTest, EveryThemesWorldDrawsUnderTheBudget) {
+    // Stages 1 to 15 wear the fifteen themes, each with its own scenery.
+    for (int level = 1; level <= 15; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        BuildStage(level);
+        const engine::FrameStats frame = DrawOneFrame();
+        EXPECT_LT(frame.drawCalls, kDrawCallBudget);
+        EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+        log.Clear();
+    }
 }
 
 TEST_F(StageDrawTest, AFrameOfPlayAtTheWallsStaysFarUnderTheBudget) {
