@@ -7,7 +7,8 @@ joint (hips, waist, neck, shoulders, hips of the legs), so turning it swings the
 there; what you see of it is a child block ("...Block") whose local scale is its size in metres,
 centred where the block sits, drawn by a MeshRenderer on the block (limbs by a capsule just
 below it). The face, hair and jersey number ride on the head and body joints. The kicker stands
-on y = 0 and faces +z, the ball ahead.
+on y = 0 and faces +z, the ball ahead; its body runs a little behind and to the left of the
+kicker's object (BODY_BACK, BODY_SIDE) and steps in to the ball with the kick.
 
 The six skins are complete balls with the same physics, each wearing its look (colours and
 pattern) on a child sphere; the looks also go to Prefabs/Skins/Looks.json, which the game's
@@ -36,21 +37,35 @@ BALL_RADIUS = 0.5
 BALL_FRICTION = 0.6
 PLAYER_CONTROL = {}  # PlayerControl fields; none set, so it keeps its own defaults
 
-# The kicker's body for physics: kinematic while it runs, a trigger box around it.
-KICKER_START = (0, 0, -1)
-KICKER_MASS = 60
-KICKER_TRIGGER_SIZE = (0.6, 1.8, 0.6)
-KICKER_TRIGGER_CENTER = (0, 0.9, 0)
-
 ANIMATION_SET = "Prefabs/Char/Kicker"  # resource path of the kicker's states (a .anim file)
 # The body is built in body units and drawn at BODY_SCALE of them: small enough that the camera,
 # high behind the ball, sees the ball over the kicker's head. Heights and steps of the animation
 # below are body units too.
-BODY_SCALE = 0.75
+BODY_SCALE = 0.72
 HIP_HEIGHT = 0.55  # standing, the soles touch y = 0
+# The kicker's object keeps half a unit behind the ball's back (PlayerFollow: one unit behind the
+# centre of a ball of radius 0.5, and half of any growth further). The body runs BODY_BACK
+# metres further back and BODY_SIDE to the left, so the camera high behind sees the ball whole
+# over the kicker's cap (bench/ball_view measures it); the kick foot (the right) then comes in
+# behind the ball.
+BALL_GAP = 0.5
+BODY_BACK = 0.5
+BODY_SIDE = 0.35
 KICK_TIME = 1.33   # the kick leg swings through here; the ball gets its kick at this moment
 KICK_LENGTH = 2.4  # the kick's end calls PlayerFollow.StopMove, which plays "Win"
-KICK_STEP = 0.2    # the kicker steps this far towards the ball as it kicks, and dances there
+TOE_REACH = 0.23   # body units from the hips to the front of the shoe, the leg straight down
+# Metres the toe reaches past the ball's back at its middle height: down on the ground that is
+# under the ball, where the foot meets its lower side.
+KICK_OVERLAP = 0.3
+# The step in with the kick, in body units: the toe meets the ball at KICK_TIME, whatever the
+# ball's size (the gap behind it stays the same). The kicker dances where it kicked.
+KICK_STEP = round((BODY_BACK + BALL_GAP + KICK_OVERLAP) / BODY_SCALE - TOE_REACH, 4)
+
+# The kicker's body for physics: kinematic while it runs, a trigger box around the body.
+KICKER_START = (0, 0, -1)
+KICKER_MASS = 60
+KICKER_TRIGGER_SIZE = (0.6, 1.8, 0.6)
+KICKER_TRIGGER_CENTER = (-BODY_SIDE, 0.9, -BODY_BACK)
 
 # Looks of the six skins, by skin number: a strong colour and pattern each, readable from the
 # camera above and behind. Patterns: solid, stripes, dots, checks, two-tone, glossy, metallic.
@@ -218,7 +233,7 @@ def kicker_body():
     body = joint("Body", (0, 0.1, 0),
                  block("TorsoBlock", (0, 0.24, 0), (0.58, 0.48, 0.4)),
                  head, arm("L", -0.36), arm("R", 0.36), jersey_number())
-    return obj("Hips", (0, HIP_HEIGHT * BODY_SCALE, 0), scale=(BODY_SCALE,) * 3, children=[
+    return obj("Hips", hips_at(HIP_HEIGHT), scale=(BODY_SCALE,) * 3, children=[
         block("PelvisBlock", (0, 0.02, 0), (0.5, 0.2, 0.34)),
         leg("L", -0.14), leg("R", 0.14), body])
 
@@ -254,8 +269,9 @@ def track(path, prop, *keys):
 
 
 def hips_at(height, forward=0.0):
-    """The hips' place in the kicker's own units, from body units."""
-    return [0, round(height * BODY_SCALE, 4), round(forward * BODY_SCALE, 4)]
+    """The hips' place in the kicker's own units (metres), from body units; forward from where
+    the body runs, BODY_BACK behind the kicker's place and BODY_SIDE to its left."""
+    return [-BODY_SIDE, round(height * BODY_SCALE, 4), round(forward * BODY_SCALE - BODY_BACK, 4)]
 
 
 def mirror(rotation):
@@ -311,8 +327,9 @@ def super_kick():
     k = KICK_TIME
     up = HIP_HEIGHT + 0.06  # up on the toes of the standing leg while the other swings
     return {"length": KICK_LENGTH, "tracks": [
+        # The step in starts with the back swing, so the toe arrives with the swing.
         track(HIPS, "position", (0, hips_at(HIP_HEIGHT), "out"), (0.3, hips_at(up)),
-              (0.9, hips_at(up), "in-out"), (k, hips_at(up, KICK_STEP)),
+              (0.6, hips_at(up), "in-out"), (k, hips_at(up, KICK_STEP)),
               (1.6, hips_at(up, KICK_STEP), "in-out"), (2.1, hips_at(HIP_HEIGHT, KICK_STEP))),
         track(HIPS, "rotation", (0, [0, 0, 0], "in-out"), (0.9, [0, -12, 0], "in"),
               (k, [0, 8, 0], "out"), (1.8, [0, 0, 0])),

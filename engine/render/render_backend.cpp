@@ -46,8 +46,10 @@ FrameStats CountDraws(const RenderFrame& frame) {
     };
     if (frame.shadow.enabled) count(frame.shadowBatches);
     count(frame.sceneBatches);
-    stats.drawCalls += 1;  // the sky: one full-screen triangle
-    stats.triangles += 1;
+    if (!frame.flat) {
+        stats.drawCalls += 1;  // the sky: one full-screen triangle
+        stats.triangles += 1;
+    }
     for (const GlyphBatch& batch : frame.glyphBatches) {
         if (!batch.font || batch.count == 0 || batch.first + batch.count > frame.glyphs.size())
             continue;

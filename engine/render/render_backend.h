@@ -153,6 +153,9 @@ struct RenderFrame {
     const MeshLibrary* meshes = nullptr;
     // Drawn last, over the scaled-up picture at the output's resolution; null: no UI.
     const UiDrawList* ui = nullptr;
+    // A flat picture (a mask, object ids): the scene batches drawn unlit in their instances'
+    // base colours over black, nothing else (no shadows, sky, fog, text, particles or UI).
+    bool flat = false;
 };
 
 // What drawing one frame took.
@@ -183,8 +186,8 @@ public:
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 // What a drawing backend issues for the frame: one draw call per shadow batch (when shadows are
-// on) and per scene batch, one for the sky, one per text batch and one per particle batch; then one
-// per batch of the UI's draw list, with or without a camera.
+// on) and per scene batch, one for the sky (not in a flat picture), one per text batch and one per
+// particle batch; then one per batch of the UI's draw list, with or without a camera.
 FrameStats CountDraws(const RenderFrame& frame);
 
 // Draws nothing and counts as CountDraws does.

@@ -72,7 +72,7 @@ Camera* Renderer::FindCamera() const {
     return nullptr;
 }
 
-void Renderer::BuildFrame(int outputWidth, int outputHeight) {
+void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat) {
     meshes_->DropUnused();
     render::detail::FrameInputs inputs;
     inputs.camera = FindCamera();
@@ -88,9 +88,10 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight) {
     inputs.outputWidth = outputWidth;
     inputs.outputHeight = outputHeight;
     inputs.renderScale = renderScale_;
+    inputs.flat = flat;
     builder_->Build(inputs, *meshes_, &frame_);
     // The UI system is there once a canvas has been enabled; not added from here.
-    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    UiSystem* ui = flat ? nullptr : engine_->GetSystem<UiSystem>();
     frame_.ui = ui ? &ui->FrameDrawList() : nullptr;
 }
 
@@ -113,6 +114,14 @@ bool Renderer::Capture(RenderBackend& target, Image* picture, FrameStats* stats)
     drawn.height = frame_.height;
     drawn.renderScale = renderScale_;
     if (stats) *stats = drawn;
+    return target.ReadPixels(picture);
+}
+
+bool Renderer::CaptureFlat(RenderBackend& target, const FlatColouring& colourOf, Image* picture) {
+    if (!target.CanReadPixels()) return false;
+    const Platform& platform = engine_->platform();
+    BuildFrame(platform.ScreenWidth(), platform.ScreenHeight(), &colourOf);
+    target.Render(frame_);
     return target.ReadPixels(picture);
 }
 

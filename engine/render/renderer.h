@@ -7,9 +7,13 @@
 // scale) and scaled up to the screen.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/app/system.h"
 #include "engine/render/image.h"
@@ -29,6 +33,9 @@ namespace render::detail {
 class FrameBuilder;
 class MeshTable;
 }  // namespace render::detail
+
+// The colour an object takes in a flat picture (channels in 0..1); none leaves it out.
+using FlatColouring = std::function<std::optional<glm::vec3>(const MeshRenderer&)>;
 
 class Renderer : public System {
 public:
@@ -64,6 +71,12 @@ public:
     // Draws the scene as it is now with `target` at the screen's size and reads the picture
     // back; false when the backend cannot give pictures. `stats`, when given, gets what it took.
     bool Capture(RenderBackend& target, Image* picture, FrameStats* stats = nullptr);
+    // Draws the scene as it is now as a flat picture at the screen's size and full resolution:
+    // each MeshRenderer `colourOf` gives a colour is drawn unlit in exactly that colour, nearer
+    // ones hiding farther ones as usual, over black; the others, shadows, the sky, fog, world
+    // text, particles and the UI are left out. For masks and object-id pictures, which count
+    // what the camera shows of an object. False when the backend cannot give pictures.
+    bool CaptureFlat(RenderBackend& target, const FlatColouring& colourOf, Image* picture);
 
     // A mesh file by resource path (through the engine's resources); none when there is none.
     std::shared_ptr<const Mesh> LoadMesh(std::string_view path);
@@ -78,8 +91,8 @@ public:
 
 private:
     bool drawing_ = true;
-    // Prepares frame_ for a picture of outputWidth x outputHeight.
-    void BuildFrame(int outputWidth, int outputHeight);
+    // Prepares frame_ for a picture of outputWidth x outputHeight; a flat one with `flat`.
+    void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr);
     Camera* FindCamera() const;
 
     Engine* engine_;

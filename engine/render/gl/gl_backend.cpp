@@ -1,7 +1,8 @@
 // The OpenGL ES 3 backend: per frame, the shadow map (casters from the light), the scene at the
 // render resolution (instanced batches, then the sky where nothing was drawn, then the blended
 // world text and particles), and the picture resolved and scaled to the output, then the UI over
-// it. Counts every draw call it issues.
+// it; a flat frame is only its scene batches in their plain colours. Counts every draw call it
+// issues.
 #include "engine/render/gl/gl_backend.h"
 
 #include <GLES3/gl3.h>
@@ -57,6 +58,8 @@ private:
     GLuint OutputFramebuffer() const { return windowOutput_ ? 0 : output_.framebuffer; }
     void ShadowPass(const RenderFrame& frame, FrameStats* stats);
     void ScenePass(const RenderFrame& frame, FrameStats* stats);
+    void FlatPass(const RenderFrame& frame, FrameStats* stats);
+    void BeginScene(const RenderFrame& frame);
     void SkyPass(const RenderFrame& frame, FrameStats* stats);
     void Present(const RenderFrame& frame);
     void DrawBatches(const RenderFrame& frame, const std::vector<DrawBatch>& batches,
@@ -76,6 +79,8 @@ private:
     GLuint sceneProgram_ = 0;
     GLuint shadowProgram_ = 0;
     GLuint skyProgram_ = 0;
+    GLuint flatProgram_ = 0;
+    GLint flatViewProjection_ = -1;
     SceneUniforms scene_{};
     SkyUniforms sky_{};
     GLint shadowViewProjection_ = -1;
@@ -114,7 +119,8 @@ bool GlBackend::Init(std::string* error) {
     if (sceneProgram_)
         shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, error);
     if (shadowProgram_) skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_ || !particles_.Init(error) || !texts_.Init(error) || !ui_.Init(error))
+    if (skyProgram_) flatProgram_ = BuildProgram(kFlatVertexShader, kFlatFragmentShader, error);
+    if (!flatProgram_ || !particles_.Init(error) || !texts_.Init(error) || !ui_.Init(error))
         return false;
 
     auto at = [this](const char* uniform) { return glGetUniformLocation(sceneProgram_, uniform); };
@@ -127,6 +133,7 @@ bool GlBackend::Init(std::string* error) {
             glGetUniformLocation(skyProgram_, "uGround"),
             glGetUniformLocation(skyProgram_, "uHorizonY")};
     shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uShadowViewProjection");
+    flatViewProjection_ = glGetUniformLocation(flatProgram_, "uViewProjection");
 
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &emptyArray_);
@@ -146,7 +153,7 @@ GlBackend::~GlBackend() {
         target->Release();
     if (instances_) glDeleteBuffers(1, &instances_);
     if (emptyArray_) glDeleteVertexArrays(1, &emptyArray_);
-    for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_}) {
+    for (GLuint program : {sceneProgram_, shadowProgram_, skyProgram_, flatProgram_}) {
         if (program) glDeleteProgram(program);
     }
 }
@@ -204,11 +211,15 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (frame.shadow.enabled) ShadowPass(frame, &stats);
-    ScenePass(frame, &stats);
-    SkyPass(frame, &stats);
-    texts_.Draw(frame, &stats);
-    particles_.Draw(frame, &stats);
+    if (frame.flat) {
+        FlatPass(frame, &stats);
+    } else {
+        if (frame.shadow.enabled) ShadowPass(frame, &stats);
+        ScenePass(frame, &stats);
+        SkyPass(frame, &stats);
+        texts_.Draw(frame, &stats);
+        particles_.Draw(frame, &stats);
+    }
     Present(frame);
     // After the scaling, at the output's resolution: text stays sharp at any render scale.
     if (frame.ui)
@@ -262,7 +273,7 @@ void GlBackend::ShadowPass(const RenderFrame& frame, FrameStats* stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlBackend::ScenePass(const RenderFrame& frame, FrameStats* stats) {
+void GlBackend::BeginScene(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer);
     glViewport(0, 0, frame.width, frame.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -273,7 +284,18 @@ void GlBackend::ScenePass(const RenderFrame& frame, FrameStats* stats) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+}
 
+void GlBackend::FlatPass(const RenderFrame& frame, FrameStats* stats) {
+    BeginScene(frame);
+    glUseProgram(flatProgram_);
+    glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE,
+                       glm::value_ptr(frame.camera.viewProjection));
+    DrawBatches(frame, frame.sceneBatches, stats);
+}
+
+void GlBackend::ScenePass(const RenderFrame& frame, FrameStats* stats) {
+    BeginScene(frame);
     glUseProgram(sceneProgram_);
     const FrameShadow& shadow = frame.shadow;
     const glm::mat4 toTexture =

@@ -64,9 +64,12 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     const RenderSettings& settings = *in.settings;
     frame->outputWidth = in.outputWidth;
     frame->outputHeight = in.outputHeight;
-    frame->width = ScaledSize(in.outputWidth, in.renderScale);
-    frame->height = ScaledSize(in.outputHeight, in.renderScale);
-    frame->samples = std::clamp(settings.antialiasing, 1, 16);
+    // A flat picture keeps its colours exact: no scaling, no smoothing of the edges.
+    const float renderScale = in.flat ? 1.0f : in.renderScale;
+    frame->flat = in.flat != nullptr;
+    frame->width = ScaledSize(in.outputWidth, renderScale);
+    frame->height = ScaledSize(in.outputHeight, renderScale);
+    frame->samples = in.flat ? 1 : std::clamp(settings.antialiasing, 1, 16);
     frame->sky = settings.sky.value_or(SkyMaterial{});
     frame->fog = settings.fog;
     frame->ambientStrength = settings.ambientStrength;
@@ -103,7 +106,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
                                : Linear(Light::kDefaultColor) * Light::kDefaultIntensity;
 
     const std::array<glm::vec4, 6> planes = PlanesOf(view.viewProjection);
-    const bool shadows = settings.shadows.enabled && settings.shadows.distance > 0.0f &&
+    const bool shadows = !in.flat && settings.shadows.enabled && settings.shadows.distance > 0.0f &&
                          (!light || (light->shadows() && light->shadowStrength() > 0.0f));
     if (shadows) {
         ShadowView shadowView;
@@ -127,6 +130,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     }
     Flush(sceneBuckets_, frame, &frame->sceneBatches);
     if (shadows) Flush(shadowBuckets_, frame, &frame->shadowBatches);
+    if (in.flat) return;
     if (in.texts) texts_.Build(*in.texts, planes, frame);
     if (in.particleSystems) particles_.Build(*in.particleSystems, planes, frame);
 }
@@ -148,7 +152,12 @@ void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
         const bool seen = SphereInFrustum(planes, center, radius);
         const bool casts = shadow && material.castShadows && shadow->Touches(center, radius);
         if (!seen && !casts) continue;
-        const InstanceData data = Pack(world, material);
+        InstanceData data = Pack(world, material);
+        if (in.flat) {
+            const std::optional<glm::vec3> colour = (*in.flat)(*renderer);
+            if (!colour) continue;
+            data.color = {*colour, 0.0f};
+        }
         if (seen) bucket(sceneBuckets_, mesh.id).push_back(data);
         if (casts) bucket(shadowBuckets_, mesh.id).push_back(data);
     }

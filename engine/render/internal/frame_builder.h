@@ -1,6 +1,7 @@
 // Turns the scene into a RenderFrame: camera matrices and the horizon line, the light and sky,
 // the shadow box, the live MeshRenderers culled and grouped into one batch per mesh for the
 // scene pass and for the shadow pass, and the world text and particles in their blended batches.
+// A flat frame has only the scene batches, each instance in the colour it was given.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "engine/render/internal/text_batches.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 class Camera;
@@ -36,6 +38,8 @@ struct FrameInputs {
     int outputWidth = 0;
     int outputHeight = 0;
     float renderScale = 1.0f;
+    // A flat picture coloured by this, at the output's resolution; none: the ordinary frame.
+    const FlatColouring* flat = nullptr;
 };
 
 // The resolution drawn at for an output size and scale: rounded, at least 1 x 1.

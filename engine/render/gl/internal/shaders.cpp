@@ -193,6 +193,29 @@ precision mediump float;
 void main() {}
 )";
 
+const char* const kFlatVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+uniform mat4 uViewProjection;
+flat out vec3 vColor;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vColor = iColor.rgb;
+    gl_Position = uViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+// The colour as given: no light, pattern, fog or display curve.
+const char* const kFlatFragmentShader = R"(#version 300 es
+precision mediump float;
+flat in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 // One triangle over the whole screen, at the far plane, so it fills only where nothing is drawn.
 const char* const kSkyVertexShader = R"(#version 300 es
 out float vScreenY;

@@ -20,6 +20,9 @@ extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
+// A flat picture: positions and base colours only (see RenderFrame::flat).
+extern const char* const kFlatVertexShader;
+extern const char* const kFlatFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 
