@@ -88,6 +88,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
         platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
     dump["render"] = RenderJson(engine);
     dump["ui"] = UiJson(engine);
+    dump["music"] = feedback_.Music(platform);
     return dump;
 }
 
