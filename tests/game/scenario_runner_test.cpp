@@ -72,7 +72,7 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
                                               "record",     "skinBought", "session",  "store",
                                               "objects",    "log",        "ball",     "kicker",
                                               "camera",     "level",      "effects",  "sounds",
-                                              "vibrations", "render",     "ui",       "music"}));
+                                              "vibrations", "music",      "render",   "ui"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());
