@@ -136,6 +136,8 @@ void RegisterOperations() {
     operations.RegisterMethod("AudioManager.PlaySFX", &AudioManager::PlaySFX);
     operations.RegisterMethod("AudioManager.MuteSound", &AudioManager::MuteSound);
     operations.RegisterMethod("AudioManager.MuteBGM", &AudioManager::MuteBGM);
+    operations.RegisterMethod("AudioManager.PlayBGM", &AudioManager::PlayBGM);
+    operations.RegisterMethod("AudioManager.StopBGM", &AudioManager::StopBGM);
 }
 
 }  // namespace

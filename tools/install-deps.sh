@@ -13,6 +13,7 @@ packages=(
   libstb-dev libopenal-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-comfortaa fonts-font-awesome
   libglfw3-dev xvfb xauth
+  vorbis-tools
 )
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten chromium)

@@ -11,7 +11,7 @@ struct Const {
     static constexpr const char* STAGE_PATH = "Prefabs/Stages/Stage";
     static constexpr const char* PLAYER_PATH = "Prefabs/Char/";
     static constexpr int TOTAL_SFX = 11;
-    static constexpr int TOTAL_BGM = 1;
+    static constexpr int TOTAL_BGM = 2;
     static constexpr int TOTAL_LEVEL = 50;
     static constexpr int SAMPLE_SIZE = 1024;
     static constexpr int TOTAL_BGCOLOR = 6;

@@ -31,6 +31,13 @@ std::string AudioManager::SBSFX(int tag) {
     return index < 0 ? std::string() : kNames[index];
 }
 
+std::string AudioManager::SBBGM(int tag) {
+    static const char* const kNames[] = {"Menu", "Play"};
+    static_assert(std::size(kNames) == Const::TOTAL_BGM);
+    const int index = TableIndex(tag, std::size(kNames));
+    return index < 0 ? std::string() : kNames[index];
+}
+
 engine::Routine AudioManager::Preload() {
     if (audioSourceSFX) {
         co_await engine::NextPhysicsStep();
@@ -58,6 +65,8 @@ engine::Routine AudioManager::Preload() {
         if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(loaded);
     }
     StartRoutine(LoadExtraClips());
+    // The music is long and not needed to play: it comes in behind the start-up.
+    StartRoutine(LoadMusic());
 }
 
 engine::Routine AudioManager::LoadExtraClips() {
@@ -71,6 +80,20 @@ engine::Routine AudioManager::LoadExtraClips() {
         if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(*target);
     }
     extraClipsLoaded_ = true;
+}
+
+engine::Routine AudioManager::LoadMusic() {
+    for (int i = 0; i < Const::TOTAL_BGM; ++i) {
+        const std::string name = SBBGM(i);
+        if (name.empty()) continue;
+        std::shared_ptr<engine::AudioClip> loaded;
+        co_await PreLoader::LoadAudio(
+            Const::BGM_PATH + name,
+            [&loaded](std::shared_ptr<engine::AudioClip> clip) { loaded = std::move(clip); });
+        BGMClip[i] = loaded;
+        if (engine::AudioSource* source = audioSourceBGM.get()) source->PrepareClip(loaded);
+        if (i == wantedTrack_) StartWantedTrack();
+    }
 }
 
 void AudioManager::PlaySFX(SFX sfx) {
@@ -105,16 +128,43 @@ void AudioManager::MuteSound(bool sound) {
 }
 
 void AudioManager::MuteBGM(bool sound) {
+    if (engine::AudioSource* source = audioSourceBGM.get()) source->SetMute(sound);
     if (GameManager* manager = GameManager::Instance()) manager->SetBGM(!sound);
 }
 
 void AudioManager::PlayBGM(BGM bgm) {
     engine::AudioSource* source = audioSourceBGM.get();
-    if (!source || BGMClip.empty()) return;
+    if (!source) return;  // before Preload: nothing to play on
     const int index = TableIndex(static_cast<int>(bgm), BGMClip.size());
-    if (index < 0) return;
+    if (index < 0) {
+        engine::LogWarning("AudioManager: there is no music track " +
+                           std::to_string(static_cast<int>(bgm)));
+        return;
+    }
+    wantedTrack_ = index;
+    StartWantedTrack();
+}
+
+void AudioManager::StopBGM() {
+    wantedTrack_ = -1;
+    engine::AudioSource* source = audioSourceBGM.get();
+    if (source && source->isPlaying()) source->Stop();
+}
+
+void AudioManager::StartWantedTrack() {
+    engine::AudioSource* source = audioSourceBGM.get();
+    if (!source || wantedTrack_ < 0) return;
+    const std::shared_ptr<engine::AudioClip>& track = BGMClip[wantedTrack_];
+    if (!track) {
+        // Not loaded yet or missing: the other track does not play on in its place.
+        if (source->isPlaying()) source->Stop();
+        return;
+    }
+    if (source->isPlaying() && source->clip == track) return;
+    // The saved music switch holds from the first note, at start-up too.
+    if (const GameManager* manager = GameManager::Instance()) source->SetMute(!manager->BGM());
     source->loop = true;
-    source->clip = BGMClip[index];
+    source->clip = track;
     source->Play();
 }
 

@@ -2,7 +2,10 @@
 // source on the manager's object and loads the eleven effect clips one after another; after
 // that PlaySFX plays an effect by its id as a one-shot on the shared effect source, overlapping
 // whatever already sounds, and MuteSound switches the effects off and on (saving the choice).
-// The music source and table exist, but the game has no tracks.
+// The two music loops load after the effects, by a routine of their own that nothing waits for,
+// so the start-up goes on meanwhile; PlayBGM loops a track on the music source (a track asked
+// for before it has loaded starts when it arrives), and MuteBGM switches the music off and on at
+// once (saving the choice, which every track start applies again).
 //
 // A prop sticking and a wall crashing are often heard several times in a row: their repeats play
 // a little off pitch 1 (PitchVariation). Besides the eleven effects, the manager holds the kick's
@@ -10,7 +13,7 @@
 // own, so the start-up waits no longer than for the eleven.
 //
 // Before Preload every field is empty and the calls that need a source do nothing. A clip that
-// is missing leaves its entry empty, and playing that effect plays nothing.
+// is missing leaves its entry empty, and playing that effect or track plays nothing.
 #pragma once
 
 #include <memory>
@@ -32,7 +35,8 @@ public:
 
     // Effect clips by SFX value (Const::TOTAL_SFX entries once Preload has begun).
     std::vector<std::shared_ptr<engine::AudioClip>> SFXClip;
-    // Music clips by BGM value (Const::TOTAL_BGM entries, never filled).
+    // Music clips by BGM value (Const::TOTAL_BGM entries once Preload has begun, filled after
+    // the effects).
     std::vector<std::shared_ptr<engine::AudioClip>> BGMClip;
     engine::Ref<engine::AudioSource> audioSourceBGM;
     engine::Ref<engine::AudioSource> audioSourceSFX;
@@ -40,9 +44,10 @@ public:
     std::shared_ptr<engine::AudioClip> whooshClip;
     std::shared_ptr<engine::AudioClip> rollClip;
 
-    // Adds the two sources, makes the tables, then loads every effect clip in order. It runs
-    // once: a second call (the start-up's, after a script got there first) only waits a
-    // physics step, so the sources and the mute state already set stay.
+    // Adds the two sources, makes the tables, then loads every effect clip in order and starts
+    // loading the music (which it does not wait for). It runs once: a second call (the
+    // start-up's, after a script got there first) only waits a physics step, so the sources and
+    // the mute state already set stay.
     engine::Routine Preload();
     // Plays an effect once on the effect source. An id outside the table plays nothing and is
     // warned about.
@@ -53,12 +58,18 @@ public:
     bool extraClipsLoaded() const { return extraClipsLoaded_; }
     // sound true mutes the effects (those sounding too) and saves Sound = false; false undoes it.
     void MuteSound(bool sound);
-    // sound true saves BGM = false, false saves BGM = true; no source is touched.
+    // sound true mutes the music at once and saves BGM = false; false undoes it.
     void MuteBGM(bool sound);
-    // Loops a music track on the music source, if the table holds one.
+    // Loops a music track on the music source. The track already looping goes on undisturbed;
+    // one still loading starts once it has loaded; a missing one plays nothing. An id outside
+    // the table plays nothing and is warned about.
     void PlayBGM(BGM bgm);
+    // Stops the music, and forgets a track still waiting for its clip.
+    void StopBGM();
     // The clip name of an effect value; empty outside 0..10.
     static std::string SBSFX(int tag);
+    // The clip name of a music track; empty outside the table.
+    static std::string SBBGM(int tag);
 
 private:
     // Loads the whoosh and the rolling loop, one after the other.
@@ -66,9 +77,15 @@ private:
     // The pitch an effect plays at now: varied for repeated pops and crashes, else 1.
     float PitchOf(SFX sfx);
 
+    // Loads the music clips one after another, starting the wanted track when its clip arrives.
+    engine::Routine LoadMusic();
+    // Puts the wanted track on the music source if its clip is there and it is not playing yet.
+    void StartWantedTrack();
+
     PitchVariation stickPitch_{static_cast<uint64_t>(SFX::STICK)};
     PitchVariation crashPitch_{static_cast<uint64_t>(SFX::CRASH)};
     bool extraClipsLoaded_ = false;
+    int wantedTrack_ = -1;  // the track PlayBGM asked for, -1 for none
 };
 
 }  // namespace game

@@ -19,7 +19,10 @@ enum class SFX : int32_t {
     KICK = 10,        // "Kick": the kicker kicks the ball
 };
 
-// Music tracks: the game has none.
-enum class BGM : int32_t {};
+// Music tracks. A track's value indexes the sound manager's music table.
+enum class BGM : int32_t {
+    MENU = 0,  // "Menu": the bright loop under the menus
+    PLAY = 1,  // "Play": the driving loop during a run
+};
 
 }  // namespace game

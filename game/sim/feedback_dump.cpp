@@ -20,13 +20,17 @@ nlohmann::ordered_json EffectName(const std::string& clip) {
     return nullptr;
 }
 
+bool IsMusic(const std::string& clip) {
+    return clip.rfind(Const::BGM_PATH, 0) == 0;
+}
+
 }  // namespace
 
 nlohmann::ordered_json FeedbackDump::Sounds(const engine::NullPlatform& platform) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     const auto& records = platform.Sounds();
     for (const engine::SoundRecord& record : records.Since(soundsSeen_)) {
-        if (record.kind == engine::SoundRecord::Kind::Stop) continue;
+        if (record.kind == engine::SoundRecord::Kind::Stop || IsMusic(record.clip)) continue;
         nlohmann::ordered_json sound;
         sound["frame"] = record.frame;
         sound["sfx"] = EffectName(record.clip);
@@ -37,6 +41,27 @@ nlohmann::ordered_json FeedbackDump::Sounds(const engine::NullPlatform& platform
     }
     soundsSeen_ = records.End();
     return out;
+}
+
+nlohmann::ordered_json FeedbackDump::Music(const engine::NullPlatform* platform) {
+    nlohmann::ordered_json music;
+    const AudioManager* sound = AudioManager::Instance();
+    const engine::AudioSource* source = sound ? sound->audioSourceBGM.get() : nullptr;
+    music["clip"] =
+        source && source->clip ? nlohmann::json(source->clip->path()) : nlohmann::json();
+    music["playing"] = source && source->isPlaying();
+    music["muted"] = source && source->mute();
+    nlohmann::ordered_json starts = nlohmann::ordered_json::array();
+    if (platform) {
+        const auto& records = platform->Sounds();
+        for (const engine::SoundRecord& record : records.Since(musicSeen_)) {
+            if (record.kind == engine::SoundRecord::Kind::Stop || !IsMusic(record.clip)) continue;
+            starts.push_back({{"frame", record.frame}, {"clip", record.clip}});
+        }
+        musicSeen_ = records.End();
+    }
+    music["starts"] = starts;
+    return music;
 }
 
 nlohmann::ordered_json FeedbackDump::Vibrations(const engine::NullPlatform& platform) {

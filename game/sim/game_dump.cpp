@@ -99,6 +99,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
     dump["vibrations"] =
         platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();
+    dump["music"] = feedback_.Music(platform);
     dump["render"] = RenderJson(engine);
     dump["ui"] = UiJson(engine);
     return dump;

@@ -161,6 +161,7 @@ void UIManager::UIState(UISTATE state, float duration) {
 
 void UIManager::ApplyEntry(UISTATE state) {
     engine::Clock& clock = engine().clock();
+    PlayMusicFor(state);
     switch (state) {
         case UISTATE::MENU:
             if (UIMenu* menu = uiMenu.get()) menu->EnableUI();
@@ -206,6 +207,26 @@ void UIManager::ApplyEntry(UISTATE state) {
             Show(shop, true);
             if (UIShop* skins = uiShop.get()) skins->EnableUI();
             break;
+    }
+}
+
+void UIManager::PlayMusicFor(UISTATE state) {
+    AudioManager* sound = AudioManager::Instance();
+    if (!sound) return;
+    switch (state) {
+        case UISTATE::MENU:
+            sound->PlayBGM(BGM::MENU);
+            break;
+        case UISTATE::INGAME:
+            sound->PlayBGM(BGM::PLAY);
+            break;
+        case UISTATE::WIN:
+        case UISTATE::LOSE:
+            // The result's own fanfare or phrase stands alone; the menu loop comes back after.
+            sound->StopBGM();
+            break;
+        default:
+            break;  // dialogs over the menu keep its loop
     }
 }
 

@@ -98,6 +98,8 @@ private:
     bool TakeFirstScreens();
     bool TakeLastScreens();
     void ApplyEntry(UISTATE state);
+    // The music loop of a screen state: the menu's, the run's, none on a result screen.
+    void PlayMusicFor(UISTATE state);
     void HandleBackKey();
 
     bool startupDone_ = false;

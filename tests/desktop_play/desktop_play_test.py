@@ -8,11 +8,11 @@ way), then the game runs under xvfb-run with OpenAL Soft's wave writer and its o
 (--autoplay) presses through the screens: the main menu's Play, the tutorial's start, and it
 plays the first level to the kick. The test checks the game's closing report (the screens were
 pressed, the ball was kicked, frames were drawn with OpenGL ES), that the window's last picture
-holds several distinct colours, and that the recorded sound is not silent.
+holds several distinct colours, and that the recorded sound has the music under the effects
+without clipping (its figures are printed; tools/sound_levels.py measures them).
 """
 
 import json
-import math
 import os
 import shutil
 import struct
@@ -21,6 +21,9 @@ import sys
 import tempfile
 import unittest
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from sound_levels import levels  # noqa: E402
 
 GAME = None
 # A fast ball (speed upgrade 10) reaches the kick of stage 1 about 7.5 s into the run. Frames are
@@ -79,38 +82,6 @@ def read_png_rgba(path):
     return width, height, pixels
 
 
-def wav_rms(path):
-    """Root mean square of every sample of a PCM (8/16/32-bit) or float WAV file, 0..1."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        raise ValueError("not a WAV file")
-    at, fmt, samples = 12, None, None
-    while at + 8 <= len(data):
-        kind, length = struct.unpack("<4sI", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"fmt ":
-            fmt = struct.unpack("<HHIIHH", body[:16])
-            if fmt[0] == 0xFFFE:  # extensible: the real format is the sub-format's first field
-                fmt = (struct.unpack("<H", body[24:26])[0],) + fmt[1:]
-        elif kind == b"data":
-            samples = body
-        at += 8 + length + (length & 1)
-    tag, _, _, _, _, bits = fmt
-    if tag == 3 and bits == 32:
-        values = [v for (v,) in struct.iter_unpack("<f", samples[:len(samples) // 4 * 4])]
-    elif tag == 1 and bits in (8, 16, 32):
-        code, scale = {8: ("B", 128.0), 16: ("<h", 32768.0), 32: ("<i", 2147483648.0)}[bits]
-        size = bits // 8
-        values = [(v - 128 if bits == 8 else v) / scale
-                  for (v,) in struct.iter_unpack(code, samples[:len(samples) // size * size])]
-    else:
-        raise ValueError("WAV format %d with %d bits is not read" % (tag, bits))
-    if not values:
-        return 0.0
-    return math.sqrt(sum(v * v for v in values) / len(values))
-
-
 class DesktopPlayTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="rollkick_desktop_")
@@ -150,7 +121,16 @@ class DesktopPlayTest(unittest.TestCase):
         colours = set(pixels)
         self.assertGreaterEqual(len(colours), 16, "the picture is nearly one colour")
 
-        self.assertGreater(wav_rms(self.wav), 0.005, "the recorded sound is silent")
+        found = levels(self.wav)
+        print("sound: music %.1f dBFS RMS, effects %.1f dBFS RMS, peak %.1f dBFS, %.1f s of %.1f s "
+              "sounding" % (found["music_db"], found["effects_db"], found["peak_db"],
+                            found["sounding"], found["seconds"]), file=sys.stderr)
+        # The menu's and the run's loops sound most of the time, the effects well over them.
+        self.assertGreater(found["sounding"], found["seconds"] * 0.5, "mostly silent: %s" % found)
+        self.assertGreater(found["music_db"], -45.0, "no music: %s" % found)
+        self.assertGreater(found["effects_db"] - found["music_db"], 6.0,
+                           "the effects do not stand out: %s" % found)
+        self.assertLess(found["peak_db"], -0.1, "the mix clips: %s" % found)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The sound manager: loading the effects at start-up, playing them as overlapping one-shots,
 // the varied pitch of repeated pops and crashes, the kick's whoosh and the rolling loop, muting
-// and its saved setting, the music flag, and what happens without a clip or before loading.
+// and its saved setting, the music loops (loaded behind the effects, looped one at a time, muted
+// by the music flag), and what happens without a clip or before loading.
 #include "game/level/audio_manager.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ protected:
                 pitches.push_back(record.pitch);
         return pitches;
     }
+    engine::AudioSourceId musicSource() { return audio().audioSourceBGM->sourceId(); }
 };
 
 TEST(PitchVariation, ARowStartsAtOneThenStepsWithinFivePercentNeverRepeatingAPitch) {
@@ -246,7 +248,6 @@ TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
         ASSERT_NE(manager.SFXClip[i], nullptr) << i;
         EXPECT_EQ(manager.SFXClip[i]->path(), std::string("Audio/SFX/") + kClipNames[i]);
     }
-    EXPECT_EQ(manager.BGMClip[0], nullptr);
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(log.messages.empty());
 }
@@ -290,6 +291,10 @@ TEST_F(AudioManagerTest, SBSFXNamesTheElevenEffectsAndNothingElse) {
         EXPECT_EQ(AudioManager::SBSFX(i), kClipNames[i]);
     for (int outside : {-1, 11, INT_MIN, INT_MAX})
         EXPECT_EQ(AudioManager::SBSFX(outside), "") << outside;
+    EXPECT_EQ(AudioManager::SBBGM(static_cast<int>(BGM::MENU)), "Menu");
+    EXPECT_EQ(AudioManager::SBBGM(static_cast<int>(BGM::PLAY)), "Play");
+    for (int outside : {-1, Const::TOTAL_BGM})
+        EXPECT_EQ(AudioManager::SBBGM(outside), "") << outside;
 }
 
 TEST_F(AudioManagerTest, TheSameEffectTwiceOverlaps) {
@@ -346,20 +351,124 @@ TEST_F(AudioManagerTest, MuteSoundSilencesEffectsAndTheChoiceOutlivesARestart) {
     EXPECT_TRUE(manager().Sound());
 }
 
-TEST_F(AudioManagerTest, MuteBGMOnlyChangesTheSavedMusicFlag) {
+TEST_F(AudioManagerTest, MuteBGMMutesTheMusicAtOnceAndSavesTheFlag) {
     StartUp();
+    ASSERT_TRUE(RunUntil([&] { return audio().BGMClip[0] != nullptr; }));
+    audio().PlayBGM(BGM::MENU);
     const bool soundBefore = manager().Sound();
     audio().MuteBGM(true);
     EXPECT_FALSE(manager().BGM());
     EXPECT_EQ(manager().Sound(), soundBefore);
-    EXPECT_FALSE(audio().audioSourceBGM->mute());
+    EXPECT_TRUE(audio().audioSourceBGM->mute());
+    EXPECT_TRUE(device().IsMuted(musicSource()));      // the loop already sounding goes quiet
+    EXPECT_TRUE(audio().audioSourceBGM->isPlaying());  // and goes on, to come back in time
     EXPECT_FALSE(audio().audioSourceSFX->mute());
-    EXPECT_TRUE(sounds().empty());
     const std::string saved = std::get<std::string>(backend().LastSaved().at("_data"));
     EXPECT_NE(saved.find(R"("BGM":false)"), std::string::npos) << saved;
 
     audio().MuteBGM(false);
     EXPECT_TRUE(manager().BGM());
+    EXPECT_FALSE(device().IsMuted(musicSource()));
+}
+
+TEST_F(AudioManagerTest, TheMusicLoadsAfterTheEffectsWithoutHoldingUpPreload) {
+    LoadScene();
+    Preload();
+    // Preload is over with the effects; the music is still on its way.
+    for (const auto& clip : audio().SFXClip)
+        EXPECT_NE(clip, nullptr);
+    EXPECT_EQ(audio().BGMClip[0], nullptr);
+    EXPECT_EQ(audio().BGMClip[1], nullptr);
+    // A track asked for meanwhile starts when it arrives.
+    audio().PlayBGM(BGM::PLAY);
+    EXPECT_FALSE(audio().audioSourceBGM->isPlaying());
+    ASSERT_TRUE(RunUntil([&] { return audio().audioSourceBGM->isPlaying(); }, 300));
+    EXPECT_EQ(audio().audioSourceBGM->clip->path(), "Audio/BGM/Play");
+    for (int i = 0; i < Const::TOTAL_BGM; ++i) {
+        ASSERT_NE(audio().BGMClip[i], nullptr) << i;
+        EXPECT_EQ(audio().BGMClip[i]->path(), "Audio/BGM/" + AudioManager::SBBGM(i));
+    }
+}
+
+TEST_F(AudioManagerTest, TheLoopsAreWholeBarsMonoAndWellUnderTheEffects) {
+    struct Loop {
+        BGM track;
+        double seconds;  // 16 bars at 120 bpm, 24 bars at 128 bpm
+    };
+    StartUp();
+    ASSERT_TRUE(RunUntil([&] { return audio().BGMClip[1] != nullptr; }));
+    uintmax_t bytes = 0;
+    for (const Loop& loop : {Loop{BGM::MENU, 32.0}, Loop{BGM::PLAY, 45.0}}) {
+        const int index = static_cast<int>(loop.track);
+        SCOPED_TRACE(AudioManager::SBBGM(index));
+        const engine::AudioClip& clip = *audio().BGMClip[index];
+        EXPECT_EQ(clip.channels(), 1);
+        // Seamless only if the file holds exactly the loop, no padding.
+        EXPECT_EQ(clip.frameCount(), static_cast<size_t>(loop.seconds * clip.sampleRate()));
+        double squares = 0.0;
+        int peak = 0;
+        for (int16_t sample : clip.samples16()) {
+            peak = std::max(peak, std::abs(int{sample}));
+            squares += double{sample} * sample;
+        }
+        const double rms = std::sqrt(squares / clip.samples16().size()) / 32768.0;
+        // About 10 dB under the effects (about -17 dBFS while they sound), its peaks under theirs
+        // (-6 dBFS), so music and effects together do not clip.
+        EXPECT_LT(peak, 16384);
+        EXPECT_GT(20.0 * std::log10(rms), -30.0);
+        EXPECT_LT(20.0 * std::log10(rms), -25.0);
+        bytes += fs::file_size(kAssets / "Audio/BGM" / (AudioManager::SBBGM(index) + ".ogg"));
+    }
+    EXPECT_LT(bytes, 400u * 1024u);
+}
+
+TEST_F(AudioManagerTest, PlayBGMLoopsOneTrackAndLeavesItAloneWhenAskedAgain) {
+    StartUp();
+    ASSERT_TRUE(RunUntil([&] { return audio().BGMClip[1] != nullptr; }));
+    const size_t before = sounds().size();
+    audio().PlayBGM(BGM::MENU);
+    audio().PlayBGM(BGM::MENU);  // the menu coming back from a dialog
+    RunFrames(1);
+    audio().PlayBGM(BGM::PLAY);
+    ASSERT_EQ(sounds().size(), before + 3);  // menu, the menu cut off for the run, run
+    EXPECT_EQ(sounds()[before].kind, Kind::Play);
+    EXPECT_EQ(sounds()[before].clip, "Audio/BGM/Menu");
+    EXPECT_EQ(sounds()[before + 1].kind, Kind::Stop);
+    EXPECT_EQ(sounds()[before + 2].clip, "Audio/BGM/Play");
+    EXPECT_TRUE(audio().audioSourceBGM->loop);
+    EXPECT_EQ(device().SoundingVoices(musicSource()), 1);
+
+    audio().StopBGM();
+    EXPECT_FALSE(audio().audioSourceBGM->isPlaying());
+    EXPECT_EQ(device().SoundingVoices(musicSource()), 0);
+}
+
+TEST_F(AudioManagerTest, AMissingMusicClipPlaysNothingAndTheOtherTrackStillPlays) {
+    // A copy of the game's sounds without the run's loop.
+    const fs::path folder = fs::temp_directory_path() /
+                            ("rollkick_bgm_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Audio/BGM");
+    fs::copy(kAssets / "Audio/SFX", folder / "Audio/SFX");
+    fs::copy_file(kAssets / "Audio/BGM/Menu.ogg", folder / "Audio/BGM/Menu.ogg");
+    EngineSetup setup;
+    setup.assets = folder;
+    StartEngine(setup);
+    Brix::isDebugBuild = true;  // so the loader's warning can be seen
+    Preload();
+    ASSERT_TRUE(RunUntil([&] { return audio().BGMClip[0] != nullptr; }));
+    RunFrames(10);
+    Brix::isDebugBuild = false;
+    fs::remove_all(folder);
+
+    EXPECT_EQ(audio().BGMClip[1], nullptr);
+    EXPECT_EQ(log.Warnings("Audio/BGM/Play"), 1);
+    audio().PlayBGM(BGM::MENU);
+    EXPECT_TRUE(audio().audioSourceBGM->isPlaying());
+    audio().PlayBGM(BGM::PLAY);  // the menu's loop does not go on in the run's place
+    EXPECT_FALSE(audio().audioSourceBGM->isPlaying());
+    audio().PlayBGM(BGM::MENU);
+    EXPECT_TRUE(audio().audioSourceBGM->isPlaying());
 }
 
 TEST_F(AudioManagerTest, AMissingClipLeavesOnlyItsEntryEmpty) {
@@ -395,14 +504,15 @@ TEST_F(AudioManagerTest, BeforePreloadNothingPlaysAndNothingChanges) {
     BuildFirstLevel();  // the record and the level, but no sound manager Preload yet
     log.Clear();
     audio().PlaySFX(SFX::ACCEPT);
-    audio().PlayBGM(BGM{});
+    audio().PlayBGM(BGM::MENU);
+    audio().StopBGM();
     audio().MuteSound(true);
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(manager().Sound());
     EXPECT_TRUE(log.messages.empty());
 }
 
-TEST_F(AudioManagerTest, AnEffectIdOutsideTheTablePlaysNothingWithAWarning) {
+TEST_F(AudioManagerTest, AnEffectOrTrackIdOutsideTheTablePlaysNothingWithAWarning) {
     StartUp();
     for (int id : {-1, Const::TOTAL_SFX, 1000}) {
         SCOPED_TRACE(id);
@@ -410,14 +520,12 @@ TEST_F(AudioManagerTest, AnEffectIdOutsideTheTablePlaysNothingWithAWarning) {
         audio().PlaySFX(static_cast<SFX>(id));
         EXPECT_EQ(log.Warnings("no sound effect " + std::to_string(id)), 1);
     }
-    EXPECT_TRUE(sounds().empty());
-}
-
-TEST_F(AudioManagerTest, PlayBGMStartsNothingAudibleWithoutTracks) {
-    StartUp();
-    audio().PlayBGM(BGM{});
-    EXPECT_TRUE(audio().audioSourceBGM->loop);
-    EXPECT_FALSE(audio().audioSourceBGM->isPlaying());
+    for (int id : {-1, Const::TOTAL_BGM}) {
+        SCOPED_TRACE(id);
+        log.Clear();
+        audio().PlayBGM(static_cast<BGM>(id));
+        EXPECT_EQ(log.Warnings("no music track " + std::to_string(id)), 1);
+    }
     EXPECT_TRUE(sounds().empty());
 }
 

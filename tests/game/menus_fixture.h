@@ -61,6 +61,7 @@ protected:
         std::vector<std::string> names;
         for (const engine::SoundRecord& sound : platform().Sounds().Since(soundMark_)) {
             if (sound.kind == engine::SoundRecord::Kind::Stop) continue;
+            if (sound.clip.rfind("Audio/BGM/", 0) == 0) continue;  // the music's loops
             names.push_back(sound.clip.substr(sound.clip.rfind('/') + 1));
         }
         return names;

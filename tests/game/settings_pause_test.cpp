@@ -119,7 +119,8 @@ TEST_F(SettingsTest, SavedSettingsApplyFromTheStartUpWithoutASoundOrABuzz) {
         StartUpWith(SavedRecord({{"sound", c.sound}, {"vibrate", c.vibrate}}));
         EXPECT_EQ(Muted(), !c.sound);
         EXPECT_EQ(engine::Platform::VibrationEnabled(), c.vibrate);
-        EXPECT_TRUE(platform().Sounds().All().empty());
+        for (const engine::SoundRecord& record : platform().Sounds().All())
+            EXPECT_EQ(record.clip.rfind("Audio/BGM/", 0), 0u) << record.clip;  // only the music
         EXPECT_TRUE(platform().Vibrations().empty());
         const auto& switches = dialog().toggleData;
         EXPECT_EQ(dialog().SwitchAt(UISettings::kSound)->isOn(), c.sound);
@@ -183,6 +184,7 @@ protected:
     }
     float TimeScale() { return engine().clock().timeScale(); }
     std::string Count(UIPause& pause) { return pause.countdown->text; }
+    engine::AudioSource& MusicSource() { return *AudioManager::Instance()->audioSourceBGM.get(); }
 };
 
 TEST_F(PauseTest, OpensOverALevelInPlayOnlyAndStopsTheClock) {
@@ -332,6 +334,32 @@ TEST_F(PauseTest, ItsSwitchesDriveTheSettingsSwitchesAndTheMusicFlag) {
         EXPECT_FLOAT_EQ(OnAlpha(mine, i), 0.0f) << i;
     }
     Tap("Pause/Music");
+    EXPECT_TRUE(manager().BGM());
+}
+
+TEST_F(PauseTest, ItsMusicSwitchMutesTheLoopAtOnceAndASavedOffHoldsFromStartUp) {
+    StartPlaying();
+    ASSERT_TRUE(RunUntil([&] { return MusicSource().isPlaying(); }, 120));
+    UIPause& pause = OpenPause();
+    Tap("Pause/Music");
+    EXPECT_TRUE(MusicSource().mute());
+    EXPECT_TRUE(platform().nullAudio().IsMuted(MusicSource().sourceId()));
+    EXPECT_FALSE(Muted());  // the effects stay on
+    pause.Resume();
+    ASSERT_TRUE(RunUntil([&] { return TimeScale() == 1.0f; }, 400));
+
+    // Started again on that save: the menu's loop comes in muted and stays so.
+    Restart();
+    ASSERT_TRUE(RunUntil([&] { return MusicSource().isPlaying(); }, 120));
+    EXPECT_TRUE(MusicSource().mute());
+    EXPECT_TRUE(platform().Sounds().All().back().muted);
+    Tap("MainMenu/Play");
+    RunFrames(2);
+    EXPECT_TRUE(MusicSource().mute());  // the run's loop too
+    UIPause& again = OpenPause();
+    EXPECT_FALSE(again.toggleData[UIPause::kMusic].toggle->isOn());
+    Tap("Pause/Music");
+    EXPECT_FALSE(MusicSource().mute());
     EXPECT_TRUE(manager().BGM());
 }
 

@@ -91,6 +91,13 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     assert.deepEqual([menu.render.width, menu.render.height], [1170, 2532]);
     assert.deepEqual(await game.page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532]);
     await game.waitFor((s) => s.session.stage === 1, 'the first level built');
+    // The menu's loop comes from the server once the game is up, never before its first frame.
+    await game.waitFor((s) => s.music.clip === 'Audio/BGM/Menu' && s.music.playing, 'the menu\'s loop');
+    const fetched = await game.page.evaluate(() => {
+      const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/Audio/BGM/Menu.ogg'));
+      return entry ? entry.startTime - window.rollkick.firstFrameMs : null;
+    });
+    assert.ok(fetched !== null && fetched > 0, `the menu's loop is fetched after the first frame: ${fetched} ms`);
 
     const shot = await game.screenshot('menu');
     assert.ok(await distinctColours(game.page, shot) > 20, 'the screenshot is not blank');
@@ -111,6 +118,7 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     // the page as touched from its navigation on, so it does not show the suspended start a
     // phone has.)
     await game.page.waitForFunction(() => window.rollkick.audio()[0] === 'running', null, {timeout: 5000});
+    await game.waitFor((s) => s.music.clip === 'Audio/BGM/Play' && s.music.playing, 'the run\'s loop');
 
     const before = (await game.dump()).ball.position;
     // A short drag: the sideways push lasts every physics step of a frame, so on a slow
