@@ -199,7 +199,7 @@ def prop_looks(kind, color):
 # --- Finish line and walls --------------------------------------------------------------------
 
 CHECK = 0.5  # squares of the finish strip
-ARCH_HEIGHT = 5.2  # the beam stays above the low finish view
+ARCH_HEIGHT = 7.0  # the beam clears the camera, low at the finish and climbing after the kick
 ARCH_POST = 0.32
 
 
