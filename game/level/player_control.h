@@ -63,14 +63,17 @@ private:
     void HandlePointer();
     void CheckFall();
     void MoveForward();
+    // Takes back the sideways speed of a push once the physics step it acted in is over.
+    engine::Routine _EndPush();
     void FinishRunFrame();
     void StickProp(engine::Collider& prop);
     void EnterFinish();
     void HitWall(engine::Collider& wall);
     void Win();
 
-    bool kicked_ = false;  // the kick of the current finish sequence has been applied
-    bool hasRun_ = false;  // play has been seen on for this ball
+    bool kicked_ = false;            // the kick of the current finish sequence has been applied
+    bool hasRun_ = false;            // play has been seen on for this ball
+    engine::RoutineHandle pushEnd_;  // ends the current push after its physics step
 };
 
 }  // namespace game
