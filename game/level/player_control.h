@@ -71,8 +71,9 @@ private:
     void HitWall(engine::Collider& wall);
     void Win();
 
-    bool kicked_ = false;            // the kick of the current finish sequence has been applied
-    bool hasRun_ = false;            // play has been seen on for this ball
+    bool kicked_ = false;  // the kick of the current finish sequence has been applied
+    bool hasRun_ = false;  // play has been seen on for this ball
+
     engine::RoutineHandle pushEnd_;  // ends the current push after its physics step
 };
 
