@@ -108,7 +108,22 @@ void PlayerControl::MoveForward() {
     screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
     const glm::vec3 v = body->velocity();
     body->SetVelocity({0.0f, v.y, speed});
-    body->AddForce({deltaPos * kSteeringFactor / screenX, 0.0f, 0.0f});
+    const float push = deltaPos * kSteeringFactor / screenX;
+    if (push == 0.0f) return;
+    body->AddForce({push, 0.0f, 0.0f});
+    // The push acts over the next physics step. The sideways speed it gives must end with that
+    // step: a slow frame holds two or more steps before the next frame clears it, and would
+    // carry the ball that many times as far for the same finger travel.
+    if (!engine().routines().IsRunning(pushEnd_)) pushEnd_ = StartRoutine(_EndPush());
+}
+
+engine::Routine PlayerControl::_EndPush() {
+    co_await engine::NextPhysicsStep();
+    engine::Rigidbody* body = rb.get();
+    // At the finish the ball has been stopped and is no longer steered.
+    if (!body || isFinish) co_return;
+    const glm::vec3 v = body->velocity();
+    body->SetVelocity({0.0f, v.y, v.z});
 }
 
 void PlayerControl::FinishRunFrame() {

@@ -63,6 +63,8 @@ private:
     void HandlePointer();
     void CheckFall();
     void MoveForward();
+    // Takes back the sideways speed of a push once the physics step it acted in is over.
+    engine::Routine _EndPush();
     void FinishRunFrame();
     void StickProp(engine::Collider& prop);
     void EnterFinish();
@@ -71,6 +73,8 @@ private:
 
     bool kicked_ = false;  // the kick of the current finish sequence has been applied
     bool hasRun_ = false;  // play has been seen on for this ball
+
+    engine::RoutineHandle pushEnd_;  // ends the current push after its physics step
 };
 
 }  // namespace game

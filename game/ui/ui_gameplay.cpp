@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "game/core/game_manager.h"
 #include "game/level/player_follow.h"
+#include "game/ui/level_outcome.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
@@ -24,6 +25,12 @@ void UIGameplay::OnUpdate() {
     engine::UiImage* bar = fill.get();
     // The bar keeps its last value while the level is not being played.
     if (manager && bar && manager->IsGameplay) bar->SetFillAmount(manager->Progress());
+    OfferWayOut(!LevelOutcomeDecided());
+}
+
+void UIGameplay::OfferWayOut(bool offered) {
+    if (engine::Button* button = home.get()) button->interactable = offered;
+    if (engine::Button* button = pause.get()) button->interactable = offered;
 }
 
 void UIGameplay::ShowTutorial(bool shown) {
@@ -35,10 +42,13 @@ void UIGameplay::EnableUI() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     ShowTutorial(manager->Tutorial());
+    OfferWayOut(!LevelOutcomeDecided());
     if (engine::Label* label = lvl.get()) label->text = std::to_string(manager->Level());
 }
 
 void UIGameplay::Home() {
+    // A press that got in before the buttons were switched off this frame.
+    if (LevelOutcomeDecided()) return;
     PressFeedback(SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->StartTransition(0.0f, false);
 }
@@ -55,6 +65,7 @@ void UIGameplay::SkipTutorial() {
 }
 
 void UIGameplay::Pause() {
+    if (LevelOutcomeDecided()) return;
     PressFeedback(SFX::ACCEPT);
     if (OpenPauseDialog()) engine().clock().SetTimeScale(0.0f);
 }

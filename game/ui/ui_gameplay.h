@@ -7,6 +7,9 @@
 // the dialog's own countdown starts it again. Without a dialog to open the game goes on and a
 // warning says why; when the dialog declines (an operation answering false: nothing in play to
 // pause) the game goes on too.
+//
+// Once the ball has reached the finish or the level has been reported, home and pause take no
+// presses until the next run: the finish flow pays the level and moves on by itself.
 #pragma once
 
 #include "engine/scene/refs.h"
@@ -42,6 +45,8 @@ private:
     void Pause();
     bool OpenPauseDialog();
     void ShowTutorial(bool shown);
+    // Lets home and pause take presses, or not.
+    void OfferWayOut(bool offered);
 };
 
 }  // namespace game

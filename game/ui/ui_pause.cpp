@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
+#include "game/ui/level_outcome.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_settings.h"
@@ -15,13 +16,15 @@ namespace game {
 
 namespace {
 
-// A level is in play and may be paused: the in-level display is up, the run has started and
-// neither a screen switch nor a transition is under way.
+// A level is in play and may be paused: the in-level display is up, the run has started, the
+// ball has not reached the finish yet and neither a screen switch nor a transition is under
+// way. The finish plays out by itself to the result screen.
 bool InPlay(const UIManager& screens) {
     const GameManager* manager = GameManager::Instance();
     const engine::Object* cover = screens.transition.get();
-    return manager && manager->IsGameplay && screens.currState == UISTATE::INGAME &&
-           !screens.blocking() && !(cover && cover->activeSelf());
+    return manager && manager->IsGameplay && !LevelOutcomeDecided() &&
+           screens.currState == UISTATE::INGAME && !screens.blocking() &&
+           !(cover && cover->activeSelf());
 }
 
 // The dialog, made from its template under the screens' canvas on first use, below the

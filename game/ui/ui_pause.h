@@ -45,8 +45,8 @@ public:
     engine::RoutineHandle UnPause;  // the countdown under way
 
     // Shows the dialog and pauses the game, while a level is in play (the in-level display
-    // shown, a run under way, no switch or transition pending); returns the dialog, or none
-    // when there is nothing to pause.
+    // shown, a run under way and the ball not at the finish yet, no switch or transition
+    // pending); returns the dialog, or none when there is nothing to pause.
     static UIPause* Open();
     // The dialog when it is shown; none otherwise.
     static UIPause* Shown();

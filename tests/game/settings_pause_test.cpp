@@ -1,6 +1,6 @@
 // The settings dialog (its two switches, the saved settings applied at start-up, closing) and the
 // pause dialog over a level in play (opening only then, the real-time countdown, home, its
-// switches driving the settings dialog's, and the app being hidden during a run).
+// switches driving the settings dialog's, and the app being hidden during a run or its finish).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/resources/template.h"
 #include "engine/ui/button.h"
 #include "game/level/audio_manager.h"
+#include "game/level/player_control.h"
 #include "game/ui/ui_pause.h"
 #include "tests/game/menus_fixture.h"
 
@@ -404,6 +405,23 @@ TEST_F(PauseTest, TheAppHiddenDuringARunComesBackPausedBehindTheDialog) {
     EXPECT_EQ(TimeScale(), 0.0f);
     pause->Resume();
     ASSERT_TRUE(RunUntil([&] { return TimeScale() == 1.0f; }, 400));
+}
+
+TEST_F(PauseTest, TheAppHiddenDuringTheFinishStandsStillThenTheWinComes) {
+    // The kick and the finish run play out by themselves: no dialog that could leave the level.
+    StartPlaying();
+    const PlayerControl& ball = *manager().LevelController->playerControl.get();
+    ASSERT_TRUE(RunUntil([&] { return ball.state() == PlayerControl::State::WindUp; }, 3000));
+    platform().SimulateHidden(true);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_EQ(UIPause::Shown(), nullptr);
+    RunFrames(10);
+    EXPECT_EQ(ball.state(), PlayerControl::State::WindUp);
+    platform().SimulateHidden(false);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return screens().currState == UISTATE::WIN; }, 1000));
+    EXPECT_GT(manager().TempMoney, 100);
+    EXPECT_TRUE(RunUntil([&] { return manager().Level() == 2; }, 100));
 }
 
 TEST_F(PauseTest, TheAppHiddenOnTheMenuOnlyStandsStill) {

@@ -38,10 +38,9 @@ float Driver::UnitsPerPixel(const PlayerControl& ball) const {
     const engine::Rigidbody* body = ball.rb.get();
     const float mass = body ? body->mass() : 1.0f;
     const float screenX = std::max(ball.screenX, 0.01f);
-    // The push of one pixel acts for one physics step; with several steps in a frame the
-    // sideways speed it gave lasts for all of them.
-    const float steps = std::max(1.0f, frameSeconds_ / kStepSeconds);
-    return (12000.0f / screenX) / mass * kStepSeconds * kStepSeconds * steps;
+    // The push of one pixel acts for one physics step, and the sideways speed it gave ends
+    // with that step, however many steps the frame holds.
+    return (12000.0f / screenX) / mass * kStepSeconds * kStepSeconds;
 }
 
 void Driver::Steer(const PlayerControl& ball) {

@@ -1,0 +1,21 @@
+#include "game/ui/level_outcome.h"
+
+#include "engine/app/engine.h"
+#include "game/core/game_manager.h"
+#include "game/level/player_control.h"
+
+namespace game {
+
+bool LevelOutcomeDecided() {
+    const GameManager* manager = GameManager::Instance();
+    if (!manager) return false;
+    // A report made before the ball saw the run start still has its flow to finish.
+    if (manager->engine().routines().IsRunning(manager->IFinishGame)) return true;
+    const LevelController* level = manager->LevelController.get();
+    const PlayerControl* ball = level ? level->playerControl.get() : nullptr;
+    if (!ball) return false;
+    const PlayerControl::State state = ball->state();
+    return state != PlayerControl::State::Idle && state != PlayerControl::State::Running;
+}
+
+}  // namespace game
