@@ -16,12 +16,16 @@
 #include "game/device/device_types.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/camera_shake.h"
 #include "game/level/finish.h"
 #include "game/level/get_skin.h"
+#include "game/level/kick_slow_motion.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
+#include "game/level/win_celebration.h"
+#include "game/level/world_popup.h"
 #include "game/ui/screen_types.h"
 #include "game/ui/suffix_format.h"
 
@@ -93,6 +97,12 @@ void RegisterComponents() {
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleManager>("ParticleManager");
     registry.Register<AdsManager>("AdsManager");
+    registry.Register<CameraShake>("CameraShake")
+        .Field("strength", &CameraShake::strength)
+        .Field("seconds", &CameraShake::seconds);
+    registry.Register<KickSlowMotion>("KickSlowMotion");
+    registry.Register<WorldPopup>("WorldPopup");
+    registry.Register<WinCelebration>("WinCelebration");
 }
 
 void RegisterOperations() {
