@@ -39,9 +39,9 @@ std::string ScorePopup::CoinsText(int coins) {
 const WorldPopup::Look& ScorePopup::MultiplierLook() {
     static const WorldPopup::Look look = [] {
         WorldPopup::Look l;
-        l.size = 1.5f;
+        l.size = 0.75f;
         l.seconds = 0.9f;
-        l.rise = 1.6f;
+        l.rise = 1.2f;
         l.grow = 0.25f;
         l.overshoot = 1.35f;
         l.fadeFrom = 0.55f;

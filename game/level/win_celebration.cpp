@@ -16,15 +16,16 @@ namespace game {
 
 namespace {
 
-// Where the bursts go off, about the ball (the camera looks along +z), and when.
+// Where the bursts go off, about the ball and beyond it (the camera looks along +z), far enough
+// from the closing camera that the flakes stay small, and when.
 struct Burst {
     float at;
     glm::vec3 offset;
 };
 constexpr Burst kBurstPlan[WinCelebration::kBursts] = {
-    {0.3f, {-1.6f, 0.5f, -0.8f}},
-    {0.7f, {1.6f, 0.5f, -0.8f}},
-    {1.2f, {0.0f, 0.5f, 1.5f}},
+    {0.3f, {-2.4f, 0.5f, 1.0f}},
+    {0.7f, {2.4f, 0.5f, 1.0f}},
+    {1.2f, {0.0f, 0.5f, 4.0f}},
 };
 
 float Progress(float elapsed) {
