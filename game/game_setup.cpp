@@ -100,7 +100,8 @@ void RegisterComponents() {
     registry.Register<CameraShake>("CameraShake")
         .Field("strength", &CameraShake::strength)
         .Field("seconds", &CameraShake::seconds);
-    registry.Register<KickSlowMotion>("KickSlowMotion");
+    registry.Register<KickSlowMotion>("KickSlowMotion")
+        .Field("lowScale", &KickSlowMotion::lowScale);
     registry.Register<WorldPopup>("WorldPopup");
     registry.Register<WinCelebration>("WinCelebration");
 }

@@ -23,11 +23,11 @@ float Quantized(float share) {
 
 }  // namespace
 
-float KickSlowMotion::CurveAt(float realSeconds) {
-    if (realSeconds < kHoldSeconds) return Quantized(kLowScale);
+float KickSlowMotion::CurveAt(float realSeconds, float low) {
+    if (realSeconds < kHoldSeconds) return Quantized(low);
     const float t = std::min((realSeconds - kHoldSeconds) / kEaseSeconds, 1.0f);
     const float eased = t * t * (3.0f - 2.0f * t);
-    return Quantized(kLowScale + (1.0f - kLowScale) * eased);
+    return Quantized(low + (1.0f - low) * eased);
 }
 
 float KickSlowMotion::CatchUpShare(float lagFrames) {
@@ -51,7 +51,7 @@ void KickSlowMotion::Start() {
     running_ = true;
     catchingUp_ = false;
     realStart_ = clock.realtime();
-    Set(CurveAt(0.0f));
+    Set(CurveAt(0.0f, lowScale));
 }
 
 void KickSlowMotion::OnUpdate() {
@@ -60,7 +60,7 @@ void KickSlowMotion::OnUpdate() {
     // Someone else set the scale (the pause dialog, the app hidden or shown): theirs stands.
     if (clock.timeScale() != set_) return Stop(false);
     if (catchingUp_) return Stop(true);
-    const float share = CurveAt(static_cast<float>(clock.realtime() - realStart_));
+    const float share = CurveAt(static_cast<float>(clock.realtime() - realStart_), lowScale);
     if (share < 1.0f) return Set(share);
     catchingUp_ = true;
     Set(CatchUpShare(lagFrames()));

@@ -27,13 +27,15 @@ public:
     static constexpr float kHoldSeconds = 0.12f;  // real seconds at the low scale
     static constexpr float kEaseSeconds = 0.5f;   // real seconds back up to full speed
 
+    float lowScale = kLowScale;  // the share of the scale at the bottom of the dip
+
     // Starts (or starts again) the slow motion, held by a component on `holder`.
     static void Begin(engine::Object& holder);
     bool running() const { return running_; }
 
-    // The share of the scale it started from `realSeconds` after the kick: kLowScale through
-    // the hold, then an ease in and out up to 1, in steps of 1/64.
-    static float CurveAt(float realSeconds);
+    // The share of the scale it started from `realSeconds` after the kick: `low` through the
+    // hold, then an ease in and out up to 1, in steps of 1/64.
+    static float CurveAt(float realSeconds, float low = kLowScale);
     // The share for the last frame that leaves a whole number of frames of lag, given the lag
     // so far in frames: within 0.5 .. 1.5.
     static float CatchUpShare(float lagFrames);

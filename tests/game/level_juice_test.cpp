@@ -106,6 +106,33 @@ TEST_F(SlowMotionTest, TheKickSlowsTimeInRealTimeAndKeepsTheGameTimings) {
     EXPECT_EQ(clock.timeScale(), 1.0f);
 }
 
+// The finish run's physics steps in game time: with or without the dip, the same walls fall at
+// the same game time and the ball comes to rest at the same place, only over more frames.
+TEST_F(SlowMotionTest, TheFinishPlaysOutTheSameInGameTimeWithOrWithoutIt) {
+    struct Outcome {
+        GameManager::LevelReport report;
+        glm::vec3 ball;
+        uint64_t frames = 0;
+    };
+    Outcome outcomes[2];
+    for (int run = 0; run < 2; ++run) {
+        BootPlay();
+        // The second run's dip goes no lower than full speed.
+        if (run == 1) Ball()->object().AddComponent<KickSlowMotion>().lowScale = 1.0f;
+        StartRun();
+        ASSERT_TRUE(RunUntil([&] { return manager().lastReport.has_value(); }, 1500));
+        outcomes[run] = {*manager().lastReport, BallAt(), engine().clock().frameCount()};
+    }
+    const Outcome& slowed = outcomes[0];
+    const Outcome& plain = outcomes[1];
+    EXPECT_EQ(slowed.report.win, plain.report.win);
+    EXPECT_EQ(slowed.report.multiplier, plain.report.multiplier);
+    EXPECT_EQ(slowed.report.coins, plain.report.coins);
+    EXPECT_NEAR(slowed.report.time, plain.report.time, 1e-9);  // sums of other frame times
+    EXPECT_EQ(slowed.ball, plain.ball);
+    EXPECT_GT(slowed.frames, plain.frames + 10);
+}
+
 TEST_F(SlowMotionTest, ARebuildMidwayPutsTheTimeScaleBack) {
     BootPlay();
     StartRun();
