@@ -22,6 +22,7 @@
 #include "game/ui/ui_pause.h"
 #include "tests/game/menus_fixture.h"
 #include "tests/game/play_fixture.h"
+#include "tests/game/scenario_script.h"
 
 namespace game::test {
 namespace {
@@ -470,6 +471,36 @@ TEST_F(CelebrationTest, ALossCelebratesNothing) {
     EXPECT_TRUE(scene().FindObjectsOfType<WinCelebration>().empty());
     EXPECT_TRUE(Rig().enabled());
     EXPECT_EQ(LevelConfetti(Level().object()), 0);
+}
+
+// --- The runner's dump ------------------------------------------------------------------------
+
+TEST(LevelFeedbackDump, TellsTheSlowMotionThePopUpsTheShakeAndTheCelebration) {
+    std::string script = "wait 2\nset Tutorial false\ntap MainMenu/Play\nframes 2\n";
+    for (int i = 0; i < 500; ++i)
+        script += "frames 3\ndump\n";
+    const ScriptRun run = RunScenarioScript(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> texts;
+    bool slowed = false, shaken = false, celebrated = false;
+    for (const nlohmann::json& dump : run.dumps) {
+        for (const nlohmann::json& pop : dump["popups"]) {
+            if (texts.empty() || texts.back() != pop["text"]) texts.push_back(pop["text"]);
+            EXPECT_EQ(pop["position"].size(), 3u);
+        }
+        slowed = slowed || dump["timescale"].get<float>() < 0.5f;
+        shaken = shaken || dump["camera"]["shake"] != nlohmann::json::array({0.0, 0.0, 0.0});
+        celebrated = celebrated ||
+                     (dump["ui"]["state"] == "INGAME" && dump["camera"]["celebrating"] == true &&
+                      dump["ball"]["state"] == "Ended");
+    }
+    EXPECT_TRUE(slowed);
+    EXPECT_TRUE(shaken);
+    EXPECT_TRUE(celebrated);  // between the win and its screen
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+5"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "x2"), texts.end());
+    EXPECT_TRUE(run.dumps.back()["popups"].empty());
+    EXPECT_EQ(run.dumps.back()["ui"]["state"], "WIN");
 }
 
 }  // namespace
