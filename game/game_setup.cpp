@@ -16,8 +16,10 @@
 #include "game/device/device_types.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/camera_shake.h"
 #include "game/level/finish.h"
 #include "game/level/get_skin.h"
+#include "game/level/kick_slow_motion.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
@@ -25,6 +27,8 @@
 #include "game/level/scenery.h"
 #include "game/level/stage_light.h"
 #include "game/level/wall.h"
+#include "game/level/win_celebration.h"
+#include "game/level/world_popup.h"
 #include "game/ui/screen_types.h"
 #include "game/ui/suffix_format.h"
 
@@ -105,6 +109,13 @@ void RegisterComponents() {
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleManager>("ParticleManager");
     registry.Register<AdsManager>("AdsManager");
+    registry.Register<CameraShake>("CameraShake")
+        .Field("strength", &CameraShake::strength)
+        .Field("seconds", &CameraShake::seconds);
+    registry.Register<KickSlowMotion>("KickSlowMotion")
+        .Field("lowScale", &KickSlowMotion::lowScale);
+    registry.Register<WorldPopup>("WorldPopup");
+    registry.Register<WinCelebration>("WinCelebration");
 }
 
 void RegisterOperations() {

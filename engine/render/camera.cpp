@@ -16,8 +16,13 @@ float Camera::aspect() const {
                       : 1.0f;
 }
 
+glm::vec3 Camera::viewPosition() const {
+    if (viewOffset == glm::vec3(0.0f)) return transform().position();
+    return transform().position() + glm::normalize(transform().rotation()) * viewOffset;
+}
+
 glm::mat4 Camera::ViewMatrix() const {
-    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), transform().position()) *
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), viewPosition()) *
                              glm::mat4_cast(glm::normalize(transform().rotation()));
     return glm::inverse(placed);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
 
@@ -13,11 +14,19 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    // Moves where the picture is taken from off the object's position, along the camera's own
+    // axes (x right, y up, z forward), without moving the object: a shake that leaves whatever
+    // places the camera (and what rides on it) undisturbed.
+    glm::vec3 viewOffset{0.0f};
+
+    // Where the picture is taken from: the object's position moved by viewOffset.
+    glm::vec3 viewPosition() const;
 
     // Width over height of the screen the camera draws to.
     float aspect() const;
 
-    // World to camera space (x right, y up, z forward); the object's scale is left out.
+    // World to camera space (x right, y up, z forward) from viewPosition(); the object's scale is
+    // left out.
     glm::mat4 ViewMatrix() const;
     // Camera space to clip space for a picture of this aspect (OpenGL's -1..1 depth range).
     glm::mat4 ProjectionMatrix(float aspect) const;

@@ -12,6 +12,7 @@
 #include "game/core/prefs_ext.h"
 #include "game/level/camera_movement.h"
 #include "game/level/stage_light.h"
+#include "game/level/win_celebration.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -178,6 +179,7 @@ engine::Routine GameManager::_FinishGame(bool win) {
         // Single precision, truncated toward zero: 2.5 x (35 + 100) pays 337.
         const float reward = Multiplier * static_cast<float>(static_cast<int64_t>(TempMoney) + 100);
         TempMoney = TruncateToInt(reward);
+        WinCelebration::Begin(*this);
         co_await engine::WaitSeconds(2.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::WIN, 0.0f);
         co_await engine::WaitSeconds(1.0);

@@ -8,8 +8,11 @@
 #include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/camera_shake.h"
+#include "game/level/kick_slow_motion.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_follow.h"
+#include "game/level/score_popup.h"
 
 namespace game {
 
@@ -172,6 +175,7 @@ void PlayerControl::StickProp(engine::Collider& prop) {
     engine::Object& stuck = prop.object();
     if (ParticleManager* effects = ParticleManager::Instance())
         effects->StartParticle("Object_Stick", stuck.transform().position(), 1.5f);
+    ScorePopup::Coins(5, stuck.transform().position(), &object());
     prop.SetEnabled(false);
     stuck.SetParent(&object(), true);
     size += 0.02f;
@@ -199,6 +203,8 @@ void PlayerControl::HitWall(engine::Collider& wall) {
     GameManager* manager = GameManager::Instance();
     if (manager) {
         manager->Multiplier += 0.5f;
+        ScorePopup::Multiplier(manager->Multiplier, wall.transform().position(), &object());
+        if (engine::Camera* camera = manager->cam.get()) CameraShake::Jolt(*camera);
         if (manager->Multiplier >= kMultiplierCap) {
             manager->FinishGame(true);
             PlaySound(SFX::FINISH);
@@ -232,6 +238,7 @@ engine::Routine PlayerControl::_FinishState() {
     if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, force});
     lastKickForce = force;
     kicked_ = true;
+    KickSlowMotion::Begin(object());
     co_await engine::WaitSeconds(kRestWatchDelay);
 
     checkFinish = true;

@@ -94,6 +94,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["camera"] = CameraJson(manager);
     dump["level"] = LevelJson(manager);
     dump["effects"] = EffectsJson(manager);
+    dump["popups"] = PopupsJson(manager);
     // Only the headless platform records sounds and vibrations; a device just plays them.
     const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine.platform());
     dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();

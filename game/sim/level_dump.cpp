@@ -9,6 +9,8 @@
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"
+#include "game/level/win_celebration.h"
+#include "game/level/world_popup.h"
 #include "game/sim/game_properties.h"
 
 namespace game {
@@ -89,6 +91,11 @@ Json CameraJson(const GameManager& manager) {
     out["position"] = camera ? Vector(camera->transform().position()) : Json();
     out["fov"] = camera ? Number(camera->fieldOfView) : Json();
     out["view"] = rig ? Json(rig->viewName()) : Json();
+    out["shake"] = camera ? Vector(camera->viewOffset) : Json();
+    const LevelController* level = manager.LevelController.get();
+    const WinCelebration* celebration =
+        level ? level->object().GetComponent<WinCelebration>() : nullptr;
+    out["celebrating"] = celebration && celebration->holdingCamera();
     return out;
 }
 
@@ -113,6 +120,21 @@ Json LevelJson(const GameManager& manager) {
     out["props"] = props;
     out["walls"] = walls;
     out["finishZ"] = line ? Number(line->transform().position().z) : Json();
+    return out;
+}
+
+Json PopupsJson(const GameManager& manager) {
+    Json out = Json::array();
+    LevelController* level = manager.LevelController.get();
+    if (!level) return out;
+    for (const WorldPopup* popup : level->object().GetComponentsInChildren<WorldPopup>()) {
+        if (popup->object().destroyPending()) continue;
+        const float alpha = WorldPopup::AlphaAt(popup->look(), popup->elapsed());
+        out.push_back({{"text", popup->text()},
+                       {"position", Vector(popup->transform().position())},
+                       {"scale", Number(popup->transform().localScale.x)},
+                       {"alpha", Number(alpha)}});
+    }
     return out;
 }
 

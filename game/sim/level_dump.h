@@ -19,6 +19,9 @@ nlohmann::ordered_json LevelJson(const GameManager& manager);
 // The live effects the spawner placed: [{"name", "position", "parent": "level" or "scene"}, ...].
 nlohmann::ordered_json EffectsJson(const GameManager& manager);
 
+// The pop-ups standing in the level: [{"text", "position", "scale", "alpha"}, ...].
+nlohmann::ordered_json PopupsJson(const GameManager& manager);
+
 // "Running", "Wind-up", ... for a ball state.
 const char* BallStateName(int state);
 

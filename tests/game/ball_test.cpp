@@ -6,6 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/level/wall.h"
+#include "game/level/win_celebration.h"
 #include "tests/game/play_fixture.h"
 
 namespace game::test {
@@ -177,7 +178,10 @@ TEST_F(BallTest, FinishStopsTheBallThenKicksAfterTheWindUpAndWatchesForRest) {
     EXPECT_FLOAT_EQ(*Ball()->lastKickForce, 25000.0f);  // 3 props are under the floor
     EXPECT_STREQ(Rig().viewName(), "finish-run");
     EXPECT_EQ(Ball()->state(), PlayerControl::State::Kicked);
-    ASSERT_TRUE(RunUntil([&] { return Ball()->checkFinish; }, 30));
+    // 0.3 game seconds; the kick's slow motion makes them take more frames.
+    const double kicked = engine().clock().time();
+    ASSERT_TRUE(RunUntil([&] { return Ball()->checkFinish; }, 90));
+    EXPECT_NEAR(engine().clock().time() - kicked, 0.3, 1.0 / 60.0);
     EXPECT_EQ(Ball()->state(), PlayerControl::State::RestWatch);
 }
 
@@ -213,9 +217,14 @@ TEST_F(BallTest, TheNinthWallWinsAtOnceAndLeavesTheCameraWhereItIs) {
     EXPECT_FLOAT_EQ(manager().lastReport->multiplier, 5.5f);
     EXPECT_FALSE(manager().Player);
     EXPECT_FALSE(Ball()->checkFinish);  // won before rest detection was armed
-    const glm::vec3 camera = Rig().transform().position();
+    // The rig follows no ball any more: only the win's celebration moves the camera, about the
+    // place the ball was won at.
+    const WinCelebration* celebration = Level().object().GetComponent<WinCelebration>();
+    ASSERT_NE(celebration, nullptr);
     RunSeconds(1.0);
-    EXPECT_EQ(Rig().transform().position(), camera);
+    EXPECT_EQ(Rig().transform().position(),
+              WinCelebration::EyeAt(celebration->elapsed(), celebration->startEye(),
+                                    celebration->focus()));
     EXPECT_EQ(Ball()->state(), PlayerControl::State::Ended);
 }
 

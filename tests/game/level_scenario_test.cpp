@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/level/win_celebration.h"
 #include "tests/game/scenario_script.h"
 
 namespace game::test {
@@ -112,7 +113,7 @@ TEST(LevelScenario, AStraightRunOnTheFirstStageIsWonAndTheDumpTellsHow) {
         confetti += effect["name"] == "Confetti";
         wallConfetti += effect["name"] == "Confetti_Wall";
     }
-    EXPECT_EQ(confetti, 2);
+    EXPECT_EQ(confetti, 2 + WinCelebration::kBursts);  // the ball's two and the celebration's
     EXPECT_EQ(wallConfetti, 2 * walls);
 
     EXPECT_TRUE(dumps[3]["sounds"].empty());  // nothing repeated in the next dump

@@ -95,7 +95,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     view.view = camera.ViewMatrix();
     view.projection = camera.ProjectionMatrix(aspect);
     view.viewProjection = view.projection * view.view;
-    view.position = camera.transform().position();
+    view.position = camera.viewPosition();
     const glm::quat turn = glm::normalize(camera.transform().rotation());
     view.horizonY = HorizonY(view.viewProjection, turn * glm::vec3(0, 0, 1));
 
