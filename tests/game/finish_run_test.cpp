@@ -106,8 +106,10 @@ TEST_F(FinishRunTest, BreakingAWallCostsTheBallTheBricksMomentumThenTheBrake) {
     EXPECT_NEAR(after, before * share, 0.03f * before);
     for (const auto& brick : first->rb)
         EXPECT_GE(brick->velocity().z, after);  // carried ahead, out of the ball's way
-    // The brake of 5000 acts over the next physics step.
-    RunFrames(2);
+    // The brake of 5000 acts over the next physics step (frames may pass without one while the
+    // kick's slow motion lasts).
+    const double wallTime = engine().clock().time();
+    ASSERT_TRUE(RunUntil([&] { return engine().clock().time() > wallTime + 0.021; }, 60));
     EXPECT_LT(body.velocity().z, after - 0.9f * 5000.0f * 0.02f / body.mass());
 }
 

@@ -123,7 +123,8 @@ void ExpectWonAndPaidOnce(const std::vector<json>& dumps, const Case& c, int rew
     EXPECT_FALSE(before["ui"]["buttons"][kPause]);
 
     const json& after = dumps[1];
-    EXPECT_EQ(after["timescale"], 1.0);
+    // The clock goes on (slowed for a moment around the kick, never stopped).
+    EXPECT_GT(after["timescale"].get<double>(), 0.0);
     EXPECT_EQ(after["ui"]["screens"], json::parse(R"(["Gameplay"])"));
 
     const json& won = dumps[2];

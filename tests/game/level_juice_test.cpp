@@ -161,7 +161,7 @@ TEST_F(SlowMotionTest, AScaleSetBySomeoneElseStandsUntouched) {
 
 class PausedSlowMotionTest : public MenusFixture {};
 
-TEST_F(PausedSlowMotionTest, PausingDuringTheSlowMotionStaysPausedAndResumesAtFullSpeed) {
+TEST_F(PausedSlowMotionTest, HidingTheAppDuringTheSlowMotionStopsTheClockAndShowingItPlaysOn) {
     // A fast ball, so the straight run reaches the kick soon.
     StartUpWith(SavedRecord({{"tutorial", false}, {"upgradeSpeed", 6}}));
     Tap("MainMenu/Play");
@@ -172,31 +172,19 @@ TEST_F(PausedSlowMotionTest, PausingDuringTheSlowMotionStaysPausedAndResumesAtFu
     RunFrames(4);
     engine::Clock& clock = engine().clock();
     ASSERT_LT(clock.timeScale(), 1.0f);
-    UIPause* pause = UIPause::Open();
-    ASSERT_NE(pause, nullptr);
+    // Once the ball is at the finish no pause dialog opens; hiding the app still stops the clock.
+    EXPECT_EQ(UIPause::Open(), nullptr);
+    platform().SimulateHidden(true);
     for (int i = 0; i < 90; ++i) {
         RunFrames(1);
         ASSERT_EQ(clock.timeScale(), 0.0f) << "frame " << i;
     }
-    pause->Resume();
-    ASSERT_TRUE(RunUntil([&] { return clock.timeScale() != 0.0f; }, 400));
-    EXPECT_EQ(clock.timeScale(), 1.0f);
+    platform().SimulateHidden(false);
+    RunFrames(1);
+    EXPECT_EQ(clock.timeScale(), 1.0f);  // the slow motion does not come back
     RunFrames(60);
     EXPECT_EQ(clock.timeScale(), 1.0f);
-
-    // The app hidden and shown during another kick's slow motion: the dialog again.
-    level->playerControl->StartFinish();
-    ASSERT_TRUE(RunUntil([&] { return clock.timeScale() < 1.0f; }, 200));
-    platform().SimulateHidden(true);
-    RunFrames(30);
-    EXPECT_EQ(clock.timeScale(), 0.0f);
-    platform().SimulateHidden(false);
-    RunFrames(30);
-    EXPECT_EQ(clock.timeScale(), 0.0f);  // behind the pause dialog
-    ASSERT_NE(UIPause::Shown(), nullptr);
-    UIPause::Shown()->Resume();
-    ASSERT_TRUE(RunUntil([&] { return clock.timeScale() != 0.0f; }, 400));
-    EXPECT_EQ(clock.timeScale(), 1.0f);
+    EXPECT_EQ(UIPause::Shown(), nullptr);
 }
 
 // --- Camera shake ----------------------------------------------------------------------------

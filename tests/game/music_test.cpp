@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/selectable.h"
+#include "game/core/const.h"
 #include "game/level/audio_manager.h"
 #include "game/sim/feedback_dump.h"
 #include "tests/game/menus_fixture.h"
@@ -26,10 +27,14 @@ protected:
         return source.clip ? source.clip->path() : "?";
     }
     // The music tracks started since the start, by clip path.
+    // The music tracks started so far; other loops (the ball's rumble) are not music.
     Strings MusicStarts() {
         Strings started;
         for (const engine::SoundRecord& record : platform().Sounds().All()) {
-            if (record.kind == engine::SoundRecord::Kind::Play) started.push_back(record.clip);
+            if (record.kind == engine::SoundRecord::Kind::Play &&
+                record.clip.rfind(Const::BGM_PATH, 0) == 0) {
+                started.push_back(record.clip);
+            }
         }
         return started;
     }

@@ -77,7 +77,7 @@ TEST(ScreenScenarios, AWonLevelPaysOutInSixCoinsAndTheMenuIsOnTheNextLevel) {
         wait 2
         set Tutorial false
         tap MainMenu/Play
-        wait 26
+        wait 28
         dump
         tap Win/Continue
         wait 3
@@ -120,7 +120,7 @@ TEST(ScreenScenarios, TheLevelsCoinsShowInPlayAndTheWinShowsTheMultiplierReached
         tap MainMenu/Play
         wait 12
         dump
-        wait 14
+        wait 16
         dump
     )");
     ASSERT_EQ(run.dumps.size(), 2u);
