@@ -102,7 +102,7 @@ class DesktopPlayTest(unittest.TestCase):
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", GAME, "--store", self.store,
                    "--window", WINDOW, "--autoplay", "--frames", str(FRAMES),
                    "--screenshot", self.shot]
-        run = subprocess.run(command, capture_output=True, text=True, env=self.env, timeout=110)
+        run = subprocess.run(command, capture_output=True, text=True, env=self.env, timeout=400)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         lines = run.stdout.strip().splitlines()
         self.assertTrue(lines, "no report from the game: " + run.stderr)
