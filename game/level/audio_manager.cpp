@@ -55,30 +55,25 @@ engine::Routine AudioManager::Preload() {
 
     for (int i = 0; i < Const::TOTAL_SFX; ++i) {
         const std::string name = SBSFX(i);
-        if (name.empty()) continue;
-        std::shared_ptr<engine::AudioClip> loaded;
-        co_await PreLoader::LoadAudio(
-            Const::SFX_PATH + name,
-            [&loaded](std::shared_ptr<engine::AudioClip> clip) { loaded = std::move(clip); });
-        SFXClip[i] = loaded;
-        // Handed to the sound output now, so playing an effect never loads anything.
-        if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(loaded);
+        if (!name.empty()) co_await LoadClip(Const::SFX_PATH + name, audioSourceSFX, &SFXClip[i]);
     }
     StartRoutine(LoadExtraClips());
     // The music is long and not needed to play: it comes in behind the start-up.
     StartRoutine(LoadMusic());
 }
 
+engine::Routine AudioManager::LoadClip(std::string path, engine::Ref<engine::AudioSource> source,
+                                       std::shared_ptr<engine::AudioClip>* into) {
+    co_await PreLoader::LoadAudio(std::move(path), [into](std::shared_ptr<engine::AudioClip> clip) {
+        *into = std::move(clip);
+    });
+    // Handed to the sound output now, so playing the clip never loads anything.
+    if (engine::AudioSource* output = source.get()) output->PrepareClip(*into);
+}
+
 engine::Routine AudioManager::LoadExtraClips() {
-    std::shared_ptr<engine::AudioClip>* const targets[] = {&whooshClip, &rollClip};
-    const char* const names[] = {"Whoosh", "Roll"};
-    for (size_t i = 0; i < std::size(targets); ++i) {
-        std::shared_ptr<engine::AudioClip>* target = targets[i];
-        co_await PreLoader::LoadAudio(
-            std::string(Const::SFX_PATH) + names[i],
-            [target](std::shared_ptr<engine::AudioClip> clip) { *target = std::move(clip); });
-        if (engine::AudioSource* source = audioSourceSFX.get()) source->PrepareClip(*target);
-    }
+    co_await LoadClip(std::string(Const::SFX_PATH) + "Whoosh", audioSourceSFX, &whooshClip);
+    co_await LoadClip(std::string(Const::SFX_PATH) + "Roll", audioSourceSFX, &rollClip);
     extraClipsLoaded_ = true;
 }
 
@@ -86,12 +81,7 @@ engine::Routine AudioManager::LoadMusic() {
     for (int i = 0; i < Const::TOTAL_BGM; ++i) {
         const std::string name = SBBGM(i);
         if (name.empty()) continue;
-        std::shared_ptr<engine::AudioClip> loaded;
-        co_await PreLoader::LoadAudio(
-            Const::BGM_PATH + name,
-            [&loaded](std::shared_ptr<engine::AudioClip> clip) { loaded = std::move(clip); });
-        BGMClip[i] = loaded;
-        if (engine::AudioSource* source = audioSourceBGM.get()) source->PrepareClip(loaded);
+        co_await LoadClip(Const::BGM_PATH + name, audioSourceBGM, &BGMClip[i]);
         if (i == wantedTrack_) StartWantedTrack();
     }
 }

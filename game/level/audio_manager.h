@@ -72,6 +72,9 @@ public:
     static std::string SBBGM(int tag);
 
 private:
+    // Loads one clip into *into and hands it to the source.
+    engine::Routine LoadClip(std::string path, engine::Ref<engine::AudioSource> source,
+                             std::shared_ptr<engine::AudioClip>* into);
     // Loads the whoosh and the rolling loop, one after the other.
     engine::Routine LoadExtraClips();
     // The pitch an effect plays at now: varied for repeated pops and crashes, else 1.
