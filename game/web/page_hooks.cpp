@@ -102,7 +102,7 @@ EM_JS(void, rk_first_frame_drawn, (), {
 using Json = nlohmann::ordered_json;
 
 const char* Hand(std::string& keep, const Json& value) {
-    keep = DumpText(value);
+    keep = game::DumpText(value);
     return keep.c_str();
 }
 
