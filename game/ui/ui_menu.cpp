@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/saturating.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
@@ -22,7 +23,8 @@ void SetText(engine::Label* label, std::string text) {
 }  // namespace
 
 int UIMenu::PriceAfter(int level) {
-    return level < kMaxUpgrade ? level * kPricePerLevel : 0;
+    // Saturated: a level read from a tampered save must not overflow the price.
+    return level < kMaxUpgrade ? SaturatingMultiply(level, kPricePerLevel) : 0;
 }
 
 float UIMenu::SizeFor(int level) {
@@ -123,17 +125,19 @@ void UIMenu::Upgrade(Track track) {
                                                : manager->UpgradeWeight();
     const int price = PriceAfter(current);
     if (current >= kMaxUpgrade || manager->Money() < price) return;
-    manager->SetMoney(manager->Money() - price);
+    // The coins and the level are one save: a crash between them cannot take one alone.
+    GameManager::SaveBatch batch(*manager);
+    manager->SetMoney(SaturatingSubtract(manager->Money(), price));
     switch (track) {
         case Track::Speed:
-            manager->SetUpgradeSpeed(current + 1);
+            manager->SetUpgradeSpeed(SaturatingAdd(current, 1));
             break;
         case Track::Size:
-            manager->SetUpgradeSize(current + 1);
-            GrowBall(current + 1);
+            manager->SetUpgradeSize(SaturatingAdd(current, 1));
+            GrowBall(SaturatingAdd(current, 1));
             break;
         case Track::Weight:
-            manager->SetUpgradeWeight(current + 1);
+            manager->SetUpgradeWeight(SaturatingAdd(current, 1));
             break;
     }
     EnableUI();

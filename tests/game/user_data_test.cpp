@@ -28,7 +28,7 @@ UserData SampleRecord() {
     data.money = 12345;
     data.upgradeSpeed = 5;
     data.upgradeSize = 6;
-    data.upgradeWeight = 7;
+    data.upgradeWeight = 6;
     return data;
 }
 
@@ -56,7 +56,7 @@ TEST_F(UserDataTest, SavedRecordLoadsBackUnchanged) {
 
 TEST_F(UserDataTest, FieldsInAnotherOrderLoadTheSameRecord) {
     const std::string shuffled =
-        R"({"upgradeWeight":7,"money":12345,"level":17,"BGM":false,"skinUsed":3,"sound":false,)"
+        R"({"upgradeWeight":6,"money":12345,"level":17,"BGM":false,"skinUsed":3,"sound":false,)"
         R"("winLevel":4,"upgradeSize":6,"tutorial":false,"treasureSkin":1,"upgradeSpeed":5,)"
         R"("totalSkin":2,"vibrate":true})";
     EXPECT_TRUE(SameRecord(LoadFrom(shuffled), SampleRecord()));
