@@ -173,8 +173,9 @@ void GameManager::FinishGame(bool win) {
     if (!IsGameplay) return;
     IsGameplay = false;
     const engine::Clock& clock = engine().clock();
+    // A win still waiting to be counted counts now, before this report replaces it.
+    SettleWin();
     lastReport = LevelReport{win, TempMoney, Multiplier, clock.frameCount(), clock.time()};
-    winToSettle_ = false;
     StopRoutine(IFinishGame);
     IFinishGame = StartRoutine(_FinishGame(win));
 }
@@ -185,12 +186,18 @@ engine::Routine GameManager::_FinishGame(bool win) {
         const float reward = Multiplier * static_cast<float>(static_cast<int64_t>(TempMoney) + 100);
         TempMoney = TruncateToInt(reward);
         winToSettle_ = true;
+        {
+            SaveBatch batch(*this);
+            SetPendingWin(true);
+            SetPendingReward(TempMoney);
+        }
         WinCelebration::Begin(*this);
         co_await engine::WaitSeconds(2.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::WIN, 0.0f);
         co_await engine::WaitSeconds(1.0);
         SettleWin();
     } else {
+        SetPendingReward(kLossReward);
         co_await engine::WaitSeconds(1.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::LOSE, 0.0f);
     }
@@ -207,7 +214,7 @@ void GameManager::SettleWin() {
     winToSettle_ = false;
     SaveBatch batch(*this);
     AddLatestLevel();
-    SetPendingReward(TempMoney);
+    SetPendingWin(false);
 }
 
 void GameManager::BeginPayout(int coins) {
@@ -231,13 +238,19 @@ void GameManager::EndPayout(int total) {
 }
 
 void GameManager::CreditPendingReward() {
-    const int pending = PendingReward();
-    if (pending <= 0) return;
-    engine::LogInfo("crediting the " + std::to_string(pending) +
-                    " coins the last run won but did not pay out");
+    if (!PendingWin() && PendingReward() <= 0) return;
     SaveBatch batch(*this);
-    SetMoney(SaturatingAdd(Money(), pending));
-    SetPendingReward(0);
+    if (PendingWin()) {
+        engine::LogInfo("counting the win the last run saved but did not count");
+        AddLatestLevel();
+        SetPendingWin(false);
+    }
+    if (PendingReward() > 0) {
+        engine::LogInfo("crediting the " + std::to_string(PendingReward()) +
+                        " coins the last run won but did not pay out");
+        SetMoney(SaturatingAdd(Money(), PendingReward()));
+        SetPendingReward(0);
+    }
 }
 
 void GameManager::SaveRecord() {

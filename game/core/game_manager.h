@@ -103,6 +103,9 @@ public:
     // Coins won and saved but not yet in Money.
     int PendingReward() const { return userData.pendingReward; }
     void SetPendingReward(int value) { Store(userData.pendingReward, value); }
+    // A win saved but not yet counted in Level and WinLevel.
+    bool PendingWin() const { return userData.pendingWin; }
+    void SetPendingWin(bool value) { Store(userData.pendingWin, value); }
 
     // While one lives, the setters above change the record without saving it; when the last
     // open batch ends the record is saved once, if anything changed.
@@ -118,13 +121,14 @@ public:
     };
     SaveBatch BatchSaves() { return SaveBatch(*this); }
 
-    // The reward of a level is saved as pending the moment the level counts as won or lost, and
-    // moves into Money as it is paid out, each step one save: a crash at any moment pays it
-    // exactly once (start-up credits what it finds pending).
-    //
-    // The win counts (Level and WinLevel raised, TempMoney pending, one save), unless it
-    // already has: the finish flow does it a second after the win screen, a press on the win
-    // screen before that.
+    // A level's result is saved the moment it is reported: a win as a pending win with its
+    // reward pending, a loss as its 25 coins pending. The win is counted in Level and WinLevel
+    // (one save) a second after the win screen shows, or at a press on it before that; the
+    // reward moves into Money as it is paid out, each step one save. A crash at any moment
+    // thus counts the win and pays the reward exactly once: start-up finishes what it finds
+    // pending.
+    static constexpr int kLossReward = 25;
+    // Counts a reported win in Level and WinLevel, unless it already is.
     void SettleWin();
     // A payout of this many coins begins: they are what is pending from now on.
     void BeginPayout(int coins);
@@ -142,7 +146,8 @@ public:
     // Ends the level once: the first report of a level counts.
     void FinishGame(bool win);
     void AddLatestLevel();
-    // Credits whatever reward the last run left pending, and clears it (one save).
+    // Counts the win and credits the reward the last run left pending, and clears them (one
+    // save).
     void CreditPendingReward();
     // Makes the ownership flags agree with the record: skin 0 and the skin in use are owned.
     void RepairSkinBought();
@@ -171,7 +176,7 @@ private:
     void SaveRecord();
     engine::Routine _FinishGame(bool win);
     bool preloaded_ = false;
-    bool winToSettle_ = false;  // a win reported whose reward and level are not yet saved
+    bool winToSettle_ = false;  // a win reported and not yet counted in Level and WinLevel
     int openBatches_ = 0;
     bool batchChanged_ = false;
     int ChooseStage();

@@ -58,6 +58,7 @@ bool ReadRecord(const std::string& text, UserData& data, int& wrongTyped) {
     if (!json.is_object()) return false;
     UserData read;
     read.pendingReward = data.pendingReward;
+    read.pendingWin = data.pendingWin;
     VisitFields(read, [&](const char* name, auto& field) {
         auto it = json.find(name);
         if (it != json.end() && !ReadField(*it, field)) {
@@ -169,6 +170,10 @@ void UserData::Save() const {
         store.SetInt(kPendingRewardKey, pendingReward);
     else
         store.DeleteKey(kPendingRewardKey);
+    if (pendingWin)
+        store.SetInt(kPendingWinKey, 1);
+    else
+        store.DeleteKey(kPendingWinKey);
     store.Flush();
 }
 
@@ -177,6 +182,7 @@ UserData UserData::Load() {
     UserData data;
     bool pendingUnreadable = false;
     data.pendingReward = ReadPendingReward(store, pendingUnreadable);
+    data.pendingWin = store.GetInt(kPendingWinKey, 0) == 1;
     const auto& entries = store.Entries();
     const auto stored = entries.find(kKey);
     const std::string* text =

@@ -1,5 +1,5 @@
 // The saved player record: settings, level counters, money and upgrade levels, stored as one
-// JSON text under "_data", with the reward of a level that is not yet paid out beside it. Only
+// JSON text under "_data", with the win and reward of a level not yet counted beside it. Only
 // GameManager reads and writes it.
 #pragma once
 
@@ -16,6 +16,8 @@ struct UserData {
     // Coins won but not yet credited to money: a level's reward is saved here the moment the
     // level is won (or lost), and moves into money as the coins fly, or at the next start.
     static constexpr const char* kPendingRewardKey = "PendingReward";
+    // Set (to 1) from the moment a level is won until Level and WinLevel count the win.
+    static constexpr const char* kPendingWinKey = "PendingWin";
 
     // The ranges a saved value must lie in.
     static constexpr int kSkinCount = 6;   // skins 0 to 5
@@ -36,10 +38,11 @@ struct UserData {
     int upgradeSpeed = 1;
     int upgradeSize = 1;
     int upgradeWeight = 1;
-    // Not part of the record's text: stored under kPendingRewardKey, only while above 0.
+    // Not part of the record's text: stored under their own keys, only while set.
     int pendingReward = 0;
+    bool pendingWin = false;
 
-    // Stores the whole record and the pending reward, and flushes the store: one save.
+    // Stores the whole record and what is pending, and flushes the store: one save.
     void Save() const;
     // The stored record, or the defaults when nothing is stored (not saved until first changed).
     // A record with wrong-typed or out-of-range values is repaired (with a warning per value),

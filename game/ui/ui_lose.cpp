@@ -15,8 +15,8 @@ void UILose::EnableUI() {
     if (!manager) return;
     PlayEffect(SFX::LOSE);
     manager->TempMoney = kLossReward;
-    // Saved at once: a crash on this screen still pays the loss's coins at the next start.
-    manager->SetPendingReward(kLossReward);
+    // What the press pays out, saved as pending (the finish flow did so at the report).
+    if (manager->PendingReward() != kLossReward) manager->SetPendingReward(kLossReward);
     ShowReward(manager->TempMoney);
     ShowPlayerCoins(manager->Money());
     const int treasure = manager->TreasureSkin();
