@@ -110,6 +110,25 @@ TEST_F(MainMenuTest, BuyingChargesThePriceRaisesTheLevelAndRefreshesTheMenu) {
     EXPECT_EQ(BallScale(), ballScale);
 }
 
+TEST_F(MainMenuTest, APurchaseIsOneSaveOfTheCoinsAndTheLevelTogether) {
+    struct Case {
+        const char* card;
+        const char* field;
+    };
+    for (const Case& c : {Case{"Speed", "upgradeSpeed"}, Case{"Size", "upgradeSize"},
+                          Case{"Weight", "upgradeWeight"}}) {
+        SCOPED_TRACE(c.card);
+        StartUpWith(SavedRecord({{"money", 2500}}));
+        const int saves = backend().SaveCount();
+        Tap(std::string("MainMenu/") + c.card);
+        // A crash can only come before or after the one save: never coins gone, level unbought.
+        EXPECT_EQ(backend().SaveCount(), saves + 1);
+        const std::string saved = std::get<std::string>(backend().LastSaved().at("_data"));
+        EXPECT_NE(saved.find("\"money\":1500"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("\"") + c.field + "\":2"), std::string::npos) << saved;
+    }
+}
+
 TEST_F(MainMenuTest, APressThatCannotBuyGivesItsSoundAndBuzzAndChangesNothing) {
     struct Case {
         const char* card;
