@@ -1,5 +1,6 @@
 #include "game/ui/ui_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/object.h"
@@ -23,8 +24,9 @@ void SetText(engine::Label* label, std::string text) {
 }  // namespace
 
 int UIMenu::PriceAfter(int level) {
-    // Saturated: a level read from a tampered save must not overflow the price.
-    return level < kMaxUpgrade ? SaturatingMultiply(level, kPricePerLevel) : 0;
+    // A level below the first is priced as the first: a price is never negative (nor, being
+    // saturated, wrapped).
+    return level < kMaxUpgrade ? SaturatingMultiply(std::max(level, 1), kPricePerLevel) : 0;
 }
 
 float UIMenu::SizeFor(int level) {
