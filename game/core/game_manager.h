@@ -119,7 +119,6 @@ public:
     private:
         GameManager& manager_;
     };
-    SaveBatch BatchSaves() { return SaveBatch(*this); }
 
     // A level's result is saved the moment it is reported: a win as a pending win with its
     // reward pending, a loss as its 25 coins pending. The win is counted in Level and WinLevel
@@ -128,7 +127,7 @@ public:
     // thus counts the win and pays the reward exactly once: start-up finishes what it finds
     // pending.
     static constexpr int kLossReward = 25;
-    // Counts a reported win in Level and WinLevel, unless it already is.
+    // Counts a reported win in Level and WinLevel, unless it is counted already.
     void SettleWin();
     // A payout of this many coins begins: they are what is pending from now on.
     void BeginPayout(int coins);
