@@ -1,5 +1,6 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/core/brix.h"
 #include "game/core/const.h"
 #include "game/core/prefs_ext.h"
+#include "game/core/saturating.h"
 #include "game/level/camera_movement.h"
 #include "game/level/stage_light.h"
 #include "game/level/win_celebration.h"
@@ -58,9 +60,11 @@ engine::Routine GameManager::Preload() {
     host.input().SetMultiTouchEnabled(false);
     host.platform().SetSleepTimeout(engine::Platform::kNeverSleep);
     userData = UserData::Load();
+    CreditPendingReward();
     StartRoutine(LoadLevel());
     skinBought = {true, false, false, false, false, false};
     LoadSkinBought();
+    RepairSkinBought();
     co_await engine::NextPhysicsStep();
 }
 
@@ -169,6 +173,8 @@ void GameManager::FinishGame(bool win) {
     if (!IsGameplay) return;
     IsGameplay = false;
     const engine::Clock& clock = engine().clock();
+    // A win still waiting to be counted counts now, before this report replaces it.
+    SettleWin();
     lastReport = LevelReport{win, TempMoney, Multiplier, clock.frameCount(), clock.time()};
     StopRoutine(IFinishGame);
     IFinishGame = StartRoutine(_FinishGame(win));
@@ -179,20 +185,90 @@ engine::Routine GameManager::_FinishGame(bool win) {
         // Single precision, truncated toward zero: 2.5 x (35 + 100) pays 337.
         const float reward = Multiplier * static_cast<float>(static_cast<int64_t>(TempMoney) + 100);
         TempMoney = TruncateToInt(reward);
+        winToSettle_ = true;
+        {
+            SaveBatch batch(*this);
+            SetPendingWin(true);
+            SetPendingReward(TempMoney);
+        }
         WinCelebration::Begin(*this);
         co_await engine::WaitSeconds(2.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::WIN, 0.0f);
         co_await engine::WaitSeconds(1.0);
-        AddLatestLevel();
+        SettleWin();
     } else {
+        SetPendingReward(kLossReward);
         co_await engine::WaitSeconds(1.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::LOSE, 0.0f);
     }
 }
 
 void GameManager::AddLatestLevel() {
-    SetLevel(Level() + 1);
-    SetWinLevel(WinLevel() + 1);
+    SaveBatch batch(*this);
+    SetLevel(SaturatingAdd(Level(), 1));
+    SetWinLevel(SaturatingAdd(WinLevel(), 1));
+}
+
+void GameManager::SettleWin() {
+    if (!winToSettle_) return;
+    winToSettle_ = false;
+    SaveBatch batch(*this);
+    AddLatestLevel();
+    SetPendingWin(false);
+}
+
+void GameManager::BeginPayout(int coins) {
+    SaveBatch batch(*this);
+    SettleWin();
+    if (PendingReward() != coins) SetPendingReward(coins);
+}
+
+void GameManager::CreditPending(int coins) {
+    const int credited = std::clamp(coins, 0, PendingReward());
+    if (credited == 0) return;
+    SaveBatch batch(*this);
+    SetMoney(SaturatingAdd(Money(), credited));
+    SetPendingReward(PendingReward() - credited);
+}
+
+void GameManager::EndPayout(int total) {
+    SaveBatch batch(*this);
+    SetMoney(total);
+    SetPendingReward(0);
+}
+
+void GameManager::CreditPendingReward() {
+    if (!PendingWin() && PendingReward() <= 0) return;
+    SaveBatch batch(*this);
+    if (PendingWin()) {
+        engine::LogInfo("counting the win the last run saved but did not count");
+        AddLatestLevel();
+        SetPendingWin(false);
+    }
+    if (PendingReward() > 0) {
+        engine::LogInfo("crediting the " + std::to_string(PendingReward()) +
+                        " coins the last run won but did not pay out");
+        SetMoney(SaturatingAdd(Money(), PendingReward()));
+        SetPendingReward(0);
+    }
+}
+
+void GameManager::SaveRecord() {
+    if (openBatches_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
+    userData.Save();
+}
+
+GameManager::SaveBatch::SaveBatch(GameManager& manager) : manager_(manager) {
+    ++manager_.openBatches_;
+}
+
+GameManager::SaveBatch::~SaveBatch() {
+    if (--manager_.openBatches_ > 0 || !manager_.batchChanged_) return;
+    manager_.batchChanged_ = false;
+    manager_.userData.Save();
 }
 
 float GameManager::Progress() const {
@@ -208,6 +284,20 @@ void GameManager::SaveSkinBought() {
     for (size_t i = 0; i < skinBought.size(); ++i) {
         store.SetInt(kSkinBoughtKey + std::to_string(i), skinBought[i] ? 1 : 0);
     }
+}
+
+void GameManager::RepairSkinBought() {
+    bool repaired = false;
+    for (const int skin : {0, SkinUsed()}) {
+        if (skin < 0 || skin >= kSkinCount || skinBought[skin]) continue;
+        engine::LogWarning("skin " + std::to_string(skin) +
+                           " is worn or always owned but was saved as not owned; owning it");
+        skinBought[skin] = true;
+        repaired = true;
+    }
+    if (!repaired) return;
+    SaveSkinBought();
+    userData.Save();
 }
 
 void GameManager::LoadSkinBought() {

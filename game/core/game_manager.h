@@ -1,6 +1,8 @@
 // The course of the game: fits the camera at start, configures the device and loads the saved
 // record at start-up, builds levels, runs the finish flow with its reward, and is the only way to
-// the saved record: every saved value is a property whose setter saves the record at once.
+// the saved record: every saved value is a property whose setter saves the record at once, or,
+// inside a SaveBatch, once when the batch ends (so that a change of several values is one save
+// and a crash cannot keep half of it).
 #pragma once
 
 #include <array>
@@ -28,7 +30,7 @@ class CameraMovement;
 class GameManager : public SingletonComponent<GameManager> {
 public:
     static constexpr const char* kTypeName = "GameManager";
-    static constexpr int kSkinCount = 6;
+    static constexpr int kSkinCount = UserData::kSkinCount;
     static constexpr const char* kSkinBoughtKey = "SaveSkinBought";
 
     // Links set in the scene.
@@ -98,6 +100,41 @@ public:
     void SetTreasureSkin(int value) { Store(userData.treasureSkin, value); }
     int WinLevel() const { return userData.winLevel; }
     void SetWinLevel(int value) { Store(userData.winLevel, value); }
+    // Coins won and saved but not yet in Money.
+    int PendingReward() const { return userData.pendingReward; }
+    void SetPendingReward(int value) { Store(userData.pendingReward, value); }
+    // A win saved but not yet counted in Level and WinLevel.
+    bool PendingWin() const { return userData.pendingWin; }
+    void SetPendingWin(bool value) { Store(userData.pendingWin, value); }
+
+    // While one lives, the setters above change the record without saving it; when the last
+    // open batch ends the record is saved once, if anything changed.
+    class [[nodiscard]] SaveBatch {
+    public:
+        explicit SaveBatch(GameManager& manager);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        GameManager& manager_;
+    };
+
+    // A level's result is saved the moment it is reported: a win as a pending win with its
+    // reward pending, a loss as its 25 coins pending. The win is counted in Level and WinLevel
+    // (one save) a second after the win screen shows, or at a press on it before that; the
+    // reward moves into Money as it is paid out, each step one save. A crash at any moment
+    // thus counts the win and pays the reward exactly once: start-up finishes what it finds
+    // pending.
+    static constexpr int kLossReward = 25;
+    // Counts a reported win in Level and WinLevel, unless it is counted already.
+    void SettleWin();
+    // A payout of this many coins begins: they are what is pending from now on.
+    void BeginPayout(int coins);
+    // Moves up to this many pending coins into Money (one save).
+    void CreditPending(int coins);
+    // Ends the payout: Money becomes the total and nothing is pending (one save).
+    void EndPayout(int total);
 
     // Start-up: device settings, saved record, skin ownership, and the first level build. It
     // runs once: a second call (the screen controller's start-up after an older caller, such
@@ -108,6 +145,11 @@ public:
     // Ends the level once: the first report of a level counts.
     void FinishGame(bool win);
     void AddLatestLevel();
+    // Counts the win and credits the reward the last run left pending, and clears them (one
+    // save).
+    void CreditPendingReward();
+    // Makes the ownership flags agree with the record: skin 0 and the skin in use are owned.
+    void RepairSkinBought();
     // The ball's forward position as a fraction of the finish line's.
     float Progress() const;
     float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
@@ -128,10 +170,14 @@ private:
     template <class T>
     void Store(T& field, T value) {
         field = value;
-        userData.Save();
+        SaveRecord();
     }
+    void SaveRecord();
     engine::Routine _FinishGame(bool win);
     bool preloaded_ = false;
+    bool winToSettle_ = false;  // a win reported and not yet counted in Level and WinLevel
+    int openBatches_ = 0;
+    bool batchChanged_ = false;
     int ChooseStage();
     engine::Object* PlaceStage(int stage);
     bool PlacePlayer();

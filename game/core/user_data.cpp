@@ -1,6 +1,11 @@
 #include "game/core/user_data.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +51,85 @@ bool ReadField(const nlohmann::json& value, T& field) {
     return true;
 }
 
+// Parses the record's text into data; false when it is not a JSON object. Counts the fields of
+// the wrong type, which keep their defaults.
+bool ReadRecord(const std::string& text, UserData& data, int& wrongTyped) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object()) return false;
+    UserData read;
+    read.pendingReward = data.pendingReward;
+    read.pendingWin = data.pendingWin;
+    VisitFields(read, [&](const char* name, auto& field) {
+        auto it = json.find(name);
+        if (it != json.end() && !ReadField(*it, field)) {
+            ++wrongTyped;
+            engine::LogWarning(std::string("saved record field '") + name +
+                               "' has the wrong type; using the default");
+        }
+    });
+    data = read;
+    return true;
+}
+
+// A value outside [low, high] becomes the nearer end, or fallback where one is given.
+struct FieldRange {
+    const char* name;
+    int UserData::*field;
+    int low;
+    int high;
+    std::optional<int> fallback;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+const FieldRange kRanges[] = {
+    // A skin index outside the skins would dress the ball in nothing: back to the first one.
+    {"skinUsed", &UserData::skinUsed, 0, UserData::kSkinCount - 1, 0},
+    {"totalSkin", &UserData::totalSkin, 0, UserData::kTreasureSkins, std::nullopt},
+    {"level", &UserData::level, 1, kIntMax, std::nullopt},
+    {"winLevel", &UserData::winLevel, 0, kIntMax, std::nullopt},
+    {"money", &UserData::money, 0, kIntMax, std::nullopt},
+    {"upgradeSpeed", &UserData::upgradeSpeed, 1, UserData::kMaxUpgrade, std::nullopt},
+    {"upgradeSize", &UserData::upgradeSize, 1, UserData::kMaxUpgrade, std::nullopt},
+    {"upgradeWeight", &UserData::upgradeWeight, 1, UserData::kMaxUpgrade, std::nullopt},
+    {"pendingReward", &UserData::pendingReward, 0, kIntMax, std::nullopt},
+};
+
+void WarnRepaired(const char* name, int was, int now) {
+    engine::LogWarning(std::string("saved record field '") + name + "' is out of range (" +
+                       std::to_string(was) + "); using " + std::to_string(now));
+}
+
+// The first of "_data_unreadable", "_data_unreadable.1", ... that holds nothing yet.
+std::string FreeAsideKey(const engine::KeyValueStore& store) {
+    std::string key = UserData::kUnreadableKey;
+    for (int copy = 1; store.HasKey(key); ++copy)
+        key = std::string(UserData::kUnreadableKey) + "." + std::to_string(copy);
+    return key;
+}
+
+// Keeps a stored value of the record aside, never over an earlier copy; where it went.
+std::string KeepAside(engine::KeyValueStore& store, const engine::StoreValue& value) {
+    const std::string key = FreeAsideKey(store);
+    if (const int* number = std::get_if<int>(&value))
+        store.SetInt(key, *number);
+    else
+        store.SetString(key, std::get<std::string>(value));
+    return key;
+}
+
+// The pending reward as stored: 0 when there is none, or when the key holds a text.
+int ReadPendingReward(const engine::KeyValueStore& store, bool& unreadable) {
+    const auto& entries = store.Entries();
+    const auto it = entries.find(UserData::kPendingRewardKey);
+    if (it == entries.end()) return 0;
+    if (const int* coins = std::get_if<int>(&it->second)) return *coins;
+    unreadable = true;
+    engine::LogWarning(std::string("the saved '") + UserData::kPendingRewardKey +
+                       "' is not a number; dropping it");
+    return 0;
+}
+
 }  // namespace
 
 std::string UserData::ToJson() const {
@@ -56,40 +140,77 @@ std::string UserData::ToJson() const {
 }
 
 bool UserData::FromJson(const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return false;
-    UserData read;
-    VisitFields(read, [&](const char* name, auto& field) {
-        auto it = json.find(name);
-        if (it != json.end() && !ReadField(*it, field)) {
-            engine::LogWarning(std::string("saved record field '") + name +
-                               "' has the wrong type; using the default");
-        }
-    });
-    *this = read;
-    return true;
+    int wrongTyped = 0;
+    return ReadRecord(text, *this, wrongTyped);
+}
+
+std::vector<std::string> UserData::Repair() {
+    std::vector<std::string> repaired;
+    for (const FieldRange& range : kRanges) {
+        int& value = this->*range.field;
+        if (value >= range.low && value <= range.high) continue;
+        const int now = range.fallback.value_or(value < range.low ? range.low : range.high);
+        WarnRepaired(range.name, value, now);
+        value = now;
+        repaired.emplace_back(range.name);
+    }
+    // 0 to 4 while skin T + 1 is still to be won, the "all won" mark after the last one.
+    if ((treasureSkin < 0 || treasureSkin >= kTreasureSkins) && treasureSkin != kAllTreasuresWon) {
+        WarnRepaired("treasureSkin", treasureSkin, 0);
+        treasureSkin = 0;
+        repaired.emplace_back("treasureSkin");
+    }
+    return repaired;
 }
 
 void UserData::Save() const {
     engine::KeyValueStore& store = PrefsExt::Store();
     store.SetString(kKey, ToJson());
+    if (pendingReward > 0)
+        store.SetInt(kPendingRewardKey, pendingReward);
+    else
+        store.DeleteKey(kPendingRewardKey);
+    if (pendingWin)
+        store.SetInt(kPendingWinKey, 1);
+    else
+        store.DeleteKey(kPendingWinKey);
     store.Flush();
 }
 
 UserData UserData::Load() {
     engine::KeyValueStore& store = PrefsExt::Store();
     UserData data;
-    const std::string text = store.GetString(kKey, "");
-    if (text.empty()) return data;
-    if (!data.FromJson(text)) {
-        // Keep the damaged text: the next save replaces "_data", this copy stays for recovery.
-        engine::LogWarning(
-            "the saved record is not readable; starting from the defaults and keeping the old text "
-            "under " +
-            std::string(kUnreadableKey));
-        store.SetString(kUnreadableKey, text);
-        store.Flush();
+    bool pendingUnreadable = false;
+    data.pendingReward = ReadPendingReward(store, pendingUnreadable);
+    data.pendingWin = store.GetInt(kPendingWinKey, 0) == 1;
+    const auto& entries = store.Entries();
+    const auto stored = entries.find(kKey);
+    const std::string* text =
+        stored == entries.end() ? nullptr : std::get_if<std::string>(&stored->second);
+    bool keepAside = false;
+    if (stored != entries.end() && !text) {
+        engine::LogWarning("the saved record is a number, not a text; starting from the defaults");
+        keepAside = true;
+    } else if (text && !text->empty()) {
+        int wrongTyped = 0;
+        if (!ReadRecord(*text, data, wrongTyped)) {
+            engine::LogWarning("the saved record is not readable; starting from the defaults");
+            keepAside = true;
+        }
+        keepAside = keepAside || wrongTyped > 0;
     }
+    const std::vector<std::string> repaired = data.Repair();
+    // The pending reward is a key of its own: its repair leaves the record's text as it was.
+    const bool textRepaired =
+        text && std::any_of(repaired.begin(), repaired.end(),
+                            [](const std::string& name) { return name != "pendingReward"; });
+    const bool recordRepaired = keepAside || textRepaired;
+    if (recordRepaired) {
+        // The next save replaces "_data": this copy stays, for recovery by hand.
+        const std::string aside = KeepAside(store, stored->second);
+        engine::LogWarning("the saved record was repaired; what was stored is kept under " + aside);
+    }
+    if (recordRepaired || !repaired.empty() || pendingUnreadable) data.Save();
     return data;
 }
 

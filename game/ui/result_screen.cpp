@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "game/core/chronos.h"
 #include "game/core/game_manager.h"
+#include "game/core/saturating.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
@@ -66,8 +67,11 @@ void ResultScreen::CreditAndLeave(bool retry) {
     PressFeedback(SFX::ACCEPT);
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
+    // Saved as pending first: whatever stops the flight, the coins not yet landed are paid at
+    // the next start.
+    manager->BeginPayout(manager->TempMoney);
     temp = manager->TempMoney / kFlyingCoins;
-    tempTotalCoin = manager->Money() + manager->TempMoney;
+    tempTotalCoin = SaturatingAdd(manager->Money(), manager->TempMoney);
     GetMoneyAnimation();
     Chronos::WaitOnRealtimeSecond(
         [retry] {
@@ -111,9 +115,14 @@ void ResultScreen::CoinArrived() {
         if (engine::RectTransform* coin = getCoin[landed].get()) coin->object().SetActive(false);
     }
     GameManager* manager = GameManager::Instance();
-    // The last coin sets the exact total: the remainder of the division goes with it.
-    if (manager)
-        manager->SetMoney(arrived_ == kFlyingCoins - 1 ? tempTotalCoin : manager->Money() + temp);
+    // The last coin sets the exact total: the remainder of the division goes with it. Each
+    // step saves Money and what is still pending together.
+    if (manager) {
+        if (arrived_ == kFlyingCoins - 1)
+            manager->EndPayout(tempTotalCoin);
+        else
+            manager->CreditPending(temp);
+    }
     ++arrived_;
     PressVibration();
     if (manager) ShowPlayerCoins(manager->Money());

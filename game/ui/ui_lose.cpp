@@ -15,6 +15,8 @@ void UILose::EnableUI() {
     if (!manager) return;
     PlayEffect(SFX::LOSE);
     manager->TempMoney = kLossReward;
+    // What the press pays out, saved as pending (the finish flow did so at the report).
+    if (manager->PendingReward() != kLossReward) manager->SetPendingReward(kLossReward);
     ShowReward(manager->TempMoney);
     ShowPlayerCoins(manager->Money());
     const int treasure = manager->TreasureSkin();

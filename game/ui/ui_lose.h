@@ -6,6 +6,7 @@
 
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
+#include "game/core/game_manager.h"
 #include "game/ui/result_screen.h"
 
 namespace game {
@@ -13,7 +14,7 @@ namespace game {
 class UILose : public ResultScreen {
 public:
     static constexpr const char* kTypeName = "UILose";
-    static constexpr int kLossReward = 25;
+    static constexpr int kLossReward = GameManager::kLossReward;
 
     engine::Ref<engine::Button> retry;
 

@@ -1,10 +1,12 @@
 #include "game/ui/ui_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/saturating.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
@@ -22,7 +24,9 @@ void SetText(engine::Label* label, std::string text) {
 }  // namespace
 
 int UIMenu::PriceAfter(int level) {
-    return level < kMaxUpgrade ? level * kPricePerLevel : 0;
+    // A level below the first is priced as the first: a price is never negative (nor, being
+    // saturated, wrapped).
+    return level < kMaxUpgrade ? SaturatingMultiply(std::max(level, 1), kPricePerLevel) : 0;
 }
 
 float UIMenu::SizeFor(int level) {
@@ -123,17 +127,19 @@ void UIMenu::Upgrade(Track track) {
                                                : manager->UpgradeWeight();
     const int price = PriceAfter(current);
     if (current >= kMaxUpgrade || manager->Money() < price) return;
-    manager->SetMoney(manager->Money() - price);
+    // The coins and the level are one save: a crash between them cannot take one alone.
+    GameManager::SaveBatch batch(*manager);
+    manager->SetMoney(SaturatingSubtract(manager->Money(), price));
     switch (track) {
         case Track::Speed:
-            manager->SetUpgradeSpeed(current + 1);
+            manager->SetUpgradeSpeed(SaturatingAdd(current, 1));
             break;
         case Track::Size:
-            manager->SetUpgradeSize(current + 1);
-            GrowBall(current + 1);
+            manager->SetUpgradeSize(SaturatingAdd(current, 1));
+            GrowBall(SaturatingAdd(current, 1));
             break;
         case Track::Weight:
-            manager->SetUpgradeWeight(current + 1);
+            manager->SetUpgradeWeight(SaturatingAdd(current, 1));
             break;
     }
     EnableUI();

@@ -18,13 +18,14 @@
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/core/user_data.h"
 
 namespace game {
 
 class UIMenu : public engine::Component {
 public:
     static constexpr const char* kTypeName = "UIMenu";
-    static constexpr int kMaxUpgrade = 6;
+    static constexpr int kMaxUpgrade = UserData::kMaxUpgrade;
     static constexpr int kPricePerLevel = 1000;
     static constexpr float kGrowSeconds = 0.3f;
     // The shake of a card that cannot be bought: canvas units, real seconds, swings.

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/core/game_manager.h"
 #include "game/core/pre_loader.h"
+#include "game/core/saturating.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/skin_preview.h"
 #include "game/ui/treasure_wins.h"
@@ -228,7 +229,9 @@ void UIShop::UnlockTreasureSkin() {
     }
     const int won = treasure + 1;
     manager->skinBought[won] = true;
-    manager->SetTotalSkin(manager->TotalSkin() + 1);
+    // The count, the flags and the skin put on are one save.
+    GameManager::SaveBatch batch(*manager);
+    manager->SetTotalSkin(SaturatingAdd(manager->TotalSkin(), 1));
     manager->SaveSkinBought();
     manager->SetSkinUsed(won);
     UpdateSkinUnlock();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "game/core/game_manager.h"
+#include "game/core/saturating.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_shop.h"
@@ -30,7 +31,10 @@ void UISkin::Continue() {
     if (!manager || !screens) return;
     // Nothing is credited twice: no press reaches the panel again before the next level.
     screens->RaycastTarget(true);
-    manager->SetMoney(manager->Money() + manager->TempMoney);
+    // The reward, the skin and the new cycle are one save: a crash keeps all or none of them.
+    GameManager::SaveBatch batch(*manager);
+    manager->SettleWin();
+    manager->EndPayout(SaturatingAdd(manager->Money(), manager->TempMoney));
     const int treasure = manager->TreasureSkin();
     if (treasure >= 0 && treasure < kTreasureSkins) {
         if (UIShop* shop = screens->uiShop.get()) shop->UnlockTreasureSkin();

@@ -2,7 +2,11 @@
 // the skin-ownership keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/camera.h"
 #include "game/core/level_controller.h"
@@ -221,6 +225,93 @@ TEST_F(GameManagerTest, LoadSkinBoughtLeavesEntriesWithoutAKey) {
     // 5: no key, kept.
     const std::array<bool, 6> expected{false, true, true, false, false, true};
     EXPECT_EQ(manager().skinBought, expected);
+}
+
+TEST_F(GameManagerTest, StartUpOwnsSkinZeroAndTheSkinInUseWhateverTheFlagsSay) {
+    StartEngine({.stored = {{UserData::kKey, std::string(R"({"skinUsed":3})")},
+                            {"SaveSkinBought0", 0},
+                            {"SaveSkinBought3", 0}}});
+    LoadScene();
+    BuildFirstLevel();
+    EXPECT_TRUE(manager().skinBought[0]);
+    EXPECT_TRUE(manager().skinBought[3]);
+    EXPECT_FALSE(manager().skinBought[1]);
+    EXPECT_EQ(log.Warnings("owned"), 2);
+    EXPECT_EQ(std::get<int>(backend().LastSaved().at("SaveSkinBought0")), 1);
+    EXPECT_EQ(std::get<int>(backend().LastSaved().at("SaveSkinBought3")), 1);
+}
+
+TEST_F(GameManagerTest, StartUpFinishesWhatTheLastRunLeftPendingInOneSave) {
+    struct Case {
+        const char* name;
+        int money;
+        int level;
+        bool pendingWin;
+        int pendingReward;
+        int moneyAfter;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"a win", 100, 3, true, 337, 437, 4},
+        {"a win counted, its coins half paid", 268, 4, false, 169, 437, 4},
+        {"a loss", 100, 3, false, 25, 125, 3},
+        {"at the top of the range", INT32_MAX - 10, INT32_MAX, true, 337, INT32_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json record = {{"money", c.money}, {"level", c.level}, {"winLevel", c.level}};
+        std::map<std::string, engine::StoreValue> stored = {
+            {UserData::kKey, record.dump()}, {UserData::kPendingRewardKey, c.pendingReward}};
+        if (c.pendingWin) stored[UserData::kPendingWinKey] = 1;
+        StartEngine({.stored = stored});
+        LoadScene();
+        BuildFirstLevel();
+        GameManager& gm = manager();
+        EXPECT_EQ(gm.Money(), c.moneyAfter);
+        EXPECT_EQ(gm.Level(), c.levelAfter);
+        EXPECT_EQ(gm.WinLevel(), c.levelAfter);
+        EXPECT_EQ(gm.PendingReward(), 0);
+        EXPECT_FALSE(gm.PendingWin());
+        EXPECT_EQ(backend().SaveCount(), 1);
+        EXPECT_EQ(backend().LastSaved().count(UserData::kPendingRewardKey), 0u);
+        EXPECT_EQ(backend().LastSaved().count(UserData::kPendingWinKey), 0u);
+    }
+}
+
+TEST_F(GameManagerTest, ABatchOfChangesIsSavedOnceWhenTheLastBatchEnds) {
+    LoadScene();
+    GameManager& gm = manager();
+    {
+        GameManager::SaveBatch outer(gm);
+        gm.SetMoney(5);
+        {
+            GameManager::SaveBatch inner(gm);
+            gm.SetLevel(7);
+        }
+        EXPECT_EQ(backend().SaveAttempts(), 0);
+        gm.SetUpgradeSize(3);
+    }
+    EXPECT_EQ(backend().SaveCount(), 1);
+    EXPECT_NE(std::get<std::string>(backend().LastSaved().at(UserData::kKey))
+                  .find(R"("level":7,"winLevel":0,"money":5,"upgradeSpeed":1,"upgradeSize":3)"),
+              std::string::npos);
+    { GameManager::SaveBatch nothing(gm); }
+    EXPECT_EQ(backend().SaveAttempts(), 1);  // a batch that changed nothing saves nothing
+}
+
+TEST_F(GameManagerTest, CountersStopAtTheTopOfTheIntRange) {
+    LoadScene();
+    GameManager& gm = manager();
+    gm.SetLevel(INT32_MAX);
+    gm.SetWinLevel(INT32_MAX);
+    gm.AddLatestLevel();
+    EXPECT_EQ(gm.Level(), INT32_MAX);
+    EXPECT_EQ(gm.WinLevel(), INT32_MAX);
+    gm.SetMoney(INT32_MAX - 50);
+    gm.BeginPayout(337);
+    gm.CreditPending(56);
+    EXPECT_EQ(gm.Money(), INT32_MAX);
+    EXPECT_EQ(gm.PendingReward(), 337 - 56);
 }
 
 }  // namespace

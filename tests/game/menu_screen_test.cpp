@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,43 @@ TEST_F(MainMenuTest, BuyingChargesThePriceRaisesTheLevelAndRefreshesTheMenu) {
     EXPECT_NE(saved.find("\"upgradeSpeed\":2"), std::string::npos) << saved;
     RunFrames(30);
     EXPECT_EQ(BallScale(), ballScale);
+}
+
+TEST_F(MainMenuTest, APurchaseIsOneSaveOfTheCoinsAndTheLevelTogether) {
+    struct Case {
+        const char* card;
+        const char* field;
+    };
+    for (const Case& c : {Case{"Speed", "upgradeSpeed"}, Case{"Size", "upgradeSize"},
+                          Case{"Weight", "upgradeWeight"}}) {
+        SCOPED_TRACE(c.card);
+        StartUpWith(SavedRecord({{"money", 2500}}));
+        const int saves = backend().SaveCount();
+        Tap(std::string("MainMenu/") + c.card);
+        // A crash can only come before or after the one save: never coins gone, level unbought.
+        EXPECT_EQ(backend().SaveCount(), saves + 1);
+        const std::string saved = std::get<std::string>(backend().LastSaved().at("_data"));
+        EXPECT_NE(saved.find("\"money\":1500"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("\"") + c.field + "\":2"), std::string::npos) << saved;
+    }
+}
+
+TEST(UpgradePrice, IsTheLevelTimesAThousandAndNeverNegativeOrWrapped) {
+    struct Case {
+        int level;
+        int price;
+    };
+    for (const Case& c : {Case{1, 1000}, Case{5, 5000}, Case{6, 0}, Case{INT32_MAX, 0},
+                          Case{0, 1000}, Case{INT32_MIN, 1000}}) {
+        EXPECT_EQ(UIMenu::PriceAfter(c.level), c.price) << c.level;
+    }
+}
+
+TEST_F(MainMenuTest, BuyingWithCoinsAtTheTopOfTheRangeChargesThePriceExactly) {
+    StartUpWith(SavedRecord({{"money", INT32_MAX}, {"upgradeWeight", 5}}));
+    Tap("MainMenu/Weight");
+    EXPECT_EQ(manager().Money(), INT32_MAX - 5000);
+    EXPECT_EQ(manager().UpgradeWeight(), 6);
 }
 
 TEST_F(MainMenuTest, APressThatCannotBuyGivesItsSoundAndBuzzAndChangesNothing) {

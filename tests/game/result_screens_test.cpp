@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/animator.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/scene/object.h"
@@ -60,6 +62,17 @@ protected:
         for (const engine::SoundRecord& record : platform().Sounds().All())
             count += record.kind != engine::SoundRecord::Kind::Stop && record.clip == clip;
         return count;
+    }
+
+    // Money and the reward still pending, as the store last saved them.
+    int SavedMoney() {
+        const auto& saved = backend().LastSaved();
+        return nlohmann::json::parse(std::get<std::string>(saved.at(UserData::kKey)))["money"];
+    }
+    int SavedPending() {
+        const auto& saved = backend().LastSaved();
+        const auto it = saved.find(UserData::kPendingRewardKey);
+        return it == saved.end() ? 0 : std::get<int>(it->second);
     }
 
     static bool Shown(const engine::Button* button) {
@@ -303,6 +316,8 @@ TEST_F(ResultScreensTest, APressPaysTheRewardOutInSixCoinsThenTheTransitionTakes
                 steps.push_back(manager().Money() - last);
                 last = manager().Money();
                 arrivals.push_back(Realtime() - pressed);
+                // What is saved pays the whole reward, whenever the app dies.
+                EXPECT_EQ(SavedMoney() + SavedPending(), money + c.reward) << steps.size();
             }
             if (covered < 0 && Shown(screens().transition.get())) covered = Realtime() - pressed;
             EXPECT_TRUE(screens().blocking() || screens().currState == c.after);
@@ -310,6 +325,8 @@ TEST_F(ResultScreensTest, APressPaysTheRewardOutInSixCoinsThenTheTransitionTakes
         }));
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(manager().Money(), money + c.reward);
+        EXPECT_EQ(SavedMoney(), money + c.reward);
+        EXPECT_EQ(SavedPending(), 0);
         EXPECT_EQ(screen.playerCoin->text, std::to_string(money + c.reward));
         ASSERT_EQ(arrivals.size(), 6u);
         // From the release, the tap's second frame; tweens start moving a frame after (or

@@ -331,7 +331,11 @@ TEST_F(ShopTest, TheFirstTreasureCreditsUnlocksAndPutsOnSkinOneAndStartsANewCycl
     const int reward = gm.TempMoney;
     EXPECT_EQ(reward, 100);
     Mark();
+    const int saves = backend().SaveCount();
     Tap("Win/Claim");
+    // The reward, the skin and the new cycle in one save.
+    EXPECT_EQ(backend().SaveCount(), saves + 1);
+    EXPECT_FALSE(store().HasKey(UserData::kPendingRewardKey));
     EXPECT_EQ(Clips(), Strings{"Accept"});
     EXPECT_EQ(Buzzes(), std::vector<int>{25});
     EXPECT_EQ(gm.Money(), money + reward);
