@@ -439,8 +439,10 @@ def transition():
                     text("Title", "ROLLKICK", at((0.5, 1), (0, 110), (900, 160)), 120,
                          [1, 1, 1, 0]),
                 ])
-    return node("Transition", fill(), comp("UITransition", background=ref("background"),
-                                           logo=ref("logo")),
+    # While it is up (closing, covering, opening again) it takes every touch: nothing tapped
+    # on the screen it leaves, or on the one it uncovers before it is gone, is pressed.
+    return node("Transition", fill(), comp("InputBlocker"),
+                comp("UITransition", background=ref("background"), logo=ref("logo")),
                 children=[ring, logo], active=False)
 
 
