@@ -4,7 +4,7 @@
 // middle and the run's steering):
 // each tap after the first lands while the screen it was meant for is leaving, or while the
 // transition is still uncovering the next one, and none of them reaches the next screen. A tap
-// made once the next screen is up is taken as usual.
+// made once the next screen is up is taken as usual; a dialog's buttons, once it has popped in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,6 +132,36 @@ TEST(RapidTaps, TheMenuTakesADeliberateTapOnceTheTransitionIsGone) {
     EXPECT_EQ(run.dumps[0]["ui"]["state"], "MENU");
     EXPECT_EQ(run.dumps[1]["record"]["UpgradeSize"].get<int>(),
               run.dumps[0]["record"]["UpgradeSize"].get<int>() + 1);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(RapidTaps, ADialogTakesPressesOncePoppedIn) {
+    struct Case {
+        const char* open;
+        const char* answer;  // the button that closes it
+        const char* state;   // while it is up
+    };
+    const Case cases[] = {
+        {"tap MainMenu/Settings", "Settings/Accept", "SETTINGS"},
+        {"back", "Leave/Cancel", "LEAVE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string answer = std::string("tap ") + c.answer + "\n";
+        // Answered two frames into its pop-in, then once it is in.
+        const ScriptRun run =
+            RunScenarioScript("wait 2.5\n" + std::string(c.open) + "\nframes 2\n" + answer +
+                              "frames 2\ndump\n" + "wait 0.3\n" + answer + "wait 0.5\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.dumps.size(), 2u);
+        EXPECT_EQ(run.dumps[0]["ui"]["state"], c.state);
+        EXPECT_EQ(run.dumps[1]["ui"]["state"], "MENU");
+    }
 }
 
 }  // namespace
