@@ -307,7 +307,7 @@ def dialog(name, screen_component, title, size, children, animations=PANEL_ANIM)
     # Transparent until "Open" starts: an animator's first state begins on the frame after
     # the dialog is first shown.
     return node(name, fill(), image(DIM),
-                comp("CanvasGroup", alpha=0),
+                comp("CanvasGroup", alpha=0, openingSeconds=DIALOG_POP_SECONDS),
                 comp("Animator", animations=animations, realTime=True),
                 screen_component,
                 children=[panel("Panel", at((0.5, 0.45), (0, 0), size), body)])
@@ -439,8 +439,10 @@ def transition():
                     text("Title", "ROLLKICK", at((0.5, 1), (0, 110), (900, 160)), 120,
                          [1, 1, 1, 0]),
                 ])
-    return node("Transition", fill(), comp("UITransition", background=ref("background"),
-                                           logo=ref("logo")),
+    # While it is up (closing, covering, opening again) it takes every touch: nothing tapped
+    # on the screen it leaves, or on the one it uncovers before it is gone, is pressed.
+    return node("Transition", fill(), comp("InputBlocker"),
+                comp("UITransition", background=ref("background"), logo=ref("logo")),
                 children=[ring, logo], active=False)
 
 
@@ -488,9 +490,13 @@ def fade_in():
     return {"path": "", "property": "CanvasGroup.alpha", "keys": [key(0, 0, "out"), key(0.15, 1)]}
 
 
+# A dialog's panel pops in over this long; its buttons take presses after that.
+DIALOG_POP_SECONDS = 0.3
+
+
 def dialog_pop_in():
     """A dialog's panel popping in with a slight overshoot."""
-    return pop_in("Panel", 0.6, 1.08, 0.18, 0.3)
+    return pop_in("Panel", 0.6, 1.08, 0.18, DIALOG_POP_SECONDS)
 
 
 def panel_anim():

@@ -277,6 +277,7 @@ def win():
     prefix = "win"
     return screen(
         "Win",
+        comp("CanvasGroup", openingSeconds=opening_seconds(WIN_PARTS)),
         comp("Animator", animations=WIN_ANIM, realTime=True),
         result_component("UIWin", prefix, TREASURE_PICTURES, getSkin=obj("treasurePanel"),
                          multiplier=ref(f"{prefix}Multiplier")),
@@ -298,6 +299,7 @@ def lose():
     prefix = "lose"
     return screen(
         "Lose",
+        comp("CanvasGroup", openingSeconds=opening_seconds(LOSE_PARTS)),
         comp("Animator", animations=LOSE_ANIM, realTime=True),
         result_component("UILose", prefix, LOSE_PICTURES, retry=ref("loseRetry")),
         background=image([0.04, 0.06, 0.16, 0.7], gradient=True,
@@ -316,7 +318,21 @@ def lose():
         ])
 
 
-def pop(path, start, size_from=0.3, overshoot=1.1, length=0.32):
+POP_SECONDS = 0.32
+
+# The result screens' parts popping in, with the second each one starts at.
+WIN_PARTS = [("Banner", 0.0), ("Stars/Star1", 0.2), ("Stars/Star2", 0.3), ("Stars/Star3", 0.4),
+             ("Reward", 0.15), ("Treasure", 0.3), ("Reward/Multiplier", 0.35)]
+LOSE_PARTS = [("Banner", 0.0), ("Reward", 0.15), ("Treasure", 0.3), ("Retry", 0.4),
+              ("Continue", 0.5)]
+
+
+def opening_seconds(parts):
+    """How long a result screen takes to open: its buttons take presses only after that."""
+    return round(max(start for _, start in parts) + POP_SECONDS, 3)
+
+
+def pop(path, start, size_from=0.3, overshoot=1.1, length=POP_SECONDS):
     """A part popping in with a slight overshoot, `start` seconds into the screen's opening."""
     track = pop_in(path, size_from, overshoot, start + length * 0.6, start + length, start)
     if start > 0:
@@ -333,14 +349,11 @@ def result_anim(parts):
 
 def win_anim():
     # The multiplier's badge pops as the reward starts counting up to it (UIWin).
-    return result_anim([("Banner", 0.0), ("Stars/Star1", 0.2), ("Stars/Star2", 0.3),
-                        ("Stars/Star3", 0.4), ("Reward", 0.15), ("Treasure", 0.3),
-                        ("Reward/Multiplier", 0.35)])
+    return result_anim(WIN_PARTS)
 
 
 def lose_anim():
-    return result_anim([("Banner", 0.0), ("Reward", 0.15), ("Treasure", 0.3),
-                        ("Retry", 0.4), ("Continue", 0.5)])
+    return result_anim(LOSE_PARTS)
 
 
 ANIMATIONS = {"Leave": leave_anim, "Tutorial": tutorial_anim, "Win": win_anim,

@@ -3,7 +3,11 @@
 namespace engine {
 
 bool Selectable::TakesPresses() const {
-    return interactable && groupAllows_ && isActiveAndEnabled();
+    return interactable && groupAllows_ && groupOpen_ && isActiveAndEnabled();
+}
+
+void Selectable::OnEnable() {
+    ++shown_;
 }
 
 void Selectable::OnDisable() {

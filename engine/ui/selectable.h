@@ -1,8 +1,8 @@
 // Base of the controls that take presses (buttons, toggles, sliders). A control takes a press
 // when it is active, enabled, interactable and under no CanvasGroup that switches interaction
-// off; the top-most such control under the pointer gets it. While held with the pointer over
-// it, it looks pressed: squashed by pressedScale about its pivot and tinted darker. A control
-// that is not interactable is drawn tinted by disabledTint (dimmed).
+// off or is not open yet; the top-most such control under the pointer gets it. While held with the
+// pointer over it, it looks pressed: squashed by pressedScale about its pivot and tinted darker. A
+// control that is not interactable is drawn tinted by disabledTint (dimmed).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -30,12 +30,15 @@ protected:
     virtual void OnPress(glm::vec2 /*screenPoint*/) {}
     virtual void OnDrag(glm::vec2 /*screenPoint*/) {}
     virtual void OnClick() {}
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     bool pressed_ = false;
     bool pointerOver_ = false;
     bool groupAllows_ = true;  // set by the layout from the CanvasGroups above
+    bool groupOpen_ = true;    // the same, for the groups' opening gates
+    unsigned shown_ = 0;       // times enabled: a press belongs to one showing
 };
 
 }  // namespace engine

@@ -37,7 +37,10 @@ public:
 
 protected:
     void OnClick() override { SetIsOn(!isOn_); }
-    void OnEnable() override { ShowGraphic(); }
+    void OnEnable() override {
+        Selectable::OnEnable();
+        ShowGraphic();
+    }
     void OnDestroy() override { SetGroup(nullptr, false); }
 
 private:

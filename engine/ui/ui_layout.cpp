@@ -133,10 +133,14 @@ void UiSystem::Visit(Object& object, const Frame& parent) {
     if (group) {
         frame.tint.a *= std::clamp(group->alpha, 0.0f, 1.0f);
         frame.interactable = frame.interactable && group->interactable;
+        frame.open = frame.open && group->open();
+        frame.group = group;
     }
     if (control) {
         control->groupAllows_ = frame.interactable;
-        if (!control->TakesPresses()) {
+        control->groupOpen_ = frame.open;
+        // A screen still opening looks as it will once open: only refusals are dimmed.
+        if (!control->interactable || !frame.interactable) {
             frame.tint *= control->disabledTint;
         } else if (control->pressed()) {
             frame.tint *= control->pressedTint;
@@ -154,7 +158,8 @@ void UiSystem::AddItems(Object& object, const Frame& frame, const UiRect& screen
         Component* component = owned.get();
         if (auto* graphic = Live<Graphic>(component)) {
             drawItems_.push_back({graphic, {frame.rect, frame.toScreen, frame.tint, frame.canvas}});
-            if (graphic->raycastTarget) hitItems_.push_back({screen, frame.control, false});
+            if (graphic->raycastTarget)
+                hitItems_.push_back({screen, frame.control, false, !frame.open, frame.group});
         }
         if (Live<InputBlocker>(component)) hitItems_.push_back({{}, nullptr, true});
     }

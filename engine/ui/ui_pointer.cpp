@@ -1,6 +1,7 @@
 // UI pointer handling: which control a touch goes to, presses, drags and clicks. See
 // ui_system.h for the rules.
 #include "engine/app/engine.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 
@@ -10,8 +11,10 @@ UiSystem::Hit UiSystem::Resolve(glm::vec2 point) const {
     for (auto item = hitItems_.rbegin(); item != hitItems_.rend(); ++item) {
         if (item->blocker) return {nullptr, true};
         if (!item->screen.Contains(point)) continue;
+        // A screen still opening takes the touch for nobody: not for what lies below either.
+        if (item->closed) return {nullptr, true};
         if (!item->control) return {nullptr, true};  // a panel: shields what is below
-        if (item->control->TakesPresses()) return {item->control, true};
+        if (item->control->TakesPresses()) return {item->control, true, item->group};
         // A control that takes no presses lets them through to what lies below it.
     }
     return {};
@@ -35,34 +38,50 @@ void UiSystem::HandlePointer() {
 }
 
 void UiSystem::Press(glm::vec2 point) {
-    if (Selectable* old = held_.get()) old->pressed_ = old->pointerOver_ = false;
-    held_ = {};
-    Selectable* control = Resolve(point).control;
+    Drop();
+    const Hit hit = Resolve(point);
+    Selectable* control = hit.control;
     if (!control) return;
     held_ = Ref<Selectable>(control);
+    heldShown_ = control->shown_;
+    heldInGroup_ = hit.group != nullptr;
+    heldGroup_ = hit.group ? Ref<CanvasGroup>(hit.group) : Ref<CanvasGroup>();
+    heldShowing_ = hit.group ? hit.group->showing() : 0;
     heldAt_ = point;
     control->pressed_ = control->pointerOver_ = true;
     control->OnPress(point);
 }
 
-void UiSystem::Track(glm::vec2 point) {
+Selectable* UiSystem::Owner() {
     Selectable* control = held_.get();
-    if (!control || !control->TakesPresses()) {
-        if (control) control->pressed_ = control->pointerOver_ = false;
-        held_ = {};
-        return;
-    }
+    if (!control) return nullptr;
+    const CanvasGroup* group = heldGroup_.get();
+    const bool sameScreen = !heldInGroup_ || (group && group->showing() == heldShowing_);
+    if (control->TakesPresses() && control->shown_ == heldShown_ && sameScreen) return control;
+    Drop();
+    return nullptr;
+}
+
+void UiSystem::Drop() {
+    if (Selectable* old = held_.get()) old->pressed_ = old->pointerOver_ = false;
+    held_ = {};
+    heldGroup_ = {};
+    heldInGroup_ = false;
+}
+
+void UiSystem::Track(glm::vec2 point) {
+    Selectable* control = Owner();
+    if (!control) return;
     heldAt_ = point;
     control->pointerOver_ = Resolve(point).control == control;
     control->OnDrag(point);
 }
 
 void UiSystem::Release(glm::vec2 point) {
-    Selectable* control = held_.get();
-    held_ = {};
+    Selectable* control = Owner();
     if (!control) return;
-    const bool over = control->TakesPresses() && Resolve(point).control == control;
-    control->pressed_ = control->pointerOver_ = false;
+    const bool over = Resolve(point).control == control;
+    Drop();
     if (over) control->OnClick();
 }
 

@@ -6,9 +6,11 @@
 // subtree depth first, the last child on top; later canvases on top). Walking down from the top,
 // graphics of controls that do not take presses are passed over, any other touched graphic
 // ends the walk (a panel shields what lies below it), and an active InputBlocker ends it
-// anywhere on the screen. A click is a release over the control that took the press; a release
-// elsewhere, or the control ceasing to take presses meanwhile, cancels it. Sliders follow the
-// pointer while held. Handlers run inside the frame; what they change shows in the same frame's
+// anywhere on the screen; so does a touch on anything under a CanvasGroup that is not open yet
+// (a screen still opening). A click is a release over the control that took the press; a
+// release elsewhere, the control ceasing to take presses meanwhile, or the control or its
+// screen's group being hidden or shut since the press (another showing), cancels it. Sliders follow
+// the pointer while held. Handlers run inside the frame; what they change shows in the same frame's
 // drawing, which lays everything out again.
 #pragma once
 
@@ -27,6 +29,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Engine;
 class Object;
 
@@ -71,6 +74,8 @@ private:
         UiRect screen;
         Selectable* control;  // the graphic's own control or the nearest above it; may be null
         bool blocker;
+        bool closed = false;           // under a group whose gate is not open yet: shields
+        CanvasGroup* group = nullptr;  // the nearest group above (the screen), if any
     };
     // What a subtree inherits from its parent.
     struct Frame {
@@ -78,12 +83,15 @@ private:
         UiAffine toScreen;
         glm::vec4 tint{1.0f};
         bool interactable = true;
+        bool open = true;
         Selectable* control = nullptr;
+        CanvasGroup* group = nullptr;
         const Canvas* canvas = nullptr;
     };
     struct Hit {
         Selectable* control = nullptr;
         bool taken = false;
+        CanvasGroup* group = nullptr;
     };
 
     std::vector<Canvas*> RootCanvases() const;
@@ -97,12 +105,20 @@ private:
     void Press(glm::vec2 point);
     void Track(glm::vec2 point);
     void Release(glm::vec2 point);
+    // The held control, while the press still belongs to it: the same showing of the control
+    // and of its screen's group, taking presses; null (and the press dropped) otherwise.
+    Selectable* Owner();
+    void Drop();
 
     Engine* engine_;
     std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
     std::vector<DrawItem> drawItems_;
     std::vector<HitItem> hitItems_;
     Ref<Selectable> held_;
+    unsigned heldShown_ = 0;      // the control's showing the press began in
+    Ref<CanvasGroup> heldGroup_;  // its screen's group then, and that group's showing
+    unsigned heldShowing_ = 0;
+    bool heldInGroup_ = false;
     glm::vec2 heldAt_{0.0f};  // where the held pointer was last seen
     UiDrawList drawList_;
     uint64_t builtFrame_ = UINT64_MAX;  // the frame count when the draw list was built

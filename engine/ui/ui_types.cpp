@@ -46,7 +46,8 @@ void RegisterLayout(ComponentRegistry& registry) {
         .Field("sprites", &Canvas::sprites);
     registry.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable);
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("openingSeconds", &CanvasGroup::openingSeconds);
     registry.Register<SafeArea>("SafeArea");
     registry.Register<InputBlocker>("InputBlocker");
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/game_manager.h"
 #include "game/level/get_skin.h"
 #include "game/ui/screen_feedback.h"
@@ -86,6 +87,10 @@ engine::Routine UIWin::FillText() {
         shown.transform().localScale = glm::vec3(kContinuePopFrom, kContinuePopFrom, 1.0f);
         engine::tween::ScaleTo(shown, glm::vec3(1.0f), kContinuePopSeconds)
             .SetEase(engine::Ease::OutBack);
+        // Continue (or the treasure's claim in its place) takes a press once it has popped in:
+        // a tap still meant for the count-up does not leave the screen.
+        if (auto* gate = object().GetComponent<engine::CanvasGroup>())
+            gate->OpenAfter(kContinuePopSeconds);
     }
     manager = GameManager::Instance();
     if (manager && manager->WinLevel() % kWinsPerTreasure == 0) SetShown(getSkin.get(), true);

@@ -16,6 +16,7 @@
 #include "engine/animation/animator.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/scene/object.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/const.h"
 #include "game/level/audio_manager.h"
 #include "game/level/get_skin.h"
@@ -48,11 +49,14 @@ protected:
         const UISTATE screen = won ? UISTATE::WIN : UISTATE::LOSE;
         ASSERT_TRUE(RunUntil([&] { return screens().currState == screen; }, 400));
     }
-    // Frames until the screen's parts have popped in (its buttons grow from nothing).
+    // Frames until the screen's parts have popped in (its buttons grow from nothing) and its
+    // buttons take presses.
     void WaitForOpening(ResultScreen& screen) {
         const auto* anim = screen.object().GetComponent<engine::Animator>();
+        const auto* gate = screen.object().GetComponent<engine::CanvasGroup>();
         ASSERT_NE(anim, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return anim->stateEnded(); }, 120));
+        ASSERT_NE(gate, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return anim->stateEnded() && gate->open(); }, 120));
     }
 
     // How often the effect has been played so far.
@@ -204,7 +208,7 @@ TEST_F(ResultScreensTest, TheRewardCountsUpBesideTheMultiplierToExactlyWhatIsPai
 TEST_F(ResultScreensTest, ContinueDuringTheCountShowsAndPaysTheWholeReward) {
     manager().SetTreasureSkin(10);
     Finish(true, 110, 4.0f);
-    RunFrames(40);  // partway through the count
+    WaitForOpening(win());  // partway through the count
     ASSERT_LT(RewardShown(*win().reward.get()), 840);
     const int money = manager().Money();
     Tap("Win/Continue");

@@ -211,7 +211,7 @@ TEST(ScreenScenarios, TheBackKeyOnTheMenuOpensTheLeaveDialogUnlessTheBlockerIsUp
         dump
         call UIManager.RaycastTarget false
         back
-        frames 2
+        wait 0.35
         dump
         wait 0.5
         back

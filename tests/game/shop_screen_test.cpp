@@ -16,6 +16,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/template.h"
+#include "engine/scene/object.h"
+#include "engine/ui/canvas_group.h"
 #include "game/level/player_control.h"
 #include "game/ui/skin_preview.h"
 #include "game/ui/ui_skin.h"
@@ -110,6 +112,10 @@ protected:
         gm.FinishGame(true);
         ASSERT_TRUE(RunUntil([&] { return TreasureOffered(); }, 600));
         RunFrames(2);  // the panel's button is wired once it is shown
+        // and takes presses once it has popped in
+        const auto* gate = screens().win->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(gate, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return gate->open(); }, 60));
     }
     // Its claim button, then the transition to the next level.
     void Claim() {
