@@ -81,6 +81,7 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
     updateOrder_.push_back(added.id_);
+    added.OnAdded();
     SyncComponent(added);
     return added;
 }
