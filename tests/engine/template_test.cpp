@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ public:
     Ref<Recorder> recorder;
     Ref<Component> any;
     ObjectRef nothing;
+    ObjectRef recorderObject;  // must carry a Recorder
     std::shared_ptr<Template> child;
     std::vector<int> numbers;
     std::vector<ObjectRef> targets;
@@ -110,6 +112,7 @@ void RegisterTestTypes() {
         .Field("recorder", &Holder::recorder)
         .Field("any", &Holder::any)
         .Field("nothing", &Holder::nothing)
+        .ObjectField<Recorder>("recorderObject", &Holder::recorderObject)
         .Field("child", &Holder::child)
         .Field("numbers", &Holder::numbers)
         .Field("targets", &Holder::targets)
@@ -289,6 +292,50 @@ TEST_F(TemplateTest, CustomFieldErrorIsLoggedWhenACopyIsMade) {
     EXPECT_TRUE(root->GetComponent<Holder>()->lanes.empty());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("TestHolder.lanes"), std::string::npos) << log.messages[0];
+}
+
+// A reference whose object must carry a component: kept when it does, refused with an error
+// naming the template, the holding object, the field and the object otherwise.
+TEST_F(TemplateTest, ObjectReferenceToTheWrongKindOfObjectIsRefusedWhenACopyIsMade) {
+    struct Case {
+        const char* name;
+        nlohmann::json target;
+        const char* expected;  // the object the reference holds; empty for none
+        bool logged;
+    };
+    const Case cases[] = {
+        {"right kind", {{"object", "rec"}}, "Rec", false},
+        {"wrong kind", {{"object", "cam"}}, "", true},
+        {"none", nullptr, "", false},
+    };
+    const fs::path folder = fs::temp_directory_path() / "rollkick_template_kinds";
+    fs::create_directories(folder / "Prefabs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json data = {
+            {"name", "Root"},
+            {"components", {{{"type", "TestHolder"}, {"fields", {{"recorderObject", c.target}}}}}},
+            {"children",
+             {{{"name", "Rec"}, {"id", "rec"}, {"components", {{{"type", "TestRecorder"}}}}},
+              {{"name", "Camera"}, {"id", "cam"}}}}};
+        std::ofstream(folder / "Prefabs/Screen.json") << data.dump();
+        Resources local(folder);
+        auto screen = local.Load<Template>("Prefabs/Screen");
+        ASSERT_NE(screen, nullptr);
+        LogCapture log;
+        Object* root = screen->Instantiate(scene);
+        ASSERT_NE(root, nullptr);
+        const Object* held = root->GetComponent<Holder>()->recorderObject.get();
+        EXPECT_EQ(held ? held->name() : "", c.expected);
+        ASSERT_EQ(log.messages.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            for (const char* part : {"Prefabs/Screen", "TestHolder.recorderObject", "'Root'",
+                                     "'Camera'", "TestRecorder"}) {
+                EXPECT_NE(log.messages[0].find(part), std::string::npos) << log.messages[0];
+            }
+        }
+    }
+    fs::remove_all(folder);
 }
 
 // Each file fails to load with one warning that names it and says what is wrong.
