@@ -338,6 +338,43 @@ TEST_F(TemplateTest, ObjectReferenceToTheWrongKindOfObjectIsRefusedWhenACopyIsMa
     fs::remove_all(folder);
 }
 
+// A template of `objects` objects (the root and its children), each with `each` components.
+nlohmann::json Crowd(size_t objects, size_t each) {
+    const nlohmann::json components(each, {{"type", "TestRecorder"}});
+    nlohmann::json children = nlohmann::json::array();
+    for (size_t i = 1; i < objects; ++i)
+        children.push_back({{"name", "Child"}, {"components", components}});
+    return {{"name", "Root"}, {"components", components}, {"children", children}};
+}
+
+TEST_F(TemplateTest, SizesNoContentComesNearAreRefusedWithAClearError) {
+    struct Case {
+        const char* name;
+        nlohmann::json data;
+        const char* problem;  // empty: loads
+    };
+    const Case cases[] = {
+        {"the most on one object", Crowd(1, kMostComponentsPerObject), ""},
+        {"one more on one object", Crowd(1, kMostComponentsPerObject + 1),
+         "components on one object"},
+        {"the most objects", Crowd(kMostTemplateObjects, 1), ""},
+        {"one object too many", Crowd(kMostTemplateObjects + 1, 0), "objects"},
+        {"too many components in all", Crowd(kMostTemplateObjects / 2 + 1, 2), "components"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto loaded = Template::FromJson(c.data, resources, &error);
+        if (*c.problem == '\0') {
+            EXPECT_NE(loaded, nullptr) << error;
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_NE(error.find("more than"), std::string::npos) << error;
+    }
+}
+
 // Each file fails to load with one warning that names it and says what is wrong.
 TEST_F(TemplateTest, InvalidTemplatesLoadAsNoneWithOneWarning) {
     struct Case {
