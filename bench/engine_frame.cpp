@@ -1,5 +1,6 @@
 // Engine costs: one frame with 1,000 objects that each run an every-frame component and 100
-// routines waiting on timers, and instantiating a 500-object template.
+// routines waiting on timers, instantiating a 500-object template, refusing a prop of 50,000
+// components, and building and removing the largest template allowed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -86,6 +87,51 @@ void BM_Instantiate500ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate500ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A prop carrying 50,000 components on its one object: refused as soon as its size is seen.
+void BM_Refuse50000ComponentProp(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    engine::ComponentRegistry::Global().Register<Spinner>("BenchSpinner");
+    engine::Engine host;
+    const nlohmann::json prop = {{"name", "Prop"},
+                                 {"components", nlohmann::json(50000, {{"type", "BenchSpinner"}})}};
+    for (auto _ : state) {
+        std::string error;
+        auto refused = engine::Template::FromJson(prop, host.resources(), &error);
+        if (refused) state.SkipWithError("the prop was not refused");
+        benchmark::DoNotOptimize(refused);
+    }
+}
+BENCHMARK(BM_Refuse50000ComponentProp)->Unit(benchmark::kMicrosecond);
+
+// The most components a template may hold, 64 on each object: built, given a frame, removed.
+void BM_BuildAndRemoveLargestTemplate(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    engine::ComponentRegistry::Global().Register<Spinner>("BenchSpinner");
+    engine::Engine host;
+    const size_t each = engine::kMostComponentsPerObject;
+    const nlohmann::json components(each, {{"type", "BenchSpinner"}});
+    nlohmann::json children = nlohmann::json::array();
+    for (size_t i = 1; i < engine::kMostTemplateComponents / each; ++i)
+        children.push_back({{"name", "Piece"}, {"components", components}});
+    const nlohmann::json data = {
+        {"name", "Big"}, {"components", components}, {"children", children}};
+    std::string error;
+    auto big = engine::Template::FromJson(data, host.resources(), &error);
+    if (!big) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::Object* copy = big->Instantiate(host.scene(), nullptr);
+        host.RunFrame(1.0 / 60.0);
+        host.scene().Destroy(*copy);
+        host.scene().FlushDestroyed();
+    }
+    state.counters["components"] =
+        static_cast<double>(engine::kMostTemplateComponents / each * each);
+}
+BENCHMARK(BM_BuildAndRemoveLargestTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -58,12 +58,24 @@ std::string_view ComponentRegistry::NameOf(const Component& component) const {
     return found == names_.end() ? std::string_view() : std::string_view(found->second);
 }
 
+std::string_view ComponentRegistry::NameOf(std::type_index type) const {
+    auto found = names_.find(type);
+    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+}
+
 namespace internal {
 
 void ReportCustomFieldError(const FieldContext& context, const std::string& typeName,
                             const std::string& fieldName, const std::string& error) {
     LogError("template '" + context.templatePath() + "': " + typeName + "." + fieldName + ": " +
              error);
+}
+
+void ReportWrongKind(const FieldContext& context, const Object& holder, const std::string& field,
+                     const Object& target, std::string_view kind) {
+    const std::string wanted = kind.empty() ? std::string("required component") : std::string(kind);
+    LogError("template '" + context.templatePath() + "': " + field + " on '" + holder.name() +
+             "' points at '" + target.name() + "', which has no " + wanted + "; left empty");
 }
 
 }  // namespace internal

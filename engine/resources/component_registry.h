@@ -3,6 +3,7 @@
 //   ComponentRegistry::Global().Register<LevelController>("LevelController")
 //       .Field("height", &LevelController::height)
 //       .Field("cam", &LevelController::cam)            // ObjectRef: {"object": "<id>"}
+//       .ObjectField<Canvas>("canvas", &UIManager::canvas)  // an object that must carry a Canvas
 //       .Field("camMove", &LevelController::camMove)    // Ref<CameraMove>: {"component": "<id>"}
 //       .Field("skins", &LevelController::skins)        // std::vector<std::shared_ptr<Template>>
 //       .Property("value", &Slider::SetValueWithoutNotify)  // through a setter
@@ -11,7 +12,9 @@
 // Supported members: bool, int, float, double, std::string, glm::vec2, glm::vec3, glm::vec4
 // (colour), glm::quat (Euler degrees or [x, y, z, w]), enums (integers), ObjectRef, Ref<C>
 // (checked to be a C), std::shared_ptr<R> of any resource (a resource path), and std::vector of
-// any of these.
+// any of these. An ObjectField's object is checked as each copy is made: one without the
+// required component is refused (the reference stays empty) with an error naming the template,
+// the object holding the field, the field and the object it pointed at.
 // Registering a name again replaces the type for templates loaded afterwards.
 #pragma once
 
@@ -72,11 +75,15 @@ private:
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(ComponentType& type) : type_(&type) {}
+    TypeBuilder(ComponentType& type, const ComponentRegistry& registry)
+        : type_(&type), registry_(&registry) {}
 
     // A data member of T (or of one of its bases).
     template <class M, class Owner>
     TypeBuilder& Field(std::string name, M Owner::*member);
+    // An object reference whose object must carry a component of type C.
+    template <class C, class Owner>
+    TypeBuilder& ObjectField(std::string name, ObjectRef Owner::*member);
     // A value handed to a member function of T when a copy is made (for members kept behind a
     // checked setter); read and checked when the template loads, like Field.
     template <class V, class Owner>
@@ -89,6 +96,7 @@ public:
 
 private:
     ComponentType* type_;
+    const ComponentRegistry* registry_;
 };
 
 class ComponentRegistry {
@@ -103,6 +111,7 @@ public:
     std::shared_ptr<const ComponentType> FindShared(std::string_view name) const;
     // The registered name of the component's type; empty if it is not registered.
     std::string_view NameOf(const Component& component) const;
+    std::string_view NameOf(std::type_index type) const;
 
 private:
     ComponentType& Add(std::shared_ptr<ComponentType> type);
@@ -127,6 +136,35 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M Owner::*member) {
                         };
                         return true;
                     });
+    return *this;
+}
+
+template <class T>
+template <class C, class Owner>
+TypeBuilder<T>& TypeBuilder<T>::ObjectField(std::string name, ObjectRef Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "the member must belong to the registered type");
+    static_assert(std::is_base_of_v<Component, C>, "the required kind is a component type");
+    using Codec = internal::FieldCodec<ObjectRef>;
+    const ComponentRegistry* registry = registry_;
+    std::string field = type_->name() + "." + name;
+    type_->AddField(
+        std::move(name),
+        [member, registry, field](const nlohmann::json& value, const FieldParseContext& context,
+                                  FieldSetter* setter, std::string* error) {
+            int prepared = -1;
+            if (!Codec::Prepare(value, context, &prepared, error)) return false;
+            *setter = [member, registry, field, prepared](Component& component,
+                                                          const FieldContext& at) {
+                Object* target = at.object(prepared);
+                if (target && !target->GetComponent<C>()) {
+                    internal::ReportWrongKind(at, component.object(), field, *target,
+                                              registry->NameOf(std::type_index(typeid(C))));
+                    target = nullptr;
+                }
+                static_cast<T&>(component).*member = ObjectRef(target);
+            };
+            return true;
+        });
     return *this;
 }
 
@@ -177,7 +215,7 @@ TypeBuilder<T> ComponentRegistry::Register(std::string name) {
         std::move(name), std::type_index(typeid(T)),
         [](Object& object) -> Component& { return object.AddComponent<T>(); },
         [] { return std::make_unique<T>(); });
-    return TypeBuilder<T>(Add(std::move(type)));
+    return TypeBuilder<T>(Add(std::move(type)), *this);
 }
 
 }  // namespace engine

@@ -11,7 +11,10 @@
 //    "children": [ ...objects of the same shape... ]}
 //
 // Only "name" (objects) and "type" (components) are required; "rotation" is Euler degrees.
-// Unknown keys are errors too, so a misspelt key never goes unnoticed.
+// Unknown keys are errors too, so a misspelt key never goes unnoticed. So are sizes no game
+// content comes near (the largest stage has about 640 objects and 750 components, at most 5 on
+// one object): a template holds at most kMostTemplateObjects objects and
+// kMostTemplateComponents components, at most kMostComponentsPerObject of them on one object.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +30,10 @@
 #include "engine/scene/ids.h"
 
 namespace engine {
+
+inline constexpr size_t kMostTemplateObjects = 10000;
+inline constexpr size_t kMostTemplateComponents = 10000;
+inline constexpr size_t kMostComponentsPerObject = 64;
 
 class ComponentRegistry;
 class Resources;

@@ -1,7 +1,7 @@
 // Base of everything that runs on a scene object. The engine calls the lifecycle hooks:
 //
-//   constructed --object live--> created (OnCreate) --enabled--> enabled (OnEnable)
-//   enabled --first frame--> started (OnStart, once) --every frame--> OnUpdate
+//   constructed --added to its object--> OnAdded --object live--> created (OnCreate) --enabled-->
+//   enabled (OnEnable) enabled --first frame--> started (OnStart, once) --every frame--> OnUpdate
 //   enabled --disabled or object deactivated--> disabled (OnDisable) --re-enabled--> enabled
 //   any --destroyed, at the end of the frame--> OnDisable if enabled, then OnDestroy if created
 //
@@ -51,6 +51,9 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
 protected:
+    // Called once, as the component is added to its object and before any other hook; a
+    // component that must not be there may destroy itself here and gets no other call.
+    virtual void OnAdded() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}

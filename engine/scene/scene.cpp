@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -81,6 +82,7 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
     updateOrder_.push_back(added.id_);
+    added.OnAdded();
     SyncComponent(added);
     return added;
 }
@@ -249,7 +251,9 @@ void Scene::DestroyNow(Object& root) {
     ObjectId rootId = root.id_;
     // Hooks may move objects in or out of the dying subtree; repeat until every object that is
     // still under the root has had its calls.
-    std::vector<ComponentId> hooked;
+    // A set, so a prop with many components costs each of them the same.
+    std::unordered_set<uint64_t> hooked;
+    auto key = [](ComponentId id) { return (uint64_t{id.index} << 32) | id.generation; };
     for (;;) {
         Object* at = Find(rootId);
         if (!at) return;
@@ -258,14 +262,12 @@ void Scene::DestroyNow(Object& root) {
         std::vector<ComponentId> todo;
         for (ObjectId id : subtree) {
             for (auto& component : Find(id)->components_) {
-                if (std::find(hooked.begin(), hooked.end(), component->id_) == hooked.end()) {
-                    todo.push_back(component->id_);
-                }
+                if (!hooked.contains(key(component->id_))) todo.push_back(component->id_);
             }
         }
         if (todo.empty()) break;
         for (ComponentId id : todo) {
-            hooked.push_back(id);
+            hooked.insert(key(id));
             if (Component* component = Find(id)) CallDestroyHooks(*component);
         }
     }

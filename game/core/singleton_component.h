@@ -1,11 +1,15 @@
 // Base of the single-instance components: T::Instance() finds the one instance in the scene, or
-// makes one on a new object named "(singleton) <type>". Once an instance of T has been
-// destroyed, Instance() gives none for the rest of the run. T names itself with kTypeName.
+// makes one on a new object named "(singleton) <type>". A second instance added while one is
+// live in the scene (a template holding another GameManager, say) is refused with an error and
+// removed before any of its hooks run, so the first stays the instance. Once the instance
+// Instance() handed out has been destroyed, Instance() gives none for the rest of the run;
+// removing any other instance changes nothing. T names itself with kTypeName.
 #pragma once
 
 #include <mutex>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/scene/refs.h"
 #include "game/core/per_engine.h"
 
@@ -17,7 +21,13 @@ public:
     static T* Instance();
     ~SingletonComponent() override;
 
+protected:
+    void OnAdded() final;
+
 private:
+    // The instance other than this one that is (or would be) handed out; null if none.
+    T* Other() const;
+
     struct State {
         engine::Ref<T> instance;
         bool applicationIsQuitting = false;
@@ -49,8 +59,30 @@ T* SingletonComponent<T>::Instance() {
 }
 
 template <class T>
+T* SingletonComponent<T>::Other() const {
+    T* cached = state_.get().instance.get();
+    if (cached && cached != this && !cached->destroyPending()) return cached;
+    for (T* found : scene().template FindObjectsOfType<T>()) {
+        if (found != this && !found->object().destroyPending()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+void SingletonComponent<T>::OnAdded() {
+    const T* first = Other();
+    if (!first) return;
+    engine::LogError(std::string(T::kTypeName) + ": a second instance on '" + object().name() +
+                     "' is refused; the one on '" + first->object().name() + "' stays");
+    // Marked before anything else runs: a component waiting to go gets no hooks.
+    scene().Destroy(*this);
+}
+
+template <class T>
 SingletonComponent<T>::~SingletonComponent() {
-    state_.get().applicationIsQuitting = true;
+    // Only the instance handed out ends the type's run; a refused or never used one does not.
+    State& state = state_.get();
+    if (!id().IsNull() && state.instance.id() == id()) state.applicationIsQuitting = true;
 }
 
 }  // namespace game

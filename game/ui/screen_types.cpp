@@ -2,6 +2,7 @@
 
 #include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/ui/canvas.h"
 #include "game/ui/menu_types.h"
 #include "game/ui/play_screen_types.h"
 #include "game/ui/ui_loading.h"
@@ -14,7 +15,7 @@ namespace {
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager")
-        .Field("canvas", &UIManager::canvas)
+        .ObjectField<engine::Canvas>("canvas", &UIManager::canvas)
         .Field("loadingScreen", &UIManager::loadingScreen)
         .Field("CheatMoney", &UIManager::CheatMoney);
     registry.Register<UILoading>("UILoading")

@@ -1,6 +1,7 @@
 // Ogg Vorbis clips: decoding the test clips, and malformed Ogg and WAV files through the loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,43 @@ std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// Recomputes every page's checksum, so a change inside the pages reaches the decoder.
+void SignPages(std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    while (at + 27 <= bytes.size()) {
+        uint8_t* page = bytes.data() + at;
+        size_t size = 27 + page[26];
+        for (size_t i = 0; i < page[26]; ++i)
+            size += page[27 + i];
+        uint32_t crc = 0;
+        for (size_t i = 0; i < size; ++i) {
+            const uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+            crc ^= uint32_t{byte} << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+        }
+        for (int i = 0; i < 4; ++i)
+            page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        at += size;
+    }
+}
+
+// The clip with its first codebook claiming about 1.4 million sparse entries that the setup
+// does not hold: the decoder takes its tables for them before it finds the setup invalid.
+std::vector<uint8_t> WithOversizedCodebook(std::vector<uint8_t> bytes) {
+    const uint8_t sync[] = {'B', 'C', 'V'};
+    auto book = std::search(bytes.begin(), bytes.end(), std::begin(sync), std::end(sync));
+    EXPECT_NE(book, bytes.end());
+    if (book == bytes.end()) return bytes;
+    const size_t entries = static_cast<size_t>(book - bytes.begin()) + 5;
+    bytes[entries] = 0x55;
+    bytes[entries + 1] = 0x55;
+    bytes[entries + 2] = 0x15;
+    bytes[entries + 3] = 0x02;  // not ordered, sparse
+    SignPages(bytes);
+    return bytes;
+}
+
 TEST(OggClip, MalformedFilesGiveNoneWithOneWarningNamingThem) {
     const std::vector<uint8_t> tone = ReadBytes(kData / "Audio/Tone.ogg");
     const std::vector<uint8_t> wav =
@@ -125,6 +163,8 @@ TEST(OggClip, MalformedFilesGiveNoneWithOneWarningNamingThem) {
         {"cut in the headers", ".ogg", cut(tone, 200), "ends early"},
         {"cut in the sound", ".ogg", cut(tone, tone.size() - 100), "ends early"},
         {"damaged codec setup", ".ogg", damaged(tone, 1000), "damaged page"},
+        // Under the leak checker this also shows the decoder's memory is freed.
+        {"invalid codec setup", ".ogg", WithOversizedCodebook(tone), "invalid codec setup"},
         {"damaged sound", ".ogg", damaged(tone, tone.size() - 50), "damaged page"},
         {"junk after the end", ".ogg", trailing, "not an Ogg stream"},
         {"three channels", ".ogg", ReadBytes(kData / "Audio/Surround.ogg"), "channel count 3"},

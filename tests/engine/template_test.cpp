@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ public:
     Ref<Recorder> recorder;
     Ref<Component> any;
     ObjectRef nothing;
+    ObjectRef recorderObject;  // must carry a Recorder
     std::shared_ptr<Template> child;
     std::vector<int> numbers;
     std::vector<ObjectRef> targets;
@@ -110,6 +112,7 @@ void RegisterTestTypes() {
         .Field("recorder", &Holder::recorder)
         .Field("any", &Holder::any)
         .Field("nothing", &Holder::nothing)
+        .ObjectField<Recorder>("recorderObject", &Holder::recorderObject)
         .Field("child", &Holder::child)
         .Field("numbers", &Holder::numbers)
         .Field("targets", &Holder::targets)
@@ -289,6 +292,87 @@ TEST_F(TemplateTest, CustomFieldErrorIsLoggedWhenACopyIsMade) {
     EXPECT_TRUE(root->GetComponent<Holder>()->lanes.empty());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("TestHolder.lanes"), std::string::npos) << log.messages[0];
+}
+
+// A reference whose object must carry a component: kept when it does, refused with an error
+// naming the template, the holding object, the field and the object otherwise.
+TEST_F(TemplateTest, ObjectReferenceToTheWrongKindOfObjectIsRefusedWhenACopyIsMade) {
+    struct Case {
+        const char* name;
+        nlohmann::json target;
+        const char* expected;  // the object the reference holds; empty for none
+        bool logged;
+    };
+    const Case cases[] = {
+        {"right kind", {{"object", "rec"}}, "Rec", false},
+        {"wrong kind", {{"object", "cam"}}, "", true},
+        {"none", nullptr, "", false},
+    };
+    const fs::path folder = fs::temp_directory_path() / "rollkick_template_kinds";
+    fs::create_directories(folder / "Prefabs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json data = {
+            {"name", "Root"},
+            {"components", {{{"type", "TestHolder"}, {"fields", {{"recorderObject", c.target}}}}}},
+            {"children",
+             {{{"name", "Rec"}, {"id", "rec"}, {"components", {{{"type", "TestRecorder"}}}}},
+              {{"name", "Camera"}, {"id", "cam"}}}}};
+        std::ofstream(folder / "Prefabs/Screen.json") << data.dump();
+        Resources local(folder);
+        auto screen = local.Load<Template>("Prefabs/Screen");
+        ASSERT_NE(screen, nullptr);
+        LogCapture log;
+        Object* root = screen->Instantiate(scene);
+        ASSERT_NE(root, nullptr);
+        const Object* held = root->GetComponent<Holder>()->recorderObject.get();
+        EXPECT_EQ(held ? held->name() : "", c.expected);
+        ASSERT_EQ(log.messages.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            for (const char* part : {"Prefabs/Screen", "TestHolder.recorderObject", "'Root'",
+                                     "'Camera'", "TestRecorder"}) {
+                EXPECT_NE(log.messages[0].find(part), std::string::npos) << log.messages[0];
+            }
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// A template of `objects` objects (the root and its children), each with `each` components.
+nlohmann::json Crowd(size_t objects, size_t each) {
+    const nlohmann::json components(each, {{"type", "TestRecorder"}});
+    nlohmann::json children = nlohmann::json::array();
+    for (size_t i = 1; i < objects; ++i)
+        children.push_back({{"name", "Child"}, {"components", components}});
+    return {{"name", "Root"}, {"components", components}, {"children", children}};
+}
+
+TEST_F(TemplateTest, SizesNoContentComesNearAreRefusedWithAClearError) {
+    struct Case {
+        const char* name;
+        nlohmann::json data;
+        const char* problem;  // empty: loads
+    };
+    const Case cases[] = {
+        {"the most on one object", Crowd(1, kMostComponentsPerObject), ""},
+        {"one more on one object", Crowd(1, kMostComponentsPerObject + 1),
+         "components on one object"},
+        {"the most objects", Crowd(kMostTemplateObjects, 1), ""},
+        {"one object too many", Crowd(kMostTemplateObjects + 1, 0), "objects"},
+        {"too many components in all", Crowd(kMostTemplateObjects / 2 + 1, 2), "components"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto loaded = Template::FromJson(c.data, resources, &error);
+        if (*c.problem == '\0') {
+            EXPECT_NE(loaded, nullptr) << error;
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_NE(error.find("more than"), std::string::npos) << error;
+    }
 }
 
 // Each file fails to load with one warning that names it and says what is wrong.

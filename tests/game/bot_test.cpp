@@ -2,10 +2,13 @@
 // play stage through the real game flow.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/platform/input.h"
 #include "game/sim/bot/bot.h"
 #include "game/sim/bot/finger.h"
@@ -57,6 +60,55 @@ TEST(PathPlanner, GoesForPropsWithinReachButNotForThoseOverTheEdge) {
 
 TEST(PathPlanner, NoFloorGivesNoPlan) {
     EXPECT_TRUE(PathPlanner().Plan(TrackMap{}, 0, 0, 0.5f, 5, true).empty());
+}
+
+TEST(PathPlanner, AFloorFarWiderThanTheBallCanSteerKeepsThePlanToWhereTheBallCanGo) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float minX, maxX;
+    };
+    const Case cases[] = {
+        {"a million wide", -5e5f, 5e5f},
+        {"as wide as a float goes", -3e38f, 3e38f},
+        {"out to minus infinity", -infinity, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackMap map;
+        map.floor = {{c.minX, c.maxX, 0, 60}};
+        map.minX = c.minX;
+        map.maxX = c.maxX;
+        map.props = {{{2.0f, 0.3f, 14.0f}, 0.3f, {}}};
+        const PathPlanner planner;
+        const std::vector<float> path = planner.Plan(map, 0.0f, 5.0f, 0.5f, 5.0f, true);
+        ASSERT_FALSE(path.empty());
+        const size_t at14 = static_cast<size_t>((14.0f - 5.0f) / planner.sliceLength());
+        ASSERT_GT(path.size(), at14);
+        EXPECT_NEAR(path[at14], 2.0f, 0.6f);  // the prop is still worth the detour
+        for (float x : path)
+            EXPECT_LT(std::fabs(x), 250.0f);
+    }
+}
+
+class TrackReading : public GameFixture {};
+
+TEST_F(TrackReading, AFloorPieceAtNoFinitePlaceIsLeftOutWithAnError) {
+    engine::Object& root = scene().CreateObject("Level");
+    engine::Object& good = scene().CreateObject("Floor", &root);
+    good.transform().localPosition = {0.0f, -0.5f, 10.0f};
+    good.AddComponent<engine::BoxCollider>().SetSize({8.0f, 1.0f, 20.0f});
+    engine::Object& far = scene().CreateObject("FarFloor", &root);
+    far.transform().localPosition = {static_cast<float>(-1e39), -0.5f, 10.0f};  // -infinity
+    far.AddComponent<engine::BoxCollider>().SetSize({8.0f, 1.0f, 20.0f});
+    log.Clear();
+    const TrackMap map = bot::ReadTrack(root);
+    ASSERT_EQ(map.floor.size(), 1u);
+    EXPECT_FLOAT_EQ(map.minX, -4.0f);
+    EXPECT_FLOAT_EQ(map.maxX, 4.0f);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("FarFloor"), std::string::npos) << log.messages[0];
+    EXPECT_FALSE(PathPlanner().Plan(map, 0.0f, 2.0f, 0.5f, 5.0f, true).empty());
 }
 
 TEST(Finger, PressesFirstThenSlidesAndPressesAgainWhenOutOfScreen) {

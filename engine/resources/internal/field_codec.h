@@ -53,6 +53,9 @@ bool ReadResourcePath(const nlohmann::json& value, std::string* out, std::string
 // Logs a hand-read field that rejected its value while a copy was being made.
 void ReportCustomFieldError(const FieldContext& context, const std::string& typeName,
                             const std::string& fieldName, const std::string& error);
+// Logs an object reference refused because its object lacks the required component (kind).
+void ReportWrongKind(const FieldContext& context, const Object& holder, const std::string& field,
+                     const Object& target, std::string_view kind);
 
 template <class M>
 struct FieldCodec {

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -103,13 +104,36 @@ bool CheckPages(std::span<const uint8_t> bytes, std::string* error) {
     return true;
 }
 
-// Owns an open decoder.
+// Memory the decoder may use, tried from the smallest size up. Handing the decoder its memory
+// keeps every allocation in a block we own: on a damaged codec setup the decoder gives up
+// without freeing what it took so far, so its own allocations would leak. Clips whose decoder
+// needs more than the largest size are refused as out of memory.
+constexpr size_t kFirstDecoderMemory = size_t{256} << 10;
+constexpr size_t kMostDecoderMemory = size_t{32} << 20;
+
+// An open decoder and the memory it lives in.
 struct Decoder {
+    std::vector<uint8_t> memory;
     stb_vorbis* handle = nullptr;
     ~Decoder() {
         if (handle) stb_vorbis_close(handle);
     }
 };
+
+// Opens the decoder in the smallest memory block it fits; false with *code when it cannot.
+bool OpenDecoder(std::span<const uint8_t> bytes, Decoder* decoder, int* code) {
+    for (size_t size = kFirstDecoderMemory; size <= kMostDecoderMemory; size *= 2) {
+        decoder->memory.assign(size, 0);
+        const stb_vorbis_alloc block{reinterpret_cast<char*>(decoder->memory.data()),
+                                     static_cast<int>(size)};
+        decoder->handle =
+            stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), code, &block);
+        if (decoder->handle) return true;
+        if (*code != VORBIS_outofmem) break;
+    }
+    decoder->memory = {};
+    return false;
+}
 
 }  // namespace
 
@@ -121,9 +145,7 @@ bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
     if (!CheckPages(bytes, error)) return false;
     int code = VORBIS__no_error;
     Decoder decoder;
-    decoder.handle =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (!decoder.handle) {
+    if (!OpenDecoder(bytes, &decoder, &code)) {
         *error = "not a readable Ogg Vorbis file: " + DecoderError(code);
         return false;
     }

@@ -12,6 +12,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxDepth = 64;
+constexpr size_t kMostObjects = kMostTemplateObjects;
+constexpr size_t kMostComponents = kMostTemplateComponents;
+constexpr size_t kMostPerObject = kMostComponentsPerObject;
 constexpr std::array<std::string_view, 9> kObjectKeys = {
     "name", "id", "tag", "active", "position", "rotation", "scale", "components", "children"};
 constexpr std::array<std::string_view, 4> kComponentKeys = {"type", "id", "enabled", "fields"};
@@ -106,8 +109,21 @@ bool Parser::ParseObject(const json& node, int parent, const std::string& where,
     }
     out_.objects.push_back(std::move(spec));
 
+    if (out_.objects.size() > kMostObjects) {
+        return Fail(where, "more than " + std::to_string(kMostObjects) + " objects");
+    }
     if (auto components = node.find("components"); components != node.end()) {
         if (!components->is_array()) return Fail(where + "/components", "expected an array");
+        // Checked before any is read, so an absurd list is refused at once.
+        if (components->size() > kMostPerObject) {
+            return Fail(where + "/components", std::to_string(components->size()) +
+                                                   " components on one object, more than " +
+                                                   std::to_string(kMostPerObject));
+        }
+        if (out_.components.size() + components->size() > kMostComponents) {
+            return Fail(where + "/components",
+                        "more than " + std::to_string(kMostComponents) + " components");
+        }
         for (size_t i = 0; i < components->size(); ++i) {
             const std::string at = where + "/components/" + std::to_string(i);
             if (!ParseComponent((*components)[i], index, at)) return false;

@@ -12,6 +12,9 @@ constexpr float kBlocked = -1e9f;
 constexpr float kPropValue = 10.0f;
 constexpr float kMoveCost = 0.05f;  // per cell of sideways move
 constexpr float kEdgeCost = 0.5f;
+// Most cells across the plan: the ball never gets further sideways within a horizon, however
+// wide a stage's floor is.
+constexpr int kMostCells = 2048;
 
 struct Grid {
     int slices = 0;
@@ -35,15 +38,24 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
                                      float ballRadius, float forwardSpeed, bool collect) const {
     const PlanSettings& s = settings_;
     if (map.floor.empty() || map.maxX <= map.minX) return {};
-    Grid grid;
-    grid.slices = static_cast<int>(s.horizon / s.sliceLength) + 1;
-    grid.cells = static_cast<int>((map.maxX - map.minX) / s.cellWidth) + 1;
-    grid.x0 = map.minX;
-    grid.z0 = ballZ;
-    grid.value.assign(size_t(grid.slices) * grid.cells, kBlocked);
+    if (!std::isfinite(ballX) || !std::isfinite(ballZ)) return {};
     const float speed = std::max(forwardSpeed, 0.5f);
     const int reach = std::max(
         1, static_cast<int>(std::ceil(s.lateralSpeed * s.sliceLength / speed / s.cellWidth)));
+    Grid grid;
+    grid.slices = static_cast<int>(s.horizon / s.sliceLength) + 1;
+    // Only the floor the ball can get to within the horizon, by steering or by being stranded
+    // at most the whole width, matters: a far wider stage costs no more.
+    const float sideways =
+        std::min(static_cast<float>(reach) * grid.slices, kMostCells * 0.5f) * s.cellWidth +
+        s.comfortMargin;
+    const float lowX = std::max(map.minX, ballX - sideways);
+    const float highX = std::min(map.maxX, ballX + sideways);
+    if (!(highX > lowX)) return {};
+    grid.cells = static_cast<int>((highX - lowX) / s.cellWidth) + 1;
+    grid.x0 = lowX;
+    grid.z0 = ballZ;
+    grid.value.assign(size_t(grid.slices) * grid.cells, kBlocked);
     auto cellX = [&](int cell) { return grid.x0 + cell * s.cellWidth; };
 
     // Backwards from the far end: the best total from each cell onwards.
@@ -52,18 +64,20 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
         // The floor must hold the ball all the way to the next slice, not only at it.
         std::vector<Span> spans = map.SpansAt(z);
         const std::vector<Span> ahead = map.SpansAt(z + s.sliceLength * 0.5f);
+        std::vector<const PropSpot*> nearby;
+        if (collect) {
+            for (const PropSpot& prop : map.props) {
+                if (std::fabs(prop.position.z - z) <= s.sliceLength * 0.5f) nearby.push_back(&prop);
+            }
+        }
         for (int cell = 0; cell < grid.cells; ++cell) {
             const float x = cellX(cell);
             if (!Over(spans, x, s.edgeMargin) || !Over(ahead, x, s.edgeMargin)) continue;
             float gain = 0.0f;
             if (!Over(spans, x, s.comfortMargin)) gain -= kEdgeCost;
-            if (collect) {
-                for (const PropSpot& prop : map.props) {
-                    if (std::fabs(prop.position.z - z) <= s.sliceLength * 0.5f &&
-                        std::fabs(prop.position.x - x) < ballRadius + prop.radius * 0.6f) {
-                        gain += kPropValue;
-                    }
-                }
+            for (const PropSpot* prop : nearby) {
+                if (std::fabs(prop->position.x - x) < ballRadius + prop->radius * 0.6f)
+                    gain += kPropValue;
             }
             float best = slice == grid.slices - 1 ? 0.0f : kBlocked;
             if (slice < grid.slices - 1) {

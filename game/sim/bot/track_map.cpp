@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
@@ -69,6 +70,13 @@ TrackMap ReadTrack(const engine::Object& levelRoot) {
         glm::vec3 low, high;
         BoxExtents(*box, low, high);
         if (std::fabs(high.y) > kGroundTolerance) continue;
+        if (!std::isfinite(low.x) || !std::isfinite(high.x) || !std::isfinite(low.z) ||
+            !std::isfinite(high.z)) {
+            // No ball ever reaches it, and the plan's sizes are taken from the floor.
+            engine::LogError("bot: floor '" + box->object().name() +
+                             "' reaches no finite place; left out of the track");
+            continue;
+        }
         map.floor.push_back({low.x, high.x, low.z, high.z});
         map.minX = std::min(map.minX, low.x);
         map.maxX = std::max(map.maxX, high.x);
