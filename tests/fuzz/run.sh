@@ -33,7 +33,7 @@ for t in "${targets[@]}"; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/${t}_fuzz" "$build/corpus/$t" "tests/fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout="${timeout[$t]}" -max_len="${max_len[$t]}" \
-    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/${t}-" \
+    -rss_limit_mb=4096 -dict="tests/fuzz/$t.dict" -print_final_stats=1 -artifact_prefix="$build/findings/${t}-" \
     >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
