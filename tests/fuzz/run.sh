@@ -4,13 +4,19 @@
 # hangs or breaks one of its checks; the input that did it is left in build/fuzz/findings/ and
 # the target's log in build/fuzz/logs/.
 #
-#   tests/fuzz/run.sh [SECONDS] [TARGET...]     targets: save template script (default: all)
+#   tests/fuzz/run.sh [--keep] [SECONDS] [TARGET...]   targets: save template script (default: all)
 #
-# Inputs that reached new code are kept in build/fuzz/corpus/TARGET, so a later run goes on from
-# there; tests/fuzz/corpus/TARGET holds the seeds every run starts from. To replay one input:
-# build/fuzz/tests/fuzz/TARGET_fuzz FILE.
+# Every run starts from the seeds in tests/fuzz/corpus/TARGET; the inputs it finds that reach new
+# code go to build/fuzz/corpus/TARGET. With --keep a run goes on from the last run's inputs
+# instead of starting afresh (replaying them all first takes a while: a script starts the game).
+# To replay one input: build/fuzz/tests/fuzz/TARGET_fuzz FILE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+keep=0
+if [ "${1:-}" = "--keep" ]; then
+  keep=1
+  shift
+fi
 seconds=${1:-25}
 shift || true
 targets=("$@")
@@ -29,6 +35,7 @@ declare -A max_len=([save]=4096 [template]=8192 [script]=4096)
 pids=()
 for t in "${targets[@]}"; do
   [ -n "${timeout[$t]:-}" ] || { echo "unknown fuzz target '$t'" >&2; exit 2; }
+  [ $keep -eq 1 ] || rm -rf "$build/corpus/$t"
   mkdir -p "$build/corpus/$t"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/${t}_fuzz" "$build/corpus/$t" "tests/fuzz/corpus/$t" \
