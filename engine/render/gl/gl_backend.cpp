@@ -66,11 +66,17 @@ private:
                      FrameStats* stats);
     void ClearOutput(const RenderFrame& frame);
     void WarnOnce(const std::string& message);
-    // Warns (once) about a GL error, asking every frame, or every kSeldomErrorCheck frames where
-    // the question waits for the drawing. GL keeps an error until asked, so none goes unseen.
+    // Warns (once) about a GL error, asking every frame. Where the question waits for the
+    // drawing (a browser: one stalled a frame for 82 ms) only debug builds ask, every
+    // kSeldomErrorCheck frames. GL keeps an error until asked, so none goes unseen there.
     void CheckErrors();
 
     static constexpr int kSeldomErrorCheck = 60;
+#ifdef NDEBUG
+    static constexpr bool kAskWaitingContexts = false;
+#else
+    static constexpr bool kAskWaitingContexts = true;
+#endif
 
     std::unique_ptr<GlContext> context_;
     std::string name_;
@@ -98,14 +104,16 @@ private:
     int outputHeight_ = 0;
     bool hasPicture_ = false;
     bool warned_ = false;
-    int errorCheckEvery_ = 1;
+    int errorCheckEvery_ = 1;     // frames between questions; 0: never asked
     int framesToErrorCheck_ = 0;  // the first frame is checked
 };
 
 bool GlBackend::Init(std::string* error) {
     if (!context_->MakeCurrent()) return *error = "the GL context cannot be made current", false;
     windowOutput_ = context_->HasWindowFramebuffer();
-    errorCheckEvery_ = context_->ErrorQueriesWait() ? kSeldomErrorCheck : 1;
+    errorCheckEvery_ = !context_->ErrorQueriesWait() ? 1
+                       : kAskWaitingContexts         ? kSeldomErrorCheck
+                                                     : 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0)
@@ -232,7 +240,7 @@ FrameStats GlBackend::Render(const RenderFrame& frame) {
 }
 
 void GlBackend::CheckErrors() {
-    if (warned_ || framesToErrorCheck_-- > 0) return;
+    if (warned_ || errorCheckEvery_ == 0 || framesToErrorCheck_-- > 0) return;
     framesToErrorCheck_ = errorCheckEvery_ - 1;
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         char code[16];
