@@ -242,14 +242,13 @@ void GameManager::CreditPendingReward() {
     SaveBatch batch(*this);
     if (PendingWin()) {
         engine::LogInfo("counting the win the last run saved but did not count");
-        AddLatestLevel();
-        SetPendingWin(false);
+        winToSettle_ = true;
+        SettleWin();
     }
     if (PendingReward() > 0) {
         engine::LogInfo("crediting the " + std::to_string(PendingReward()) +
                         " coins the last run won but did not pay out");
-        SetMoney(SaturatingAdd(Money(), PendingReward()));
-        SetPendingReward(0);
+        CreditPending(PendingReward());
     }
 }
 
