@@ -21,6 +21,12 @@ fs::path FileBackend::LockFile() const {
     return lock;
 }
 
+StoreTrouble FileBackend::Trouble() const {
+    if (!lockRefusal_.empty() && lock_.HeldElsewhere()) return StoreTrouble::ReadOnly;
+    if (!Writable() || lastSaveFailed_) return StoreTrouble::WriteFailed;
+    return StoreTrouble::None;
+}
+
 void FileBackend::TakeLock() {
     if (lock_.Held()) return;
     std::error_code ec;
@@ -130,6 +136,11 @@ fs::path FileBackend::WriteTarget() const {
 }
 
 bool FileBackend::Save(const std::map<std::string, StoreValue>& entries) {
+    lastSaveFailed_ = !Write(entries);
+    return !lastSaveFailed_;
+}
+
+bool FileBackend::Write(const std::map<std::string, StoreValue>& entries) {
     TakeLock();
     if (!Writable()) return false;
     const fs::path target = WriteTarget();

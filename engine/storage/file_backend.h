@@ -27,7 +27,9 @@ namespace engine {
 // Earlier ".unreadable" copies are never overwritten.
 //
 // The backend holds a lock ("<name>.lock") while it lives; a second backend on the same file
-// (another copy of the game sharing the folder) reads it but refuses to save.
+// (another copy of the game sharing the folder) reads it but refuses to save. Trouble() tells
+// which: ReadOnly for that second backend, WriteFailed when the folder or the lock cannot be
+// made, the unread file must be kept as it is, or the last save failed.
 class FileBackend : public StoreBackend {
 public:
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
@@ -37,6 +39,7 @@ public:
     std::optional<std::map<std::string, StoreValue>> Load() override;
     bool Save(const std::map<std::string, StoreValue>& entries) override;
     std::string Describe() const override;
+    StoreTrouble Trouble() const override;
 
     const std::filesystem::path& File() const { return file_; }
     // The lock file next to File().
@@ -50,6 +53,8 @@ public:
 private:
     // Takes the folder's lock, or refuses saves while another holder has it.
     void TakeLock();
+    // Saves the entries; false when nothing was written.
+    bool Write(const std::map<std::string, StoreValue>& entries);
     // What Save replaces: the file, or the file a link at its path points to.
     std::filesystem::path WriteTarget() const;
     // Handles a file that could not be read: moved aside, or saves refused.
@@ -65,6 +70,7 @@ private:
     FileLock lock_;
     std::string lockRefusal_;  // why the lock is not ours, while it is not
     std::string keepRefusal_;  // why the file on disk must be kept as it is
+    bool lastSaveFailed_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
     auto loaded = backend_->Load();
+    NoteTrouble(backend_->Trouble());
     if (!loaded) {
         LogWarning("key-value store: could not read " + backend_->Describe() + "; starting empty");
         return;
@@ -51,6 +52,11 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
     dirty_ = true;
 }
 
+void KeyValueStore::NoteTrouble(StoreTrouble trouble) {
+    trouble_ = trouble;
+    if (firstTrouble_ == StoreTrouble::None) firstTrouble_ = trouble;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return;
@@ -67,7 +73,11 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Flush() {
     if (!dirty_) return true;
     const std::map<std::string, StoreValue> snapshot(entries_.begin(), entries_.end());
-    if (!backend_->Save(snapshot)) {
+    const bool saved = backend_->Save(snapshot);
+    const StoreTrouble found = backend_->Trouble();
+    // A backend that failed without saying why failed to write.
+    NoteTrouble(!saved && found == StoreTrouble::None ? StoreTrouble::WriteFailed : found);
+    if (!saved) {
         LogError("key-value store: could not write " + backend_->Describe() +
                  "; changes kept in memory");
         return false;

@@ -35,14 +35,24 @@ public:
     // True when there are changes that Flush has not written yet.
     bool HasUnsavedChanges() const { return dirty_; }
 
+    // What keeps the entries from being saved, as of the load or the last Flush that wrote:
+    // None while saves land (a storage that recovers clears it).
+    StoreTrouble trouble() const { return trouble_; }
+    // The first trouble this store met (None while it never met one); it stays, so that a
+    // failure the storage got over is still known.
+    StoreTrouble firstTrouble() const { return firstTrouble_; }
+
     const EntryMap& Entries() const { return entries_; }
 
 private:
     void Set(std::string_view key, StoreValue value);
+    void NoteTrouble(StoreTrouble trouble);
 
     std::unique_ptr<StoreBackend> backend_;
     EntryMap entries_;
     bool dirty_ = false;
+    StoreTrouble trouble_ = StoreTrouble::None;
+    StoreTrouble firstTrouble_ = StoreTrouble::None;
 };
 
 }  // namespace engine

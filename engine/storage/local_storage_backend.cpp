@@ -22,25 +22,67 @@ std::optional<std::map<std::string, StoreValue>> LocalStorageBackend::Load() {
         return entries;
     }
     written_.clear();
+    keepsUnread_ = false;
     for (const std::string& item : area_->KeysWithPrefix(prefix_)) {
+        const std::string key = item.substr(prefix_.size());
+        if (IsAsideCopy(key)) continue;  // kept for the player, not the game's
         const std::optional<std::string> text = area_->Get(item);
         if (!text) continue;  // removed since the keys were listed
         std::optional<StoreValue> value = store_json::ParseValue(*text);
         if (!value) {
             LogWarning("browser storage item '" + item +
-                       "' is neither a 32-bit integer nor a text; left as it is");
+                       "' is neither a 32-bit integer nor a text; not read");
+            if (!MoveAside(item, *text)) keepsUnread_ = true;
             continue;
         }
-        const std::string key = item.substr(prefix_.size());
         written_[key] = *text;
         entries.emplace(key, std::move(*value));
     }
     return entries;
 }
 
+StoreTrouble LocalStorageBackend::Trouble() const {
+    if (!persists_) return StoreTrouble::NoStorage;
+    if (keepsUnread_) return StoreTrouble::WriteFailed;
+    if (lastSaveFull_) return StoreTrouble::Full;
+    return StoreTrouble::None;
+}
+
+bool LocalStorageBackend::IsAsideCopy(std::string_view key) {
+    constexpr std::string_view kMark = ".unreadable";
+    const std::size_t at = key.rfind(kMark);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view rest = key.substr(at + kMark.size());
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.front() != '.') return false;
+    return rest.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string LocalStorageBackend::FreeAsideName(const std::string& item) {
+    std::string aside = item + ".unreadable";
+    // Keep earlier copies too: the first free name.
+    for (int n = 1; area_->Get(aside); ++n)
+        aside = item + ".unreadable." + std::to_string(n);
+    return aside;
+}
+
+bool LocalStorageBackend::MoveAside(const std::string& item, const std::string& text) {
+    const std::string aside = FreeAsideName(item);
+    if (!area_->Set(aside, text)) {
+        LogError("could not keep unreadable browser storage item '" + item +
+                 "' aside; it is kept as it is and nothing is saved");
+        return false;
+    }
+    area_->Remove(item);
+    LogWarning("kept unreadable browser storage item '" + item + "' as '" + aside + "'");
+    return true;
+}
+
 bool LocalStorageBackend::Save(const std::map<std::string, StoreValue>& entries) {
     if (!persists_) return true;  // nowhere to write: the entries live in the store's memory
-    if (!WriteChanged(entries)) return false;
+    if (keepsUnread_) return false;
+    lastSaveFull_ = !WriteChanged(entries);
+    if (lastSaveFull_) return false;
     RemoveGone(entries);
     return true;
 }

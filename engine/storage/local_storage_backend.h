@@ -34,8 +34,13 @@ public:
 //
 // A full storage fails the save with a warning (the store keeps the changes in memory and the
 // next flush tries again); a storage the browser does not give at all is warned about once, and
-// the game goes on with its entries in memory. Items under the prefix that are not a 32-bit
-// integer or a text are skipped with a warning and left as they are.
+// the game goes on with its entries in memory. Trouble() tells which (Full, NoStorage).
+//
+// An item under the prefix that is not a 32-bit integer or a text (not JSON at all, or another
+// kind of JSON value) is not read; its text is moved, with a warning, to a free
+// "<item>.unreadable[.N]" item, so that nothing the game writes under that key replaces it.
+// Those copies are never read as entries and never overwritten. When a copy cannot be written,
+// the item stays as it is and this backend refuses to save (WriteFailed).
 class LocalStorageBackend : public StoreBackend {
 public:
     LocalStorageBackend(std::unique_ptr<StorageArea> area, std::string prefix);
@@ -43,8 +48,15 @@ public:
     std::optional<std::map<std::string, StoreValue>> Load() override;
     bool Save(const std::map<std::string, StoreValue>& entries) override;
     std::string Describe() const override;
+    StoreTrouble Trouble() const override;
+
+    // Whether a key under the prefix is a kept-aside copy ("x.unreadable", "x.unreadable.2").
+    static bool IsAsideCopy(std::string_view key);
 
 private:
+    // Moves an unreadable item's text to a free "<item>.unreadable[.N]"; false when it stays.
+    bool MoveAside(const std::string& item, const std::string& text);
+    std::string FreeAsideName(const std::string& item);
     bool WriteChanged(const std::map<std::string, StoreValue>& entries);
     void RemoveGone(const std::map<std::string, StoreValue>& entries);
 
@@ -52,6 +64,8 @@ private:
     std::string prefix_;
     bool persists_ = true;  // false once the browser was found to give no storage
     bool warnedFull_ = false;
+    bool lastSaveFull_ = false;  // the last save was refused for want of room
+    bool keepsUnread_ = false;   // an unreadable item could not be moved aside: saves refused
     // What each of our items holds, as far as this backend wrote or read it.
     std::map<std::string, std::string, std::less<>> written_;
 };

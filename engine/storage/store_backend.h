@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/storage/store_trouble.h"
+
 namespace engine {
 
 // A stored value: an integer or a text.
@@ -21,6 +23,8 @@ public:
     virtual bool Save(const std::map<std::string, StoreValue>& entries) = 0;
     // Human-readable location for log messages ("file /home/x/prefs.json").
     virtual std::string Describe() const = 0;
+    // What the last Load or Save found standing in the way of saving; None while saves land.
+    virtual StoreTrouble Trouble() const { return StoreTrouble::None; }
 };
 
 }  // namespace engine

@@ -124,20 +124,68 @@ TEST_F(LocalStorageTest, FlushWritesOnlyWhatChangedAndRemovesDeletedKeys) {
               (std::map<std::string, std::string>{{"rollkick:A", "1"}, {"rollkick:C", "30"}}));
 }
 
-TEST_F(LocalStorageTest, UnreadableItemsAreSkippedAndLeftAsTheyAre) {
+TEST_F(LocalStorageTest, UnreadableItemsAreMovedAsideBeforeDefaultsReplaceThem) {
     browser_.items = {{"rollkick:Good", "7"},
-                      {"rollkick:Garbled", "{not json"},
+                      {"rollkick:_data", "{not json"},
                       {"rollkick:Big", "4294967296"},
                       {"rollkick:Float", "1.5"},
                       {"rollkick:List", "[1]"}};
     auto store = Visit();
     EXPECT_EQ(store->Entries().size(), 1u);
     EXPECT_EQ(store->GetInt("Good"), 7);
-    EXPECT_EQ(log_.Warnings("left as it is"), 4);
-    store->SetInt("Good", 8);
+    EXPECT_EQ(log_.Warnings("not read"), 4);
+    EXPECT_EQ(log_.Warnings("kept unreadable browser storage item"), 4);
+    EXPECT_EQ(store->trouble(), StoreTrouble::None);
+
+    store->SetString("_data", "defaults");
+    store->SetInt("Big", 1);
     ASSERT_TRUE(store->Flush());
-    EXPECT_EQ(browser_.items.at("rollkick:Garbled"), "{not json");
-    EXPECT_EQ(browser_.items.at("rollkick:Big"), "4294967296");
+    EXPECT_EQ(browser_.items,
+              (std::map<std::string, std::string>{{"rollkick:Good", "7"},
+                                                  {"rollkick:_data", "\"defaults\""},
+                                                  {"rollkick:_data.unreadable", "{not json"},
+                                                  {"rollkick:Big", "1"},
+                                                  {"rollkick:Big.unreadable", "4294967296"},
+                                                  {"rollkick:Float.unreadable", "1.5"},
+                                                  {"rollkick:List.unreadable", "[1]"}}));
+}
+
+TEST_F(LocalStorageTest, EarlierAsideCopiesAreNeverOverwrittenNorReadAsEntries) {
+    browser_.items = {{"rollkick:_data", "second bad"},
+                      {"rollkick:_data.unreadable", "first bad"},
+                      {"rollkick:_data.unreadable.1", "\"valid, but a copy\""},
+                      {"rollkick:Level.unreadable.x", "3"}};  // not a copy's name: an entry
+    auto store = Visit();
+    EXPECT_EQ(store->Entries().size(), 1u);
+    EXPECT_EQ(store->GetInt("Level.unreadable.x"), 3);
+    EXPECT_EQ(browser_.items.at("rollkick:_data.unreadable"), "first bad");
+    EXPECT_EQ(browser_.items.at("rollkick:_data.unreadable.1"), "\"valid, but a copy\"");
+    EXPECT_EQ(browser_.items.at("rollkick:_data.unreadable.2"), "second bad");
+    EXPECT_FALSE(browser_.items.contains("rollkick:_data"));
+
+    // The next visit finds only the copies: nothing moves again, nothing is lost.
+    store->DeleteAll();
+    ASSERT_TRUE(store->Flush());
+    const auto before = browser_.items;
+    log_.messages.clear();
+    auto again = Visit();
+    EXPECT_TRUE(again->Entries().empty());
+    EXPECT_EQ(browser_.items, before);
+    EXPECT_TRUE(log_.messages.empty());
+}
+
+TEST_F(LocalStorageTest, AnUnreadableItemWithNoRoomForItsCopyStaysAndNothingIsSaved) {
+    browser_.items = {{"rollkick:_data", "{not json"}};
+    browser_.capacity = browser_.Used();
+    auto store = Visit();
+    EXPECT_EQ(browser_.items.at("rollkick:_data"), "{not json");
+    EXPECT_EQ(store->trouble(), StoreTrouble::WriteFailed);
+
+    browser_.capacity = 1 << 20;  // room now, but the item was not kept aside in this run
+    store->SetString("_data", "defaults");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(browser_.items.at("rollkick:_data"), "{not json");
+    EXPECT_EQ(store->GetString("_data"), "defaults");
 }
 
 TEST_F(LocalStorageTest, FullStorageKeepsProgressInMemoryAndSavesOnceThereIsRoom) {
@@ -154,9 +202,12 @@ TEST_F(LocalStorageTest, FullStorageKeepsProgressInMemoryAndSavesOnceThereIsRoom
     EXPECT_EQ(store->GetString("_data"), "second, longer");
     EXPECT_EQ(log_.Warnings("storage is full"), 1);               // once per run of refusals
     EXPECT_EQ(browser_.items.at("rollkick:_data"), "\"first\"");  // the old value, whole
+    EXPECT_EQ(store->trouble(), StoreTrouble::Full);
 
     browser_.capacity = 1 << 20;
     EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->trouble(), StoreTrouble::None);
+    EXPECT_EQ(store->firstTrouble(), StoreTrouble::Full);  // still known after the recovery
     auto again = Visit();
     EXPECT_EQ(again->GetString("_data"), "second, longer");
     EXPECT_EQ(again->GetInt("Extra"), 1);
@@ -170,6 +221,7 @@ TEST_F(LocalStorageTest, NoStorageAtAllMeansOneWarningAndAGameInMemory) {
     store->SetInt("Level", 6);
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(store->GetInt("Level"), 6);
+    EXPECT_EQ(store->trouble(), StoreTrouble::NoStorage);
     EXPECT_TRUE(browser_.items.empty());
     EXPECT_EQ(log_.messages.size(), 1u);
     EXPECT_EQ(log_.Warnings("no storage"), 1);

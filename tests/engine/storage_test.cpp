@@ -131,9 +131,13 @@ TEST_F(MemoryStoreTest, FailedFlushKeepsDataAndRetriesLater) {
     EXPECT_THAT(errors_[0], HasSubstr("memory"));
     EXPECT_EQ(store.GetString("skin"), "gold");
     EXPECT_TRUE(store.HasUnsavedChanges());
+    // A backend that gives no reason failed to write.
+    EXPECT_EQ(store.trouble(), StoreTrouble::WriteFailed);
 
     backend_->SetFailSaves(false);
     EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.trouble(), StoreTrouble::None);
+    EXPECT_EQ(store.firstTrouble(), StoreTrouble::WriteFailed);
     EXPECT_EQ(backend_->LastSaved().at("skin"), StoreValue(std::string("gold")));
     EXPECT_FALSE(store.HasUnsavedChanges());
 }
@@ -271,6 +275,7 @@ TEST_F(FileStoreTest, FailedWriteLeavesTheOldFileWholeAndRetries) {
         store.SetInt("coins", 20);
         EXPECT_FALSE(store.Flush());
     }
+    EXPECT_EQ(store.trouble(), StoreTrouble::WriteFailed);
     EXPECT_EQ(ReadBytes(file_), before);
     EXPECT_EQ(store.GetInt("coins"), 20);
     ASSERT_FALSE(errors_.empty());
@@ -278,7 +283,46 @@ TEST_F(FileStoreTest, FailedWriteLeavesTheOldFileWholeAndRetries) {
     EXPECT_THAT(Listing(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock"));
 
     EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.trouble(), StoreTrouble::None);
     EXPECT_EQ(KeyValueStore(std::make_unique<FileBackend>(file_)).GetInt("coins"), 20);
+}
+
+// Where the save's folder cannot be written, the store says so from the start and keeps what
+// the game sets in memory. A folder without write permission holds nobody back who is root,
+// so that case runs as another user; a folder whose place is taken by a file holds back all.
+TEST_F(FileStoreTest, AnUnwritableSaveFolderIsTroubleFromTheStartAndValuesStayInMemory) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;  // else a regular file stands where the folder should be
+    };
+    for (const Case& c : {Case{"read-only folder", true}, Case{"file in the way", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (c.readOnlyFolder) {
+            fs::create_directories(file_.parent_path());
+            WriteBytes(file_, "{\"coins\": 3}");
+            fs::permissions(file_.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                     fs::perms::others_read |
+                                                     fs::perms::others_exec);
+        } else {
+            WriteBytes(file_.parent_path(), "not a folder");
+        }
+        const int result = RunAsOtherUser([&] {
+            KeyValueStore store = Open();
+            if (store.trouble() != StoreTrouble::WriteFailed) return 1;
+            if (store.GetInt("coins") != (c.readOnlyFolder ? 3 : 0)) return 2;
+            store.SetInt("coins", 7);
+            if (store.Flush()) return 3;
+            if (store.GetInt("coins") != 7 || !store.HasUnsavedChanges()) return 4;
+            return store.trouble() == StoreTrouble::WriteFailed ? 0 : 5;
+        });
+        EXPECT_EQ(result, 0);
+        if (c.readOnlyFolder) {
+            EXPECT_EQ(ReadBytes(file_), "{\"coins\": 3}");
+            fs::permissions(file_.parent_path(), fs::perms::owner_all);
+        }
+    }
 }
 
 struct UnreadableCase {
@@ -479,6 +523,8 @@ TEST_F(FileStoreTest, ASecondCopyOfTheGameReadsButDoesNotWrite) {
     EXPECT_EQ(secondStore.GetInt("coins"), 1);
     EXPECT_FALSE(second->Writable());
     EXPECT_THAT(second->WhyNotWritable(), HasSubstr("another copy"));
+    EXPECT_EQ(secondStore.trouble(), StoreTrouble::ReadOnly);
+    EXPECT_EQ(first.trouble(), StoreTrouble::None);
     ASSERT_FALSE(warnings_.empty());
     secondStore.SetInt("coins", 999);
     EXPECT_FALSE(secondStore.Flush());
@@ -493,8 +539,10 @@ TEST_F(FileStoreTest, TheSecondCopyTakesOverOnceTheFirstHasGone) {
     KeyValueStore second = Open();
     second.SetInt("coins", 5);
     EXPECT_FALSE(second.Flush());
+    EXPECT_EQ(second.trouble(), StoreTrouble::ReadOnly);
     first.reset();
     EXPECT_TRUE(second.Flush());
+    EXPECT_EQ(second.trouble(), StoreTrouble::None);
     EXPECT_EQ(Open().GetInt("coins"), 5);
 }
 

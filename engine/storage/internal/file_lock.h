@@ -18,10 +18,14 @@ public:
     // it or the file cannot be made. Taking a lock already held here is a no-op.
     bool Acquire(const std::filesystem::path& file, std::string* error);
     bool Held() const { return fd_ >= 0; }
+    // Whether the last Acquire failed because another holder has the lock (rather than the
+    // file not being there to lock).
+    bool HeldElsewhere() const { return heldElsewhere_; }
     void Release();
 
 private:
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace engine
