@@ -459,6 +459,35 @@ def tutorial():
     ])
 
 
+# The save notice's banner, its centre a fraction down the content: under the menu's title,
+# above the tutorial's hint, on every screen shape; nothing the player presses is there.
+SAVE_NOTICE_Y, SAVE_NOTICE_SIZE = 0.26, (1040, 124)
+
+
+def save_notice():
+    """What tells the player that progress is not being saved: a dark pill with a gold warning
+    mark, over every screen for a few seconds (UISaveNotice pops it in and fades it away). It
+    takes no touches: play goes on under it."""
+    mark = node("Mark", at((0, 0.5), (54, 0), (64, 64), pivot=(0.5, 0.5)),
+                image(GOLD, shape="circle", raycastTarget=False), children=[
+                    text("Bang", "!", fill((0, 0, 0, 4)), BODY, INK, outline=False,
+                         raycastTarget=False),
+                ])
+    banner = node("Banner", at((0.5, SAVE_NOTICE_Y), (0, 0), SAVE_NOTICE_SIZE),
+                  image(INK, cornerRadius=SAVE_NOTICE_SIZE[1] / 2,
+                        shadowColor=[0.03, 0.06, 0.2, 0.35], shadowOffset=[0, 8],
+                        shadowSoftness=0, raycastTarget=False),
+                  ident="saveNoticeBanner", children=[
+                      mark,
+                      text("Text", "", fill((96, 6, 20, 10)), SMALL, ident="saveNoticeText",
+                           raycastTarget=False),
+                  ])
+    return screen("SaveNotice", comp("CanvasGroup"),
+                  comp("UISaveNotice", banner=obj("saveNoticeBanner"),
+                       message=ref("saveNoticeText")),
+                  content=[banner], active=False)
+
+
 # --- animations ----------------------------------------------------------------------------
 
 
@@ -540,7 +569,7 @@ SCREENS = {
     "Loading": loading, "MainMenu": menus.main_menu, "Gameplay": play.gameplay,
     "Tutorial": tutorial, "Shop": menus.shop, "Settings": menus.settings, "Win": play.win,
     "Lose": play.lose, "Leave": play.leave, "Transition": transition, "Raycast": raycast,
-    "Pause": menus.pause,
+    "Pause": menus.pause, "SaveNotice": save_notice,
 }
 
 

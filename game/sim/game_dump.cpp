@@ -6,10 +6,12 @@
 #include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
 #include "game/sim/scenario_ui.h"
+#include "game/ui/ui_save_notice.h"
 
 namespace game {
 
@@ -28,6 +30,29 @@ nlohmann::ordered_json SessionJson(const GameManager& manager) {
     session["theme"] =
         manager.appliedTheme ? nlohmann::json(*manager.appliedTheme) : nlohmann::json();
     return session;
+}
+
+// Whether progress is being saved, and what the player was told when it is not.
+nlohmann::ordered_json SavingJson(const engine::KeyValueStore& store) {
+    const UISaveNotice* notice = UISaveNotice::Made();
+    const std::string shown = notice ? notice->shownText() : std::string();
+    nlohmann::ordered_json saving;
+    saving["trouble"] = engine::StoreTroubleName(store.trouble());
+    saving["firstTrouble"] = engine::StoreTroubleName(store.firstTrouble());
+    saving["unsaved"] = store.HasUnsavedChanges();
+    saving["notice"] = shown.empty() ? nlohmann::json() : nlohmann::json(shown);
+    saving["noticesShown"] = notice ? notice->timesShown() : 0;
+    // Where the banner is on the screen while it is shown, [left, top, width, height] in pixels.
+    const engine::Object* banner = notice && !shown.empty() ? notice->banner.get() : nullptr;
+    const auto* place = banner ? banner->GetComponent<engine::RectTransform>() : nullptr;
+    if (place && place->laidOut()) {
+        const engine::UiRect& on = place->screenRect();
+        saving["banner"] = {FloatJson(on.min.x), FloatJson(on.min.y), FloatJson(on.size().x),
+                            FloatJson(on.size().y)};
+    } else {
+        saving["banner"] = nullptr;
+    }
+    return saving;
 }
 
 nlohmann::ordered_json StoreJson(const engine::KeyValueStore& store) {
@@ -103,6 +128,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["music"] = feedback_.Music(platform);
     dump["render"] = RenderJson(engine);
     dump["ui"] = UiJson(engine);
+    dump["saving"] = SavingJson(engine.store());
     return dump;
 }
 

@@ -7,6 +7,7 @@
 #include "game/ui/play_screen_types.h"
 #include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_save_notice.h"
 #include "game/ui/ui_transition.h"
 
 namespace game {
@@ -24,6 +25,9 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<UITransition>("UITransition")
         .Field("background", &UITransition::background)
         .Field("logo", &UITransition::logo);
+    registry.Register<UISaveNotice>(UISaveNotice::kTypeName)
+        .Field("banner", &UISaveNotice::banner)
+        .Field("message", &UISaveNotice::message);
 }
 
 void RegisterScreenOperations(engine::Operations& operations) {

@@ -15,6 +15,7 @@
 #include "game/ui/ui_loading.h"
 #include "game/ui/ui_lose.h"
 #include "game/ui/ui_menu.h"
+#include "game/ui/ui_save_notice.h"
 #include "game/ui/ui_settings.h"
 #include "game/ui/ui_shop.h"
 #include "game/ui/ui_transition.h"
@@ -247,6 +248,7 @@ void UIManager::RaycastTarget(bool act) {
 
 void UIManager::OnUpdate() {
     HandleBackKey();
+    if (startupDone_) UISaveNotice::TellOnce(*this);
 }
 
 void UIManager::HandleBackKey() {

@@ -16,6 +16,8 @@
 // the state's entry shows and hides the screens, currState takes the state and the blocker
 // comes down. The back key is read every frame: on the menu it opens the leave dialog, in the
 // leave dialog and the settings dialog it closes them, elsewhere (or under the blocker) nothing.
+// Once the start-up is done it also tells the player, once per run, when progress cannot be
+// saved (UISaveNotice).
 #pragma once
 
 #include "engine/scene/refs.h"

@@ -5,6 +5,7 @@
 #include <glm/ext/scalar_constants.hpp>
 
 #include "engine/app/engine.h"
+#include "engine/scene/refs.h"
 
 namespace game {
 

@@ -40,6 +40,9 @@ struct EngineSetup {
     uint64_t seed = 1;
     int width = 1080;
     int height = 1920;
+    // Makes the store's backend from what it holds at start; none: a plain MemoryBackend.
+    std::function<std::unique_ptr<engine::MemoryBackend>(std::map<std::string, engine::StoreValue>)>
+        backend;
 };
 
 class GameFixture : public ::testing::Test {
@@ -50,7 +53,9 @@ protected:
     void StartEngine(EngineSetup setup) {
         engine_.reset();
         RegisterGameTypes();
-        auto backend = std::make_unique<engine::MemoryBackend>(std::move(setup.stored));
+        auto backend = setup.backend
+                           ? setup.backend(std::move(setup.stored))
+                           : std::make_unique<engine::MemoryBackend>(std::move(setup.stored));
         backend_ = backend.get();
         auto platform = std::make_unique<engine::NullPlatform>(setup.width, setup.height);
         platform_ = platform.get();

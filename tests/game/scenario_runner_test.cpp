@@ -69,11 +69,11 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     std::vector<std::string> keys;
     for (const auto& item : ordered.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{
-                  "frame",   "time",    "realtime", "timescale",  "record", "skinBought", "session",
-                  "store",   "objects", "log",      "ball",       "kicker", "camera",     "level",
-                  "effects", "popups",  "sounds",   "vibrations", "music",  "render",     "ui"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "frame",   "time",   "realtime", "timescale", "record", "skinBought",
+                        "session", "store",  "objects",  "log",       "ball",   "kicker",
+                        "camera",  "level",  "effects",  "popups",    "sounds", "vibrations",
+                        "music",   "render", "ui",       "saving"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());
@@ -282,6 +282,29 @@ TEST_F(ScenarioTest, UnusableOptionsAreRefused) {
         EXPECT_TRUE(run.dumps.empty());
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// A save folder that cannot be made (a file stands where it should be; root is held back by
+// that too): the runner's game tells the player once and plays on with the coins in memory.
+TEST_F(ScenarioTest, AnUnwritableSaveFolderShowsTheNoticeOnceAndPlaysOn) {
+    TempFolder root;
+    std::ofstream(root.path() / "saves") << "a file, not a folder";
+    ScriptRun run = RunScenarioScript("wait 2.5\ndump\nset Money 700\nwait 5\ndump\n",
+                                      StoredIn(root.path() / "saves" / "rollkick"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 2u);
+    const json& told = run.dumps[0]["saving"];
+    EXPECT_EQ(told["trouble"], "write-failed");
+    EXPECT_EQ(told["notice"], "Progress can't be saved on this device");
+    EXPECT_EQ(run.dumps[0]["ui"]["labels"]["SaveNotice/Safe/Content/Banner/Text"],
+              "Progress can't be saved on this device");
+    EXPECT_TRUE(told["banner"].is_array());
+    const json& later = run.dumps[1];
+    EXPECT_EQ(later["saving"]["notice"], nullptr);
+    EXPECT_EQ(later["saving"]["noticesShown"], 1);
+    EXPECT_EQ(later["saving"]["unsaved"], true);
+    EXPECT_EQ(later["record"]["Money"], 700);
+    EXPECT_EQ(later["ui"]["state"], "MENU");
 }
 
 // Bytes that are no UTF-8 in a log line (here a folder's name in a warning) reach the dump as
