@@ -1,10 +1,11 @@
 // The scenario runner's pictures: `screenshot FILE` writes a PNG of the runner's size showing
-// the game's sky, `dump` ends with the render object, and screenshots that cannot be made are
-// wrong lines.
+// the game's sky, `dump` has the render object right before the UI's, and screenshots that cannot
+// be made are wrong lines.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -110,7 +111,13 @@ TEST_F(ScenarioScreenshotTest, TheRenderDumpComesBeforeTheUisWithItsFieldsInOrde
     std::ostringstream out, err;
     ASSERT_EQ(game::RunScenario(options, in, out, err), 0) << err.str();
     const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
-    EXPECT_EQ(std::prev(dump.end(), 2).key(), "render");  // then the UI's, appended after it
+    std::vector<std::string> order;
+    for (const auto& item : dump.items())
+        order.push_back(item.key());
+    const auto render = std::find(order.begin(), order.end(), "render");
+    ASSERT_NE(render, order.end());
+    ASSERT_NE(std::next(render), order.end());
+    EXPECT_EQ(*std::next(render), "ui");  // the UI's, appended right after it
     std::vector<std::string> keys;
     for (const auto& item : dump["render"].items())
         keys.push_back(item.key());
