@@ -248,7 +248,7 @@ void UIManager::RaycastTarget(bool act) {
 
 void UIManager::OnUpdate() {
     HandleBackKey();
-    if (startupDone_) UISaveNotice::TellOnce(*this);
+    if (startupDone_ && !saveTroubleTold_) saveTroubleTold_ = UISaveNotice::TellOnce(*this);
 }
 
 void UIManager::HandleBackKey() {

@@ -105,6 +105,7 @@ private:
     void HandleBackKey();
 
     bool startupDone_ = false;
+    bool saveTroubleTold_ = false;  // the save notice came up (or could not be made)
 };
 
 }  // namespace game

@@ -54,10 +54,13 @@ UISaveNotice* UISaveNotice::Made() {
     return host ? host->scene().FindObjectOfType<UISaveNotice>(true) : nullptr;
 }
 
-void UISaveNotice::TellOnce(UIManager& screens) {
+bool UISaveNotice::TellOnce(UIManager& screens) {
     const engine::StoreTrouble trouble = screens.engine().store().firstTrouble();
-    if (trouble == engine::StoreTrouble::None || Made()) return;
-    if (UISaveNotice* notice = MakeNotice(screens)) notice->Show(TextFor(trouble));
+    if (trouble == engine::StoreTrouble::None) return false;
+    if (Made()) return true;
+    UISaveNotice* notice = MakeNotice(screens);
+    if (notice) notice->Show(TextFor(trouble));
+    return true;  // also when the template is missing: that was logged, once
 }
 
 std::string UISaveNotice::shownText() const {

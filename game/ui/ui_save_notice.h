@@ -35,8 +35,9 @@ public:
     engine::ObjectRef banner;  // the pill that pops in
     engine::Ref<engine::Label> message;
 
-    // Shows the notice when the store has met trouble and it was not shown yet in this run.
-    static void TellOnce(UIManager& screens);
+    // Shows the notice when the store has met trouble and it was not shown yet in this run;
+    // true once it was (the caller need not ask again).
+    static bool TellOnce(UIManager& screens);
     // The text that tells a trouble; empty for none.
     static const char* TextFor(engine::StoreTrouble trouble);
     // The notice, shown or not, once it was made; none before.

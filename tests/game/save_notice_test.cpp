@@ -118,6 +118,23 @@ TEST_F(SaveNoticeTest, TheBannerCoversNoControl) {
     }
 }
 
+// Without its template the notice is an error, said once; the game plays on all the same.
+TEST_F(SaveNoticeTest, AMissingTemplateIsOneErrorAndPlayGoesOn) {
+    AssetsVariant assets("SaveNotice", "");
+    EngineSetup setup;
+    setup.assets = assets.path();
+    StartEngine(setup);
+    backend().SetFailSaves(true);
+    StartUp();
+    log.Clear();
+    RunFrames(30);
+    EXPECT_EQ(log.Errors("Prefabs/UI/SaveNotice"), 1);
+    EXPECT_EQ(UISaveNotice::Made(), nullptr);
+    Tap("MainMenu/Play");
+    RunFrames(2);
+    EXPECT_EQ(screens().currState, UISTATE::INGAME);
+}
+
 // A backend that reports a trouble from the start, as the browser and the save folder do; its
 // saves fail unless the trouble is a storage that is not there at all.
 class TroubledBackend : public engine::MemoryBackend {
