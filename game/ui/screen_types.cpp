@@ -23,7 +23,10 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("loadingBar", &UILoading::loadingBar);
     registry.Register<UITransition>("UITransition")
         .Field("background", &UITransition::background)
-        .Field("logo", &UITransition::logo);
+        .Field("logo", &UITransition::logo)
+        .Field("connecting", &UITransition::connecting)
+        .Field("unavailable", &UITransition::unavailable)
+        .Field("retry", &UITransition::retryButton);
 }
 
 void RegisterScreenOperations(engine::Operations& operations) {
