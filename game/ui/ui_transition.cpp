@@ -33,12 +33,16 @@ void UITransition::OnStart() {
 
 void UITransition::OnUpdate() {
     const GameManager* manager = GameManager::Instance();
-    const bool waiting = manager && manager->StageWaitSeconds() >= kConnectingAfter;
+    const engine::Object* card = unavailable.get();
+    const bool waiting = manager && manager->StageWaitSeconds() >= kConnectingAfter &&
+                         !(card && card->activeSelf());
     if (engine::Object* line = connecting.get()) line->SetActive(waiting);
 }
 
 void UITransition::ShowUnavailable(bool shown) {
     if (engine::Object* card = unavailable.get()) card->SetActive(shown);
+    // The card replaces the waiting line at once, not at the next frame's update.
+    if (engine::Object* line = connecting.get(); line && shown) line->SetActive(false);
 }
 
 void UITransition::Retry() {

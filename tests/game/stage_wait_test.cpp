@@ -132,9 +132,8 @@ TEST_F(StageWaitTest, AStageThatStaysAwayIsToldWithRetryWhichBuildsWhenItIsBack)
     screens().StartTransition(0.0f, true);
     FailEveryTry();
     EXPECT_EQ(server_->asked.size(), 1u + engine::FetchRetry().retries());
-    RunFrames(2);
-    EXPECT_TRUE(CardShown());
-    EXPECT_FALSE(ConnectingShown());
+    ASSERT_TRUE(RunUntil([&] { return CardShown(); }, 2));
+    EXPECT_FALSE(ConnectingShown()) << "the card replaces the line in the frame it shows";
     EXPECT_TRUE(Covering());
     EXPECT_FALSE(gm.IsGameplay);
     EXPECT_EQ(gm.LevelController.get(), nullptr);
