@@ -69,11 +69,11 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
     std::vector<std::string> keys;
     for (const auto& item : ordered.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{
-                  "frame",   "time",    "realtime", "timescale",  "record", "skinBought", "session",
-                  "store",   "objects", "log",      "ball",       "kicker", "camera",     "level",
-                  "effects", "popups",  "sounds",   "vibrations", "music",  "render",     "ui"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "frame",   "time",   "realtime", "timescale", "record", "skinBought",
+                        "session", "store",  "objects",  "log",       "ball",   "kicker",
+                        "camera",  "level",  "effects",  "popups",    "sounds", "vibrations",
+                        "music",   "render", "ui",       "levelBuild"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());

@@ -110,7 +110,8 @@ TEST_F(ScenarioScreenshotTest, TheRenderDumpComesBeforeTheUisWithItsFieldsInOrde
     std::ostringstream out, err;
     ASSERT_EQ(game::RunScenario(options, in, out, err), 0) << err.str();
     const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(out.str());
-    EXPECT_EQ(std::prev(dump.end(), 2).key(), "render");  // then the UI's, appended after it
+    // Then the UI's and the level build's, appended after it.
+    EXPECT_EQ(std::prev(dump.end(), 3).key(), "render");
     std::vector<std::string> keys;
     for (const auto& item : dump["render"].items())
         keys.push_back(item.key());
