@@ -439,11 +439,27 @@ def transition():
                     text("Title", "ROLLKICK", at((0.5, 1), (0, 110), (900, 160)), 120,
                          [1, 1, 1, 0]),
                 ])
+    # While the next stage is on its way over the network, a line under the logo says so; a
+    # stage that stays away is told on a card over the logo, with a button to try again. Both
+    # are shown by the transition's component, in the safe area, above the blocker below.
+    connecting = node("Connecting", at((0.5, 0.5), (0, 420), (700, 70)),
+                      label_comp("Connecting...", SMALL), ident="connecting", active=False)
+    card = panel("Unavailable", at((0.5, 0.5), (0, 0), (880, 600)), children=[
+        text("Title", "LEVEL UNAVAILABLE", at((0.5, 0), (0, 60), (800, 110), pivot=(0.5, 0)),
+             COUNTER, INK, outline=False),
+        text("Line", "Check your connection", at((0.5, 0), (0, 190), (800, 70), pivot=(0.5, 0)),
+             SMALL, [0.4, 0.45, 0.6, 1], outline=False),
+        button("Retry", "RETRY", (0.5, 1), (0, -70), ACTION, ident="retry", icon="retry"),
+    ], ident="unavailable")
+    card["active"] = False
+    safe = node("Safe", fill(), comp("SafeArea"), children=[connecting, card])
     # While it is up (closing, covering, opening again) it takes every touch: nothing tapped
     # on the screen it leaves, or on the one it uncovers before it is gone, is pressed.
     return node("Transition", fill(), comp("InputBlocker"),
-                comp("UITransition", background=ref("background"), logo=ref("logo")),
-                children=[ring, logo], active=False)
+                comp("UITransition", background=ref("background"), logo=ref("logo"),
+                     connecting=obj("connecting"), unavailable=obj("unavailable"),
+                     retry=ref("retry")),
+                children=[ring, logo, safe], active=False)
 
 
 def raycast():

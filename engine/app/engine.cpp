@@ -27,6 +27,8 @@ Engine::Engine(EngineConfig config)
     // Animation sets live in files of their own, so many templates' animators can share one.
     resources_->RegisterLoader(".anim", &AnimationSet::LoadFile);
     resources_->AddRoot(config.generatedAssetsFolder);
+    // Fetches are retried on real time: a paused game still gets its files.
+    resources_->SetClock([this] { return clock_.realtime(); });
     // Physics first, so it steps before any other system in the same fixed step.
     PhysicsSystem::Of(*this);
 }

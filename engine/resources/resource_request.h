@@ -14,6 +14,8 @@ public:
 
     const std::string& path() const { return path_; }
     bool done() const { return done_; }
+    // Whether the file comes (or came, or could not come) through the fetcher.
+    bool fetched() const { return !fetchFile_.empty(); }
     // The loaded asset; none while not done, or when the path held nothing loadable.
     std::shared_ptr<Resource> asset() const { return asset_; }
     // The asset as a T; none if it is of another kind.

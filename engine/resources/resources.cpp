@@ -1,6 +1,7 @@
 #include "engine/resources/resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -22,6 +23,12 @@ bool GuardPath(std::string_view path) {
     return false;
 }
 
+double SteadySeconds() {
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool IsRegularFile(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
@@ -29,7 +36,7 @@ bool IsRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path root) {
+Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds) {
     roots_.push_back(std::move(root));
     RegisterLoader(".json", &Template::LoadFile);
     RegisterLoader(".wav", &AudioClip::LoadFile);
@@ -107,13 +114,44 @@ std::string Resources::FetchableFile(const std::string& path) const {
     return {};
 }
 
+void Resources::SetClock(std::function<double()> now) {
+    now_ = now ? std::move(now) : std::function<double()>(&SteadySeconds);
+}
+
+int Resources::FetchFailures(const ResourceRequest& request) const {
+    const auto known = fetches_->find(request.fetchFile_);
+    return known == fetches_->end() ? 0 : known->second.failures;
+}
+
 void Resources::StartFetch(const std::string& file) {
-    (*fetches_)[file] = FetchState::InFlight;
+    (*fetches_)[file].state = FetchState::InFlight;
     std::weak_ptr<FetchBook> book = fetches_;
     fetcher_->Fetch(file, [book, file](bool fetched) {
-        if (std::shared_ptr<FetchBook> fetches = book.lock())
-            (*fetches)[file] = fetched ? FetchState::Arrived : FetchState::Failed;
+        std::shared_ptr<FetchBook> fetches = book.lock();
+        if (!fetches) return;
+        Fetch& fetch = (*fetches)[file];
+        // Only the try in flight reports; the retry is planned at the next Poll, on its clock.
+        if (fetch.state == FetchState::InFlight)
+            fetch.state = fetched ? FetchState::Arrived : FetchState::TryFailed;
     });
+}
+
+void Resources::AdvanceFetches() {
+    if (!fetcher_) return;
+    const double now = now_();
+    std::vector<std::string> due;
+    for (auto& [file, fetch] : *fetches_) {
+        if (fetch.state == FetchState::TryFailed) {
+            ++fetch.failures;
+            const std::optional<double> wait = retry_.WaitBefore(fetch.failures);
+            fetch.state = wait ? FetchState::Waiting : FetchState::Failed;
+            fetch.retryAt = now + wait.value_or(0.0);
+        }
+        if (fetch.state == FetchState::Waiting && now >= fetch.retryAt) due.push_back(file);
+    }
+    // Started after the walk: a fetcher may answer at once, from inside Fetch.
+    for (const std::string& file : due)
+        StartFetch(file);
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
@@ -122,9 +160,11 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     if (!request->rejected_) request->fetchFile_ = FetchableFile(request->path_);
     if (!request->fetchFile_.empty()) {
         const auto known = fetches_->find(request->fetchFile_);
-        // A failed fetch is tried again: the network may be back.
-        if (known == fetches_->end() || known->second == FetchState::Failed)
+        // A file given up on is tried afresh, with all its retries: the network may be back.
+        if (known == fetches_->end() || known->second.state == FetchState::Failed) {
+            (*fetches_)[request->fetchFile_].failures = 0;
             StartFetch(request->fetchFile_);
+        }
     }
     pending_.push_back(request);
     return request;
@@ -133,8 +173,9 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
 bool Resources::CompleteRequest(ResourceRequest& request) {
     if (!request.fetchFile_.empty()) {
         const auto known = fetches_->find(request.fetchFile_);
-        const FetchState state = known == fetches_->end() ? FetchState::Failed : known->second;
-        if (state == FetchState::InFlight) return false;
+        const FetchState state =
+            known == fetches_->end() ? FetchState::Failed : known->second.state;
+        if (state != FetchState::Arrived && state != FetchState::Failed) return false;
         if (state == FetchState::Failed) {
             LogWarning("resource '" + request.path_ + "' could not be fetched");
             request.done_ = true;
@@ -147,6 +188,7 @@ bool Resources::CompleteRequest(ResourceRequest& request) {
 }
 
 void Resources::Poll() {
+    AdvanceFetches();
     // Requests issued while these complete (by loaders) wait for the next frame, and so do the
     // ones whose file is still on its way.
     std::vector<std::shared_ptr<ResourceRequest>> due = std::move(pending_);

@@ -6,7 +6,9 @@
 // ".font" font atlases, ".sprites" sprite tables by default). Loads are cached by path until
 // ClearCache; a missing file gives none without a log. With a fetcher set, a file that no root
 // holds but the fetcher has is brought in for an asynchronous load, which stays pending until
-// it has arrived (see file_fetcher.h).
+// it has arrived (see file_fetcher.h). A fetch that fails is tried again after a wait that
+// grows (FetchRetry, on the clock given with SetClock); the load gives none only once the
+// retries are used up, and a later load of the same file starts afresh.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/resources/fetch_retry.h"
 #include "engine/resources/file_fetcher.h"
 #include "engine/resources/resource.h"
 #include "engine/resources/resource_request.h"
@@ -61,15 +64,29 @@ public:
 
     // Where files that no root holds can be fetched from (none: nowhere).
     void SetFetcher(std::unique_ptr<FileFetcher> fetcher);
+    // How failed fetches are tried again.
+    void SetFetchRetry(FetchRetry retry) { retry_ = retry; }
+    // The seconds the retry waits are counted in (by default the machine's steady clock; the
+    // engine gives its real-time clock).
+    void SetClock(std::function<double()> now);
+    // How many tries of the request's file have failed so far (0 for a file not fetched).
+    int FetchFailures(const ResourceRequest& request) const;
 
 private:
     struct LoaderEntry {
         std::string extension;
         Loader load;
     };
-    enum class FetchState { InFlight, Arrived, Failed };
+    // TryFailed: the fetcher said no and the next Poll decides; Waiting: tried again at
+    // retryAt; Failed: given up until a new load asks.
+    enum class FetchState { InFlight, Arrived, TryFailed, Waiting, Failed };
+    struct Fetch {
+        FetchState state = FetchState::InFlight;
+        int failures = 0;
+        double retryAt = 0.0;
+    };
     // Fetches by file; shared with the fetcher's callbacks, which may outlive this object.
-    using FetchBook = std::unordered_map<std::string, FetchState>;
+    using FetchBook = std::unordered_map<std::string, Fetch>;
 
     std::shared_ptr<Resource> LoadChecked(const std::string& path);
     struct FoundFile {
@@ -81,6 +98,8 @@ private:
     // The fetcher's file for a path no root holds, or empty.
     std::string FetchableFile(const std::string& path) const;
     void StartFetch(const std::string& file);
+    // Schedules the retries of failed tries and starts the ones that are due.
+    void AdvanceFetches();
     // False while the request's file is on its way.
     bool CompleteRequest(ResourceRequest& request);
 
@@ -91,6 +110,8 @@ private:
     std::vector<std::string> loading_;  // paths being loaded right now (nested loads)
     std::unique_ptr<FileFetcher> fetcher_;
     std::shared_ptr<FetchBook> fetches_ = std::make_shared<FetchBook>();
+    FetchRetry retry_;
+    std::function<double()> now_;
 };
 
 }  // namespace engine

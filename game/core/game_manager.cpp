@@ -140,7 +140,22 @@ void GameManager::ApplyStageLight() {
     sun->object().transform().SetRotation(look.rotation);
 }
 
+double GameManager::StageWaitSeconds() const {
+    if (buildState_ != BuildState::Waiting) return 0.0;
+    return engine().clock().realtime() - stageAskedAt_;
+}
+
+int GameManager::StageFetchFailures() const {
+    return stageRequest_ ? engine().resources().FetchFailures(*stageRequest_) : 0;
+}
+
+void GameManager::BuildFailed(int build) {
+    if (build == builds_) buildState_ = BuildState::Unavailable;
+}
+
 engine::Routine GameManager::LoadLevel() {
+    const int build = ++builds_;
+    buildState_ = BuildState::Building;
     IsGameplay = false;
     lastReport.reset();
     TempMoney = 0;
@@ -148,25 +163,48 @@ engine::Routine GameManager::LoadLevel() {
     if (CameraMovement* rig = camMove.get()) rig->ResetCamera();
     if (game::LevelController* level = LevelController.get()) scene().Destroy(level->object());
     const int stage = ChooseStage();
+    askedStage = stage;
     // Asked for at once: where stages come over the network (the web page), this one is on its
     // way while the old level goes, and the build waits for it here.
     const std::shared_ptr<engine::ResourceRequest> stageLoad =
         engine().resources().LoadAsync(Const::STAGE_PATH + std::to_string(stage));
+    stageRequest_ = stageLoad;
+    stageAskedAt_ = engine().clock().realtime();
     co_await engine::NextPhysicsStep();
-    while (!stageLoad->done())
+    while (!stageLoad->done() && build == builds_) {
+        buildState_ = BuildState::Waiting;
         co_await engine::NextFrame();
+    }
+    if (build != builds_) co_return;
+    buildState_ = BuildState::Building;
+    if (!stageLoad->asset() && stageLoad->fetched()) {
+        // Not a fault of the game's: the network let it down (the resources said why).
+        engine::LogWarning("stage " + std::to_string(stage) +
+                           " could not be fetched; the level is not built");
+        BuildFailed(build);
+        co_return;
+    }
 
     if (engine::Object* old = environment.get()) scene().Destroy(*old);
-    if (!PlaceStage(stage)) co_return;
+    if (!PlaceStage(stage)) {
+        BuildFailed(build);
+        co_return;
+    }
     co_await engine::NextPhysicsStep();
+    if (build != builds_) co_return;
 
     ApplySky(stage);
     ApplyStageLight();
-    if (!PlacePlayer()) co_return;
+    if (!PlacePlayer()) {
+        BuildFailed(build);
+        co_return;
+    }
     co_await engine::NextPhysicsStep();
+    if (build != builds_) co_return;
 
     if (game::LevelController* level = LevelController.get()) level->Init();
     co_await engine::NextPhysicsStep();
+    if (build == builds_) buildState_ = BuildState::Ready;
 }
 
 void GameManager::FinishGame(bool win) {

@@ -17,6 +17,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
+#include "engine/resources/resource_request.h"
 #include "engine/resources/template.h"
 #include "engine/scene/refs.h"
 #include "game/core/level_controller.h"
@@ -61,6 +62,7 @@ public:
 
     // What the last level build chose (for tools and tests).
     std::optional<int> builtStage;
+    std::optional<int> askedStage;  // the stage the last build asked for
     std::optional<int> appliedSky;
     std::optional<std::string> appliedTheme;  // the StageLight's theme, if the stage has one
     // The first report of the current level, as it was when made (for tools and tests).
@@ -140,8 +142,23 @@ public:
     // runs once: a second call (the screen controller's start-up after an older caller, such
     // as a script, got there first) only waits its physics step.
     engine::Routine Preload();
-    // Builds the level for the current Level number (four physics steps).
+    // Builds the level for the current Level number (four physics steps, and as long as its
+    // stage takes to arrive where stages come over the network). A build started while
+    // another runs takes over from it: the earlier one ends without placing anything.
     engine::Routine LoadLevel();
+    // Where the level build stands: none asked yet; under way (Waiting while its stage file is
+    // still on its way); Ready, a whole level (track, ball and player) stands; Unavailable,
+    // the last build ended without one (its stage could not be fetched or is broken).
+    enum class BuildState { None, Building, Waiting, Ready, Unavailable };
+    BuildState buildState() const { return buildState_; }
+    bool LevelReady() const { return buildState_ == BuildState::Ready; }
+    bool BuildUnderWay() const {
+        return buildState_ == BuildState::Building || buildState_ == BuildState::Waiting;
+    }
+    // Real seconds the build has been waiting for its stage (0 when it is not waiting).
+    double StageWaitSeconds() const;
+    // The failed tries of the stage the build asked for (0 before any build).
+    int StageFetchFailures() const;
     // Ends the level once: the first report of a level counts.
     void FinishGame(bool win);
     void AddLatestLevel();
@@ -175,6 +192,12 @@ private:
     void SaveRecord();
     engine::Routine _FinishGame(bool win);
     bool preloaded_ = false;
+    BuildState buildState_ = BuildState::None;
+    int builds_ = 0;  // counts builds started, so a build knows when a later one took over
+    double stageAskedAt_ = 0.0;  // real time the current build asked for its stage
+    std::shared_ptr<engine::ResourceRequest> stageRequest_;
+    // Ends a build that has no level to show.
+    void BuildFailed(int build);
     bool winToSettle_ = false;  // a win reported and not yet counted in Level and WinLevel
     int openBatches_ = 0;
     bool batchChanged_ = false;

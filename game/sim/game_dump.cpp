@@ -68,6 +68,31 @@ nlohmann::ordered_json StoreJson(const engine::KeyValueStore& store) {
     return entries;
 }
 
+const char* BuildStateName(GameManager::BuildState state) {
+    switch (state) {
+        case GameManager::BuildState::None:
+            return "none";
+        case GameManager::BuildState::Building:
+            return "building";
+        case GameManager::BuildState::Waiting:
+            return "waiting";
+        case GameManager::BuildState::Ready:
+            return "ready";
+        case GameManager::BuildState::Unavailable:
+            return "unavailable";
+    }
+    return "none";
+}
+
+nlohmann::ordered_json LevelBuildJson(const GameManager& manager) {
+    nlohmann::ordered_json build;
+    build["state"] = BuildStateName(manager.buildState());
+    build["stage"] = manager.askedStage ? nlohmann::json(*manager.askedStage) : nlohmann::json();
+    build["waitSeconds"] = manager.StageWaitSeconds();
+    build["fetchFailures"] = manager.StageFetchFailures();
+    return build;
+}
+
 }  // namespace
 
 std::string DumpText(const nlohmann::ordered_json& dump) {
@@ -129,6 +154,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["render"] = RenderJson(engine);
     dump["ui"] = UiJson(engine);
     dump["saving"] = SavingJson(engine.store());
+    dump["levelBuild"] = LevelBuildJson(manager);
     return dump;
 }
 

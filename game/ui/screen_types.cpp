@@ -24,7 +24,10 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("loadingBar", &UILoading::loadingBar);
     registry.Register<UITransition>("UITransition")
         .Field("background", &UITransition::background)
-        .Field("logo", &UITransition::logo);
+        .Field("logo", &UITransition::logo)
+        .Field("connecting", &UITransition::connecting)
+        .Field("unavailable", &UITransition::unavailable)
+        .Field("retry", &UITransition::retryButton);
     registry.Register<UISaveNotice>(UISaveNotice::kTypeName)
         .Field("banner", &UISaveNotice::banner)
         .Field("message", &UISaveNotice::message);

@@ -88,12 +88,26 @@ void UIMenu::ShowTrack(int trackLevel, int coins, engine::Button* card, engine::
 void UIMenu::Play() {
     PressFeedback(SFX::ACCEPT);
     GameManager* manager = GameManager::Instance();
+    UIManager* screens = UIManager::Instance();
+    // No whole level behind the menu (its stage did not come, or is still coming): the
+    // transition builds it, waiting for the stage, and starts the run on it; a first run
+    // shows the tutorial's panel on it instead, whose start begins the run.
+    if (manager && screens && !manager->LevelReady()) {
+        UITransition* cover = screens->uiTransition.get();
+        if (manager->Tutorial() && cover && screens->transition) {
+            screens->transition->SetActive(true);
+            cover->StartTransition(UISTATE::INGAME);
+        } else {
+            screens->StartTransition(0.0f, true);
+        }
+        return;
+    }
     if (manager && !manager->Tutorial()) {
         manager->IsGameplay = true;
         LevelController* root = manager->LevelController.get();
         if (PlayerFollow* kicker = root ? root->playerFollow.get() : nullptr) kicker->StartRun();
     }
-    if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::INGAME, 0.0f);
+    if (screens) screens->UIState(UISTATE::INGAME, 0.0f);
 }
 
 void UIMenu::Shop() {

@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
 #include "game/level/player_follow.h"
+#include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -25,6 +26,45 @@ void SwitchScreens(UISTATE state) {
 }
 
 }  // namespace
+
+void UITransition::OnStart() {
+    Wire(retryButton, this, &UITransition::Retry);
+}
+
+void UITransition::OnUpdate() {
+    const GameManager* manager = GameManager::Instance();
+    const engine::Object* card = unavailable.get();
+    const bool waiting = manager && manager->StageWaitSeconds() >= kConnectingAfter &&
+                         !(card && card->activeSelf());
+    if (engine::Object* line = connecting.get()) line->SetActive(waiting);
+}
+
+void UITransition::ShowUnavailable(bool shown) {
+    if (engine::Object* card = unavailable.get()) card->SetActive(shown);
+    // The card replaces the waiting line at once, not at the next frame's update.
+    if (engine::Object* line = connecting.get(); line && shown) line->SetActive(false);
+}
+
+void UITransition::Retry() {
+    PressFeedback(SFX::ACCEPT);
+    retryAsked_ = true;
+}
+
+engine::Routine UITransition::BuildLevel() {
+    for (;;) {
+        if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+        // A build started elsewhere meanwhile (the start-up's) took over: its end counts.
+        while (GameManager::Instance() && GameManager::Instance()->BuildUnderWay())
+            co_await engine::NextFrame();
+        const GameManager* manager = GameManager::Instance();
+        if (!manager || manager->LevelReady()) co_return;
+        retryAsked_ = false;
+        ShowUnavailable(true);
+        while (!retryAsked_)
+            co_await engine::NextFrame();
+        ShowUnavailable(false);
+    }
+}
 
 void UITransition::StartTransition(bool retry, float delay) {
     StartRoutine(_StartTransition(delay, retry));
@@ -88,7 +128,7 @@ engine::Routine UITransition::_StartTransition(float delay, bool retry) {
     co_await engine::WaitRealSeconds(delay);
     Close();
     co_await engine::WaitRealSeconds(kCloseSeconds);
-    if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+    co_await BuildLevel();
     SwitchScreens(retry ? UISTATE::INGAME : UISTATE::MENU);
     co_await engine::WaitRealSeconds(kStepSeconds);
     FadeLogo(0.0f, kLogoOutSeconds);
@@ -98,7 +138,7 @@ engine::Routine UITransition::_StartTransition(float delay, bool retry) {
         // The rebuilt level starts at once, without the main menu.
         startRun = [] {
             GameManager* manager = GameManager::Instance();
-            if (!manager) return;
+            if (!manager || !manager->LevelReady()) return;
             LevelController* level = manager->LevelController.get();
             if (PlayerFollow* kicker = level ? level->playerFollow.get() : nullptr)
                 kicker->StartRun();
@@ -111,7 +151,7 @@ engine::Routine UITransition::_StartTransition(float delay, bool retry) {
 engine::Routine UITransition::_StartTransition(UISTATE) {
     Close();
     co_await engine::WaitRealSeconds(kCloseSeconds);
-    if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+    co_await BuildLevel();
     SwitchScreens(UISTATE::INGAME);
     co_await engine::WaitRealSeconds(kStepSeconds);
     FadeLogo(0.0f, kLogoOutSeconds);

@@ -7,11 +7,17 @@
 //
 // From the request: covered after 0.3 s, rebuilt as soon as the level build allows, open again
 // 0.5 s after the build ends. A transition must not be asked for while another runs.
+//
+// The cover opens only on a whole level. While the build waits for its stage (fetched over the
+// network on the web page) for longer than a moment, "Connecting..." shows under the logo; a
+// build that ends without a level (the stage stayed away through the resources' retries) shows
+// the unavailable card over the logo, and its Retry builds again, as often as it is pressed.
 #pragma once
 
 #include <functional>
 
 #include "engine/scene/refs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "game/ui/ui_state.h"
 
@@ -25,6 +31,13 @@ public:
 
     engine::Ref<engine::UiImage> background;  // the covering shape: only its scale is animated
     engine::Ref<engine::UiImage> logo;        // shown while covered: its alpha and scale animate
+    engine::ObjectRef connecting;             // the line shown while the stage is awaited
+    engine::ObjectRef unavailable;            // the card shown when no level could be built
+    engine::Ref<engine::Button> retryButton;  // on the card: builds again
+
+    // The wait for a stage after which "Connecting..." shows (real seconds): a stage that comes
+    // at once, or from the page's cache, never flashes it.
+    static constexpr double kConnectingAfter = 0.25;
 
     // Starts the main transition: rebuild, then the menu (or straight into play for a retry).
     void StartTransition(bool retry, float delay);
@@ -37,7 +50,19 @@ public:
     engine::Routine _StartTransition(UISTATE state);
     engine::Routine _StartTransitionTreasure(UISTATE state);
 
+    // Builds the level behind the cover until one stands (the unavailable card in between).
+    engine::Routine BuildLevel();
+    // Asks the unavailable card's build again (its Retry button).
+    void Retry();
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
 private:
+    // Shows or hides the unavailable card (and the waiting line with it).
+    void ShowUnavailable(bool shown);
+    bool retryAsked_ = false;
     // The background shrinks over the screen, then the logo fades in with a punch.
     void Close();
     // The background grows off the screen; `then` runs when it has.

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/resources/audio_clip.h"
+#include "engine/resources/fetch_retry.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 
@@ -164,12 +166,19 @@ protected:
         server_->files["Texts/Local.txt"] = "the server's copy";
         AddTextLoader(resources_, &loads_);
         resources_.SetFetcher(std::make_unique<FakeFetcher>(server_));
+        resources_.SetClock([this] { return now_; });
     }
     void Arrive(const std::string& file, bool ok = true) { server_->Arrive(file, folder_, ok); }
+    // Lets `seconds` pass, then runs a frame's poll.
+    void PollAfter(double seconds) {
+        now_ += seconds;
+        resources_.Poll();
+    }
 
     TempFolder folder_;
     std::shared_ptr<FakeFetcher::Server> server_ = std::make_shared<FakeFetcher::Server>();
     Resources resources_{folder_.path()};
+    double now_ = 100.0;
     int loads_ = 0;
 };
 
@@ -221,22 +230,120 @@ TEST_F(ResourcesFetchTest, ASyncLoadOfAFileNotFetchedYetIsNoneWithAWarning) {
     EXPECT_TRUE(server_->asked.empty());
 }
 
-TEST_F(ResourcesFetchTest, AFailedFetchGivesNoneAndTheNextRequestTriesAgain) {
+TEST(FetchRetry, WaitsDoubleUpToTheLongestForTheGivenRetries) {
+    struct Case {
+        FetchRetry retry;
+        int number;
+        std::optional<double> wait;
+    };
+    const FetchRetry standard;
+    const Case cases[] = {
+        {standard, 0, std::nullopt},
+        {standard, 1, 0.5},
+        {standard, 2, 1.0},
+        {standard, 3, 2.0},
+        {standard, 4, 4.0},
+        {standard, 5, 4.0},
+        {standard, 6, std::nullopt},
+        {FetchRetry(1.0, 3.0, 3), 3, 3.0},
+        {FetchRetry(1.0, 3.0, 0), 1, std::nullopt},
+        // A huge retry number stays at the cap instead of doubling past every double.
+        {FetchRetry(0.5, 4.0, 1 << 30), 1 << 29, 4.0},
+        // A cap below the first wait does not shorten it.
+        {FetchRetry(2.0, 1.0, 2), 2, 2.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.retry.WaitBefore(c.number), c.wait) << c.number;
+}
+
+TEST_F(ResourcesFetchTest, AFailedTryIsRetriedAfterGrowingWaitsWhileTheLoadWaits) {
     WarningCapture log;
-    auto failed = resources_.LoadAsync("Texts/Far");
-    Arrive("Texts/Far.txt", false);
+    auto load = resources_.LoadAsync("Texts/Far");
+    struct Step {
+        double wait;   // seconds that pass before the next frame
+        size_t asked;  // tries asked of the fetcher by then
+    };
+    // Each failure is tried again 0.5 s, then 1 s, then 2 s after the frame that saw it.
+    const Step steps[] = {{0.0, 1},  {0.25, 1}, {0.25, 2}, {0.0, 2}, {0.75, 2},
+                          {0.25, 3}, {0.0, 3},  {1.75, 3}, {0.25, 4}};
+    for (const Step& step : steps) {
+        if (server_->inFlight.count("Texts/Far.txt")) Arrive("Texts/Far.txt", false);
+        PollAfter(step.wait);
+        EXPECT_EQ(server_->asked.size(), step.asked) << "at " << now_;
+        EXPECT_FALSE(load->done()) << "waiting through the retries, at " << now_;
+    }
+    EXPECT_EQ(resources_.FetchFailures(*load), 3);
+    Arrive("Texts/Far.txt");
     resources_.Poll();
-    ASSERT_TRUE(failed->done());
-    EXPECT_EQ(failed->asset(), nullptr);
+    ASSERT_TRUE(load->done());
+    ASSERT_NE(load->As<TextAsset>(), nullptr);
+    EXPECT_EQ(load->As<TextAsset>()->text, "far");
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(ResourcesFetchTest, AFileGivenUpOnIsNoneWithAWarningAndTheNextLoadStartsAfresh) {
+    resources_.SetFetchRetry(FetchRetry(0.5, 4.0, 2));
+    WarningCapture log;
+    auto load = resources_.LoadAsync("Texts/Far");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(server_->inFlight.count("Texts/Far.txt")) << attempt;
+        Arrive("Texts/Far.txt", false);
+        PollAfter(0.0);
+        PollAfter(10.0);
+    }
+    ASSERT_TRUE(load->done());
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(server_->asked.size(), 3u) << "the first try and two retries";
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("Texts/Far"), std::string::npos);
 
+    // Given up is not given up for ever: the next load asks at once, with its retries again.
     auto again = resources_.LoadAsync("Texts/Far");
-    EXPECT_EQ(server_->asked.size(), 2u);
+    EXPECT_EQ(server_->asked.size(), 4u);
+    EXPECT_EQ(resources_.FetchFailures(*again), 0);
+    Arrive("Texts/Far.txt", false);
+    PollAfter(0.0);
+    PollAfter(0.5);
+    EXPECT_EQ(server_->asked.size(), 5u);
     Arrive("Texts/Far.txt");
     resources_.Poll();
     ASSERT_TRUE(again->done());
     EXPECT_NE(again->asset(), nullptr);
+}
+
+// A fetcher that fails every file at once, from inside Fetch (a page that is offline).
+class OfflineFetcher : public FileFetcher {
+public:
+    explicit OfflineFetcher(int* tries) : tries_(tries) {}
+    bool Has(std::string_view) const override { return true; }
+    void Fetch(const std::string&, Done done) override {
+        ++*tries_;
+        done(false);
+    }
+
+private:
+    int* tries_;
+};
+
+TEST(Resources, AFetcherFailingAtOnceIsRetriedOnlyWhenTheWaitIsOver) {
+    TempFolder folder;
+    Resources resources(folder.path());
+    int tries = 0;
+    double now = 0.0;
+    resources.SetFetcher(std::make_unique<OfflineFetcher>(&tries));
+    resources.SetClock([&now] { return now; });
+    WarningCapture log;
+    auto load = resources.LoadAsync("Prefabs/Stages/Stage9");
+    for (int frame = 0; frame < 100; ++frame)
+        resources.Poll();
+    EXPECT_EQ(tries, 1) << "no retry before its wait is over";
+    EXPECT_FALSE(load->done());
+    for (int frame = 0; frame < 100 && !load->done(); ++frame) {
+        now += 0.25;
+        resources.Poll();
+    }
+    EXPECT_TRUE(load->done());
+    EXPECT_EQ(tries, 1 + FetchRetry().retries());
 }
 
 TEST_F(ResourcesFetchTest, AFetchEndingAfterTheResourcesAreGoneIsHarmless) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/resources/fetch_retry.h"
 #include "game/core/level_controller.h"
 #include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"
@@ -257,17 +258,60 @@ TEST_F(FetchedStageTest, TheBuildWaitsForTheStageToArrive) {
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
-TEST_F(FetchedStageTest, AStageThatCannotBeFetchedEndsTheBuildLikeAMissingOne) {
-    RunFrames(10);
-    server_->Arrive(kStage3, landing_, false);
-    RunFrames(10);
-    EXPECT_EQ(log.Errors("Prefabs/Stages/Stage3"), 1);
+TEST_F(FetchedStageTest, AStageThatStaysAwayThroughTheRetriesLeavesTheLevelUnavailable) {
     GameManager& gm = manager();
+    size_t tries = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (server_->inFlight.count(kStage3)) {
+                ++tries;
+                server_->Arrive(kStage3, landing_, false);
+            }
+            return !gm.BuildUnderWay();
+        },
+        60 * 30));
+    EXPECT_EQ(tries, 1u + engine::FetchRetry().retries());
+    EXPECT_EQ(gm.buildState(), GameManager::BuildState::Unavailable);
+    EXPECT_FALSE(gm.LevelReady());
     EXPECT_FALSE(gm.builtStage.has_value());
+    EXPECT_EQ(gm.LevelController.get(), nullptr);
+    // The network letting the game down is said, not logged as the game's fault.
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_GE(log.Warnings("could not be fetched"), 1);
     // The next build asks again, and a stage that is there builds as ever.
     gm.SetLevel(1);
     EXPECT_EQ(Rebuild(), 4u);
     EXPECT_EQ(gm.builtStage, 1);
+    EXPECT_TRUE(gm.LevelReady());
+}
+
+TEST_F(FetchedStageTest, AStageThatComesOnARetryBuilds) {
+    GameManager& gm = manager();
+    RunFrames(5);
+    server_->Arrive(kStage3, landing_, false);
+    RunFrames(2);
+    EXPECT_EQ(gm.buildState(), GameManager::BuildState::Waiting);
+    EXPECT_EQ(gm.StageFetchFailures(), 1);
+    // The network is back by the retry, half a second later.
+    ASSERT_TRUE(RunUntil([&] { return server_->inFlight.count(kStage3) > 0; }, 40));
+    server_->Arrive(kStage3, landing_);
+    ASSERT_TRUE(RunUntil([&] { return gm.LevelReady(); }));
+    EXPECT_EQ(gm.builtStage, 3);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(FetchedStageTest, ALaterBuildTakesOverOneStillWaiting) {
+    GameManager& gm = manager();
+    RunFrames(5);
+    engine::RoutineHandle second = gm.StartRoutine(gm.LoadLevel());
+    RunFrames(5);
+    EXPECT_EQ(server_->asked.size(), 1u) << "both wait for the one fetch";
+    server_->Arrive(kStage3, landing_);
+    ASSERT_TRUE(RunUntil([&] { return !engine().routines().IsRunning(second); }));
+    RunFrames(10);
+    EXPECT_TRUE(gm.LevelReady());
+    ASSERT_EQ(gm.objectParent->childCount(), 1u) << "one stage, placed once";
+    EXPECT_EQ(gm.builtStage, 3);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST_F(ScenarioTest, DumpFieldsComeInTheirDocumentedOrder) {
                         "frame",   "time",   "realtime", "timescale", "record", "skinBought",
                         "session", "store",  "objects",  "log",       "ball",   "kicker",
                         "camera",  "level",  "effects",  "popups",    "sounds", "vibrations",
-                        "music",   "render", "ui",       "saving"}));
+                        "music",   "render", "ui",       "saving",
+                        "levelBuild"}));
     std::vector<std::string> session;
     for (const auto& item : ordered["session"].items())
         session.push_back(item.key());

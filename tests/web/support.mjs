@@ -63,9 +63,10 @@ function chromiumPath() {
 }
 
 // A headless Chromium with software WebGL and nothing reaching out to the network, in a fresh
-// profile of its own; close() also removes the profile. deviceScaleFactor 1 draws a ninth of the
-// pixels, for tests where the picture's sharpness does not matter.
-export async function launchBrowser({deviceScaleFactor = 3} = {}) {
+// profile of its own; close() also removes the profile. `options` go to the browser context
+// (serviceWorkers: 'block' keeps the page's offline cache out of a test of the network;
+// deviceScaleFactor 1 draws a ninth of the pixels, for tests where sharpness does not matter).
+export async function launchBrowser(options = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'rollkick-chromium-'));
   const args = [
     '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -78,9 +79,10 @@ export async function launchBrowser({deviceScaleFactor = 3} = {}) {
     headless: true,
     args,
     viewport: {width: 390, height: 844},
-    deviceScaleFactor,
+    deviceScaleFactor: 3,
     isMobile: true,
     hasTouch: true,
+    ...options,
   });
   return {
     context,
