@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the web page's app icons: OUT/icons/icon-192.png and OUT/icons/icon-512.png.
+"""Draws the web page's pictures: the app icons OUT/icons/icon-192.png and
+OUT/icons/icon-512.png, and the loading logo OUT/icons/logo.png the page shows until the game
+draws its first frame.
 
     make_web_icons.py OUT
 
-A striped ball with a soft shadow on a sky-blue tile, drawn with Python's standard library
-alone (edges smoothed by 4x4 supersampling). The same bytes every run.
+The icons: a striped ball with a soft shadow on a sky-blue tile. The logo: the loading screen's
+badge (a white ring around an orange disc) with the striped ball in it, on a clear background.
+Drawn with Python's standard library alone (edges smoothed by 4x4 supersampling). The same bytes
+every run.
 """
 
 import math
@@ -18,6 +22,9 @@ SKY_BOTTOM = (0.62, 0.86, 1.0)
 BALL = (1.0, 0.42, 0.25)
 STRIPE = (1.0, 0.9, 0.35)
 SHADOW = (0.16, 0.3, 0.5)
+WHITE = (1.0, 1.0, 1.0)
+BADGE = (1.0, 0.55, 0.2)
+LOGO_SIZE = 256  # shown at 128 CSS pixels: sharp up to two device pixels per CSS pixel
 SAMPLES = 4
 
 
@@ -53,29 +60,57 @@ def pixel(x, y):
     return found if found else colour
 
 
-def draw(size):
+def logo_pixel(x, y):
+    """Colour and coverage (RGBA) of the logo at unit coordinates: clear outside the badge."""
+    dx, dy = x - 0.5, y - 0.5
+    d = math.sqrt(dx * dx + dy * dy)
+    if d > 0.5:
+        return (0.0, 0.0, 0.0, 0.0)
+    if d > 0.43:
+        return WHITE + (1.0,)
+    # The ball fills the inner 55% as the icon's fills its tile; centred here, lit the same way.
+    found = ball_colour(0.5 + dx / 0.55 * 0.6, 0.47 + dy / 0.55 * 0.6)
+    return (found if found else BADGE) + (1.0,)
+
+
+def supersampled(size, shade, channels):
+    """Rows of a size x size picture, each pixel the mean of SAMPLES x SAMPLES calls of shade."""
     rows = []
+    n = SAMPLES * SAMPLES
     for py in range(size):
         row = bytearray([0])  # filter: none
         for px in range(size):
-            total = [0.0, 0.0, 0.0]
+            total = [0.0] * channels
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    c = pixel((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
-                    for i in range(3):
-                        total[i] += c[i]
-            n = SAMPLES * SAMPLES
-            row += bytes(int(round(255 * t / n)) for t in total)
+                    c = shade((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
+                    for i in range(channels):
+                        # Colour weighted by coverage, so clear samples do not darken an edge.
+                        total[i] += c[i] * (c[3] if channels == 4 and i < 3 else 1.0)
+            if channels == 4 and total[3] > 0:
+                colour = [t / total[3] for t in total[:3]] + [total[3] / n]
+            else:
+                colour = [t / n for t in total]
+            row += bytes(int(round(255 * min(max(t, 0.0), 1.0))) for t in colour)
         rows.append(bytes(row))
-    return png(size, size, b"".join(rows))
+    return b"".join(rows)
 
 
-def png(width, height, raw):
+def draw(size):
+    return png(size, size, supersampled(size, pixel, 3))
+
+
+def draw_logo(size):
+    return png(size, size, supersampled(size, logo_pixel, 4), colour_type=6)
+
+
+def png(width, height, raw, colour_type=2):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+    # 8-bit RGB (colour type 2) or RGBA (6).
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
 
@@ -85,9 +120,11 @@ def main():
         sys.exit(__doc__)
     folder = os.path.join(sys.argv[1], "icons")
     os.makedirs(folder, exist_ok=True)
-    for size in (192, 512):
-        path = os.path.join(folder, f"icon-{size}.png")
-        data = draw(size)
+    pictures = [(f"icon-{size}.png", lambda size=size: draw(size)) for size in (192, 512)]
+    pictures.append(("logo.png", lambda: draw_logo(LOGO_SIZE)))
+    for name, make in pictures:
+        path = os.path.join(folder, name)
+        data = make()
         try:
             with open(path, "rb") as f:
                 if f.read() == data:

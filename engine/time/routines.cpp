@@ -7,9 +7,11 @@
 namespace engine {
 
 namespace {
-// Clocks add up frame times; a delay that ends exactly on a frame must not slip a frame on
-// rounding.
-constexpr double kDueTolerance = 1e-9;
+// Clocks add up frame times, and delays are often given in single precision (0.4f is 6e-9 over
+// 0.4); a delay that ends exactly on a frame must not slip a frame on either rounding, which at
+// 10 frames a second would cost a tenth of a second a wait. A microsecond is far below any
+// frame's length.
+constexpr double kDueTolerance = 1e-6;
 }  // namespace
 
 Routines::~Routines() {

@@ -1,9 +1,33 @@
 #include "game/core/pre_loader.h"
 
+#include <algorithm>
+
 #include "engine/app/engine.h"
 #include "game/core/brix.h"
 
 namespace game {
+
+template <class T>
+engine::Routine PreLoader::AwaitAssets(std::vector<std::string> paths,
+                                       std::vector<std::shared_ptr<T>>& out) {
+    out.assign(paths.size(), nullptr);
+    engine::Resources& resources = engine::Engine::Current()->resources();
+    std::vector<std::shared_ptr<engine::ResourceRequest>> requests;
+    requests.reserve(paths.size());
+    for (const std::string& path : paths)
+        requests.push_back(resources.LoadAsync(path));
+    for (;;) {
+        const bool done = std::all_of(requests.begin(), requests.end(),
+                                      [](const auto& request) { return request->done(); });
+        // A missing resource and one of another kind are alike: none.
+        if (done) {
+            for (size_t i = 0; i < requests.size(); ++i)
+                out[i] = requests[i]->template As<T>();
+        }
+        co_await engine::NextPhysicsStep();
+        if (done) break;
+    }
+}
 
 template <class T>
 engine::Routine PreLoader::AwaitAsset(std::string path, std::shared_ptr<T>& out) {
@@ -17,6 +41,16 @@ engine::Routine PreLoader::AwaitAsset(std::string path, std::shared_ptr<T>& out)
         co_await engine::NextPhysicsStep();
         if (done) break;
     }
+}
+
+template <class T>
+engine::Routine PreLoader::LoadAll(std::vector<std::string> paths,
+                                   std::function<void(std::vector<std::shared_ptr<T>>)> act) {
+    std::vector<std::shared_ptr<T>> loaded;
+    co_await AwaitAssets(paths, loaded);
+    for (size_t i = 0; i < loaded.size(); ++i)
+        if (!loaded[i]) WarnMissing(paths[i]);
+    if (act) act(std::move(loaded));
 }
 
 void PreLoader::WarnMissing(const std::string& path) {
@@ -73,6 +107,18 @@ engine::Routine PreLoader::LoadAudio(std::string path,
     co_await AwaitAsset(path, clip);
     if (!clip) WarnMissing(path);
     if (act) act(clip);
+}
+
+engine::Routine PreLoader::LoadRawAll(
+    std::vector<std::string> paths,
+    std::function<void(std::vector<std::shared_ptr<engine::Template>>)> act) {
+    return LoadAll<engine::Template>(std::move(paths), std::move(act));
+}
+
+engine::Routine PreLoader::LoadAudioAll(
+    std::vector<std::string> paths,
+    std::function<void(std::vector<std::shared_ptr<engine::AudioClip>>)> act) {
+    return LoadAll<engine::AudioClip>(std::move(paths), std::move(act));
 }
 
 }  // namespace game

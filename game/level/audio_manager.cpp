@@ -1,7 +1,9 @@
 #include "game/level/audio_manager.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -53,9 +55,22 @@ engine::Routine AudioManager::Preload() {
     BGMClip.assign(Const::TOTAL_BGM, nullptr);
     co_await engine::NextPhysicsStep();
 
+    // The effects side by side: all asked for at once, so they come together.
+    std::vector<std::string> paths;
+    std::vector<int> entries;
     for (int i = 0; i < Const::TOTAL_SFX; ++i) {
         const std::string name = SBSFX(i);
-        if (!name.empty()) co_await LoadClip(Const::SFX_PATH + name, audioSourceSFX, &SFXClip[i]);
+        if (name.empty()) continue;
+        paths.push_back(Const::SFX_PATH + name);
+        entries.push_back(i);
+    }
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    co_await PreLoader::LoadAudioAll(std::move(paths),
+                                     [&clips](auto loaded) { clips = std::move(loaded); });
+    for (size_t k = 0; k < entries.size(); ++k) {
+        SFXClip[entries[k]] = clips[k];
+        // Handed to the sound output now, so playing the clip never loads anything.
+        if (engine::AudioSource* output = audioSourceSFX.get()) output->PrepareClip(clips[k]);
     }
     StartRoutine(LoadExtraClips());
     // The music is long and not needed to play: it comes in behind the start-up.

@@ -1,5 +1,5 @@
 // The game's sound manager. Preload, run once at start-up, puts an effect source and a music
-// source on the manager's object and loads the eleven effect clips one after another; after
+// source on the manager's object and loads the eleven effect clips side by side; after
 // that PlaySFX plays an effect by its id as a one-shot on the shared effect source, overlapping
 // whatever already sounds, and MuteSound switches the effects off and on (saving the choice).
 // The two music loops load after the effects, by a routine of their own that nothing waits for,

@@ -1,6 +1,9 @@
 #include "game/ui/ui_manager.h"
 
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -24,6 +27,10 @@
 namespace game {
 
 namespace {
+
+// The screens the start-up places under the canvas after the loading screen, in this order.
+constexpr const char* kScreens[] = {"MainMenu", "Gameplay", "Tutorial", "Shop",       "Settings",
+                                    "Win",      "Lose",     "Leave",    "Transition", "Raycast"};
 
 constexpr float kMenuDelay = 0.4f;
 constexpr float kBarFullWait = 0.4f;
@@ -62,6 +69,19 @@ bool UIManager::blocking() const {
     return blocker && blocker->activeInHierarchy();
 }
 
+bool UIManager::PlaceScreen(const std::string& path,
+                            const std::shared_ptr<engine::Template>& screen,
+                            engine::ObjectRef& slot) {
+    engine::Object* placed = screen ? screen->Instantiate(scene(), canvas.get()) : nullptr;
+    slot = placed;
+    if (!placed) {
+        StartupStopped("the screen template '" + path + "' is missing or unreadable");
+        return false;
+    }
+    placed->SetActive(false);
+    return true;
+}
+
 engine::Routine UIManager::LoadScreen(const char* name, engine::ObjectRef& slot, bool active) {
     const std::string path = std::string(Const::UI_PATH) + name;
     co_await PreLoader::Load(
@@ -96,32 +116,30 @@ engine::Routine UIManager::Preload() {
         if (UILoading* bar = uiLoading.get()) bar->AddLoadingBar(value);
     };
     addBar(0.1f);
-    // Each step loads one screen and waits for it, in this order.
-    co_await LoadScreen("MainMenu", mainMenu, false);
-    if (!mainMenu) co_return;
-    // The loading screen goes on top of the screens loaded so far.
-    if (engine::Object* shown = loadingScreen.get())
-        shown->SetSiblingIndex(static_cast<int>(canvas->childCount()) - 1);
-    co_await LoadScreen("Gameplay", gameplay, false);
-    if (!gameplay) co_return;
-    co_await LoadScreen("Tutorial", tutorial, false);
-    if (!tutorial) co_return;
-    addBar(0.1f);
-    co_await LoadScreen("Shop", shop, false);
-    if (!shop) co_return;
-    co_await LoadScreen("Settings", settings, false);
-    if (!settings) co_return;
-    co_await LoadScreen("Win", win, false);
-    if (!win) co_return;
-    co_await LoadScreen("Lose", lose, false);
-    if (!lose) co_return;
-    addBar(0.1f);
-    co_await LoadScreen("Leave", leave, false);
-    if (!leave) co_return;
-    co_await LoadScreen("Transition", transition, false);
-    if (!transition) co_return;
-    co_await LoadScreen("Raycast", raycast, false);
-    if (!raycast) co_return;
+    // The sound effects load beside the screens; the start-up waits for them after the screens.
+    engine::RoutineHandle sounds;
+    if (AudioManager* sound = AudioManager::Instance())
+        sounds = sound->StartRoutine(sound->Preload());
+    // Every screen's file is asked for at once: they arrive together, a frame or two later at
+    // any frame rate, and are placed in this order.
+    std::vector<std::shared_ptr<engine::Template>> loaded;
+    std::vector<std::string> paths;
+    for (const char* name : kScreens)
+        paths.push_back(std::string(Const::UI_PATH) + name);
+    co_await PreLoader::LoadRawAll(paths,
+                                   [&loaded](auto templates) { loaded = std::move(templates); });
+    engine::ObjectRef* const slots[] = {&mainMenu, &gameplay, &tutorial, &shop,       &settings,
+                                        &win,      &lose,     &leave,    &transition, &raycast};
+    static_assert(std::size(slots) == std::size(kScreens));
+    for (size_t i = 0; i < std::size(kScreens); ++i) {
+        if (!PlaceScreen(paths[i], loaded[i], *slots[i])) co_return;
+        // The loading screen goes on top of the screens placed so far.
+        if (slots[i] == &mainMenu)
+            if (engine::Object* shown = loadingScreen.get())
+                shown->SetSiblingIndex(static_cast<int>(canvas->childCount()) - 1);
+        // The bar moves on after the tutorial and after the lose screen.
+        if (slots[i] == &tutorial || slots[i] == &lose) addBar(0.1f);
+    }
 
     addBar(0.1f);
     if (!TakeFirstScreens()) co_return;
@@ -132,7 +150,10 @@ engine::Routine UIManager::Preload() {
     addBar(0.3f);
     co_await engine::NextPhysicsStep();
 
-    if (AudioManager* sound = AudioManager::Instance()) co_await sound->Preload();
+    // Polled at physics steps, as the loads are: a frame's wait would cost a slow frame rate a
+    // tenth of a second.
+    while (engine().routines().IsRunning(sounds))
+        co_await engine::NextPhysicsStep();
     // Also starts the first level build, which goes on by itself.
     if (GameManager* manager = GameManager::Instance()) co_await manager->Preload();
     if (UISettings* dialog = uiSettings.get()) dialog->Init();

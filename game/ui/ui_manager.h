@@ -1,9 +1,10 @@
 // The screen controller: starts the game and decides which screens are visible.
 //
 // When it first becomes active it runs the start-up (Preload): the loading screen, then every
-// screen instantiated from "Prefabs/UI/<name>" under the canvas one after another (MainMenu,
-// Gameplay, Tutorial, Shop, Settings, Win, Lose, Leave, Transition, Raycast), each kept hidden,
-// the loading bar advanced along the way (seven increments of 0.1 and one of 0.3); then the
+// screen from "Prefabs/UI/<name>", loaded side by side and instantiated under the canvas in this
+// order once all have come (MainMenu, Gameplay, Tutorial, Shop, Settings, Win, Lose, Leave,
+// Transition, Raycast), each kept hidden, the loading bar advanced along the way (seven
+// increments of 0.1 and one of 0.3); then the
 // sound manager's and the game flow controller's preloads (the first level build starts there
 // and goes on by itself), the settings dialog's and the shop's set-up; with the bar full it
 // waits 0.4 s, closes the loading screen and asks for the main menu 0.4 s (real) later. A
@@ -20,6 +21,10 @@
 // saved (UISaveNotice).
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "engine/resources/template.h"
 #include "engine/scene/refs.h"
 #include "game/core/singleton_component.h"
 #include "game/ui/ui_gameplay.h"
@@ -96,6 +101,9 @@ protected:
 private:
     // Loads one screen under the canvas, hidden, into `slot`.
     engine::Routine LoadScreen(const char* name, engine::ObjectRef& slot, bool active);
+    // Places a loaded screen under the canvas, hidden, into `slot`; false (logged) for none.
+    bool PlaceScreen(const std::string& path, const std::shared_ptr<engine::Template>& screen,
+                     engine::ObjectRef& slot);
     // Takes the screen components; false (logged) when one is missing.
     bool TakeFirstScreens();
     bool TakeLastScreens();

@@ -211,7 +211,7 @@ TEST_F(AudioManagerTest, TheWhooshPlaysOnTheEffectSourceAndTheEffectsSwitchMutes
     EXPECT_TRUE(sounds()[1].muted);
 }
 
-TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
+TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipTogether) {
     LoadScene();
     AudioManager& manager = audio();
     EXPECT_EQ(manager.object().name(), "AudioManager");  // the scene's, not a made one
@@ -231,18 +231,14 @@ TEST_F(AudioManagerTest, PreloadAddsTwoQuietSourcesThenLoadsEveryClipInOrder) {
     EXPECT_EQ(manager.SFXClip.size(), size_t{Const::TOTAL_SFX});
     EXPECT_EQ(manager.BGMClip.size(), size_t{Const::TOTAL_BGM});
 
-    // Entries fill one after another: at every frame the loaded ones are a prefix of the table.
-    size_t loaded = 0;
+    // The clips are loaded side by side: at every frame the table is empty or whole, and it is
+    // whole within a few frames, not one frame a clip.
     while (engine().routines().IsRunning(loading)) {
         RunFrames(1);
-        size_t prefix = 0;
-        while (prefix < manager.SFXClip.size() && manager.SFXClip[prefix])
-            ++prefix;
-        for (size_t i = prefix; i < manager.SFXClip.size(); ++i)
-            EXPECT_EQ(manager.SFXClip[i], nullptr) << i;
-        EXPECT_LE(prefix, loaded + 1);
-        loaded = prefix;
-        ASSERT_LT(engine().clock().frameCount(), 500u);
+        const auto loaded = std::count_if(manager.SFXClip.begin(), manager.SFXClip.end(),
+                                          [](const auto& clip) { return clip != nullptr; });
+        EXPECT_TRUE(loaded == 0 || loaded == Const::TOTAL_SFX) << loaded;
+        ASSERT_LT(engine().clock().frameCount(), 10u);
     }
     for (int i = 0; i < Const::TOTAL_SFX; ++i) {
         ASSERT_NE(manager.SFXClip[i], nullptr) << i;
@@ -501,7 +497,10 @@ TEST_F(AudioManagerTest, AMissingClipLeavesOnlyItsEntryEmpty) {
 
 TEST_F(AudioManagerTest, BeforePreloadNothingPlaysAndNothingChanges) {
     LoadScene();
-    BuildFirstLevel();  // the record and the level, but no sound manager Preload yet
+    // Without a canvas the screen controller runs no start-up, which would start the sound
+    // manager's Preload at once.
+    scene().FindObjectOfType<UIManager>()->canvas = {};
+    BuildFirstLevel();  // the record and the level, but no sound manager Preload
     log.Clear();
     audio().PlaySFX(SFX::ACCEPT);
     audio().PlayBGM(BGM::MENU);

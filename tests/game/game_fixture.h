@@ -96,8 +96,8 @@ protected:
         BuildFirstLevel();
     }
     // The game flow controller's part of the start-up alone (the saved record, the first level),
-    // run at once; in a scene with screens the screen controller's start-up is still loading
-    // them meanwhile, and has not reached the sound manager yet.
+    // run at once; in a scene with screens the screen controller's start-up goes on meanwhile
+    // (it loads the screens and the sound effects).
     void BuildFirstLevel() {
         GameManager& gm = manager();
         gm.StartRoutine(gm.Preload());

@@ -1,9 +1,11 @@
 // The asset loader: every member calls back exactly once at the end of its routine, at least a
-// physics step after starting, with an instance, the template, a clip, or none.
+// physics step after starting, with an instance, the template, a clip, or none; several loads
+// side by side come together, in the order asked.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/brix.h"
 #include "game/core/pre_loader.h"
@@ -225,6 +227,58 @@ TEST_F(PreLoaderTest, GetFindsTheFirstComponentOfAType) {
     EXPECT_EQ(PreLoader::Get<Host>(&object), &first);
     EXPECT_EQ(PreLoader::Get<Host>(nullptr), nullptr);
     EXPECT_EQ(PreLoader::Get<GameManager>(&object), nullptr);
+}
+
+TEST_F(PreLoaderTest, SeveralLoadsSideBySideArriveTogetherInTheOrderAsked) {
+    struct Case {
+        const char* what;
+        bool clips;  // LoadAudioAll rather than LoadRawAll
+        std::vector<std::string> paths;
+        std::vector<bool> found;
+    };
+    const Case cases[] = {
+        {"templates", false, {"Sleeper", "Nothing/Here", "Awake"}, {true, false, true}},
+        {"clips", true, {"Beep", "Nothing/Here", "Awake"}, {true, false, false}},  // no clip
+        {"none asked", false, {}, {}},
+    };
+    Brix::isDebugBuild = true;  // so the warnings can be seen
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        std::vector<const void*> got;
+        int calls = 0;
+        auto keep = [&](const auto& loaded) {
+            ++calls;
+            for (const auto& asset : loaded)
+                got.push_back(asset.get());
+        };
+        const uint64_t framesBefore = engine().clock().frameCount();
+        if (c.clips)
+            Run(PreLoader::LoadAudioAll(c.paths, keep));
+        else
+            Run(PreLoader::LoadRawAll(c.paths, keep));
+        EXPECT_EQ(calls, 1);
+        ASSERT_EQ(got.size(), c.paths.size());
+        for (size_t i = 0; i < c.paths.size(); ++i) {
+            const std::string& path = c.paths[i];
+            if (!c.found[i]) {
+                EXPECT_EQ(got[i], nullptr) << path;
+                EXPECT_EQ(
+                    log.Warnings("This Path: " + path + " may not be found, therefore return null"),
+                    1);
+                continue;
+            }
+            // The cached asset a direct load returns, in the place its path was asked for.
+            const void* direct = c.clips
+                                     ? static_cast<const void*>(
+                                           engine().resources().Load<engine::AudioClip>(path).get())
+                                     : static_cast<const void*>(
+                                           engine().resources().Load<engine::Template>(path).get());
+            EXPECT_EQ(got[i], direct) << path;
+        }
+        // Side by side: as long as one load takes, however many there are.
+        EXPECT_LE(engine().clock().frameCount() - framesBefore, 4u);
+    }
 }
 
 }  // namespace

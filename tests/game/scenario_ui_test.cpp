@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 TEST(ScenarioUi, AScriptStartsAtTheStartUpAndReachesTheMenu) {
-    const ScriptRun run = RunScenarioScript("frames 20\ndump\nwait 2\ndump\n");
+    const ScriptRun run = RunScenarioScript("frames 8\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& loading = run.dumps[0]["ui"];

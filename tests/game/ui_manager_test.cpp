@@ -1,5 +1,6 @@
-// The screen controller: the start-up (every screen loaded in order, the loading bar's
-// increments, the waits before the menu, a loading screen given by the scene, a missing or
+// The screen controller: the start-up (every screen loaded side by side and placed in order,
+// the loading bar's increments, the same game time to the menu at 10 and 60 frames a second,
+// the waits before the menu, a loading screen given by the scene, a missing or
 // broken screen template), the state machine (each state's entry, real-time delays, several
 // switches pending), the input blocker and the back key.
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(StartUpTest, LoadsEveryScreenInOrderAndReachesTheMenuWithTheBarFull) {
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
-TEST_F(StartUpTest, TheBarGetsItsIncrementsBetweenTheScreensItWasToldTo) {
+TEST_F(StartUpTest, TheBarGetsItsIncrementsAsTheScreensArriveAndAfterThePreloads) {
     LoadScene();
     struct Seen {
         float total;
@@ -78,10 +79,11 @@ TEST_F(StartUpTest, TheBarGetsItsIncrementsBetweenTheScreensItWasToldTo) {
             return screens().startupDone();
         },
         600));
-    // 0.1 with the loading screen, 0.1 before the shop, 0.1 before the leave dialog, three of
-    // 0.1 with every screen there, 0.3 a physics step later, the last 0.1 after the preloads.
-    const std::vector<std::pair<float, size_t>> expected = {{0.1f, 1},  {0.2f, 4},  {0.3f, 8},
-                                                            {0.6f, 11}, {0.9f, 11}, {1.0f, 11}};
+    // 0.1 with the loading screen; with the other screens, which arrive together, 0.1 after the
+    // tutorial, 0.1 after the lose screen and three of 0.1 with every screen there; 0.3 a
+    // physics step later, the last 0.1 after the preloads.
+    const std::vector<std::pair<float, size_t>> expected = {
+        {0.1f, 1}, {0.6f, 11}, {0.9f, 11}, {1.0f, 11}};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(seen[i].total, expected[i].first, 1e-5f) << i;
@@ -90,20 +92,41 @@ TEST_F(StartUpTest, TheBarGetsItsIncrementsBetweenTheScreensItWasToldTo) {
     EXPECT_TRUE(labelFull);
 }
 
-TEST_F(StartUpTest, ScreensLoadOneAfterAnotherEachAtLeastAPhysicsStepApart) {
+TEST_F(StartUpTest, TheScreensArriveTogetherAFrameOrTwoAfterTheLoadingScreen) {
     LoadScene();
-    std::vector<uint64_t> loadedAtStep;
+    std::vector<std::pair<size_t, uint64_t>> countAtFrame;  // screens under the canvas, frame
     ASSERT_TRUE(RunUntil(
         [&] {
             const size_t count = screens().canvas->childCount();
-            EXPECT_LE(count, loadedAtStep.size() + 1);  // never two in one frame
-            if (count > loadedAtStep.size()) loadedAtStep.push_back(steps());
+            if (countAtFrame.empty() || count != countAtFrame.back().first)
+                countAtFrame.push_back({count, engine().clock().frameCount()});
             return screens().startupDone();
         },
         600));
-    ASSERT_EQ(loadedAtStep.size(), kScreenOrder.size());
-    for (size_t i = 1; i < loadedAtStep.size(); ++i)
-        EXPECT_GT(loadedAtStep[i], loadedAtStep[i - 1]) << kScreenOrder[i];
+    ASSERT_EQ(countAtFrame.size(), 3u);  // none, the loading screen, all of them
+    EXPECT_EQ(countAtFrame[1].first, 1u);
+    EXPECT_EQ(countAtFrame[2].first, kScreenOrder.size());
+    EXPECT_LE(countAtFrame[2].second - countAtFrame[1].second, 2u);
+}
+
+TEST_F(StartUpTest, TheMenuComesAsSoonAtTenFramesASecondAsAtSixty) {
+    // Seconds of game time from the first frame to the end of the start-up at a frame rate.
+    auto secondsToMenu = [&](int fps) {
+        StartEngine({});
+        LoadScene();
+        for (int frame = 0; frame < 10 * fps; ++frame) {
+            engine().RunFrame(1.0 / fps);
+            if (screens().startupDone()) return engine().clock().time();
+        }
+        return -1.0;
+    };
+    const double at60 = secondsToMenu(60);
+    const double at10 = secondsToMenu(10);
+    ASSERT_GT(at60, 0.0);
+    ASSERT_GT(at10, 0.0);
+    // A slow frame rate may only round each of the start-up's few steps up to its next frame
+    // (a tenth of a second); files loaded one a frame would take seconds longer.
+    EXPECT_LT(at10, at60 + 0.3) << "60 fps: " << at60 << " s, 10 fps: " << at10 << " s";
 }
 
 TEST_F(StartUpTest, TheMenuComesEightTenthsOfASecondAfterTheBarIsFull) {

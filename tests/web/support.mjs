@@ -4,6 +4,7 @@ import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
+import {gzipSync} from 'node:zlib';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
@@ -21,8 +22,9 @@ const types = {
   '.png': 'image/png',
 };
 
-// Serves `folder` on a free port of 127.0.0.1; resolves to {url, close}.
-export async function serve(folder) {
+// Serves `folder` on a free port of 127.0.0.1; resolves to {url, close}. With gzip, answers that
+// accept it get the files compressed, as a web host sends them.
+export async function serve(folder, {gzip = false} = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     try {
@@ -33,11 +35,17 @@ export async function serve(folder) {
       // Only files inside the folder: no way out through '..' or an absolute path.
       if (file !== root && !file.startsWith(root + path.sep)) throw new Error('outside');
       if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
-      response.writeHead(200, {
+      let body = await readFile(file);
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+      };
+      if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = gzipSync(body);
+        headers['Content-Encoding'] = 'gzip';
+        headers['Vary'] = 'Accept-Encoding';
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404, {'Content-Type': 'text/plain'});
@@ -55,7 +63,7 @@ export async function serve(folder) {
   };
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   const candidates = [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'];
   const found = candidates.find((candidate) => candidate && existsSync(candidate));
   if (!found) throw new Error('no Chromium: install Debian\'s chromium package (tools/install-deps.sh web)');
