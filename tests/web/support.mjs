@@ -63,8 +63,9 @@ function chromiumPath() {
 }
 
 // A headless Chromium with software WebGL and nothing reaching out to the network, in a fresh
-// profile of its own; close() also removes the profile.
-export async function launchBrowser() {
+// profile of its own; close() also removes the profile. A phone of three device pixels per CSS
+// pixel unless `deviceScaleFactor` says otherwise (fewer pixels draw faster).
+export async function launchBrowser({deviceScaleFactor = 3} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'rollkick-chromium-'));
   const args = [
     '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -77,7 +78,7 @@ export async function launchBrowser() {
     headless: true,
     args,
     viewport: {width: 390, height: 844},
-    deviceScaleFactor: 3,
+    deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
   });
@@ -169,6 +170,21 @@ export class GamePage {
   async touch(type, x, y) {
     const touchPoints = type === 'touchEnd' ? [] : [{x, y, id: 1}];
     await (await this.cdp()).send('Input.dispatchTouchEvent', {type, touchPoints});
+  }
+
+  // The fingers down from now on, each {id, x, y}: those missing from the list lift where they
+  // were, then those new to it go down, and the others move (an empty list lifts them all).
+  // Chromium's touch emulation lifts the points a touchEnd lists and presses those a
+  // touchStart adds.
+  async fingers(points) {
+    const cdp = await this.cdp();
+    const was = this.down || new Map();
+    const lifted = [...was.values()].filter((p) => !points.some((q) => q.id === p.id));
+    if (lifted.length > 0) await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: lifted});
+    this.down = new Map(points.map((p) => [p.id, p]));
+    if (points.length === 0) return;
+    const type = points.some((p) => !was.has(p.id)) ? 'touchStart' : 'touchMove';
+    await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
   }
 
   // The shown control of `screen` named `name` (its path's first and last names) that takes
