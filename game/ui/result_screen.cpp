@@ -35,8 +35,10 @@ void ResultScreen::OnEnable() {
 
 void ResultScreen::OnDisable() {
     if (!coversText_) return;
-    engine::Renderer::Of(engine()).RemoveWorldTextCover();
     coversText_ = false;
+    // Also while the engine closes: never adds a renderer just to take a cover off it.
+    if (engine::Renderer* renderer = engine().GetSystem<engine::Renderer>())
+        renderer->RemoveWorldTextCover();
 }
 
 void ResultScreen::SetShown(engine::Object* object, bool shown) {

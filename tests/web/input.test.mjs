@@ -96,11 +96,9 @@ describe('touches, resolution and leaving in a browser page', {timeout: kTestTim
   });
 
   test('a second finger takes over the steering when the first lifts, and the ball never jumps', {timeout: kTestTimeout}, async () => {
+    // Straight into the run, past the tutorial's panel (page.test.mjs plays through it).
+    assert.equal(await game.page.evaluate(() => window.rollkick.set('Tutorial', 'false')), true);
     await game.tap('MainMenu', 'Play');
-    const first = await game.waitFor((s) => (s.ball && s.ball.state === 'Running') ||
-                                            GamePage.control(s, 'Gameplay', 'Start'),
-                                     'the run or the tutorial', 5 * kSecond);
-    if (!(first.ball && first.ball.state === 'Running')) await game.tap('Gameplay', 'Start');
     await game.waitFor((s) => s.ball && s.ball.state === 'Running', 'the run', 5 * kSecond);
 
     const x = async () => (await game.dump()).ball.position[0];
@@ -133,8 +131,8 @@ describe('touches, resolution and leaving in a browser page', {timeout: kTestTim
     await game.waitFor((s) => s.ui.state === 'MENU' && !s.ui.raycast, 'the menu', 5 * kSecond);
     await actAsInstalledApp(game.page);  // with the page's real history this time
     await game.page.keyboard.press('Escape');
+    // Once its pop-in is over it takes presses, and the control is told only then.
     const dialog = await game.waitFor((s) => GamePage.control(s, 'Leave', 'Confirm'), 'the leave dialog', kSecond);
-    await game.frames(30);  // its pop-in
     const {rect} = GamePage.control(dialog, 'Leave', 'Confirm');
     await game.touch('touchStart', rect.x + rect.width / 2, rect.y + rect.height / 2);
     await game.frames(1);
