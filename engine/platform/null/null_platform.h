@@ -9,12 +9,12 @@
 
 namespace engine {
 
+class Renderer;
+
 // Platform for headless runs and tests: does nothing on a device, records every request, and
 // applies resolution requests to its screen size (or, told to scale a renderer, sets its render
 // scale as a window does). Its sound output is a NullAudioDevice. Its screen is a phone's:
 // three device pixels per point unless told otherwise.
-class Renderer;
-
 class NullPlatform : public Platform {
 public:
     struct Resolution {
