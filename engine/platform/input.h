@@ -15,9 +15,12 @@ struct PointerFrame {
 
 // Per-frame pointer and back-key state built from backend events. Backends queue events as they
 // arrive; BeginFrame turns everything queued since the previous frame into this frame's state.
-// The primary pointer is the first touch to go down while none is tracked (the mouse uses id
-// 0); other touches never move it, and it is not handed over when it ends. With multi-touch off
-// only that touch is tracked: others are ignored until it ends.
+// The primary pointer is the first touch to go down while none is down (the mouse uses id 0);
+// other touches never move it. When it lifts while other fingers are still down, the one down
+// longest becomes the pointer: that frame reports the lift (wentUp) and a press (wentDown) where
+// the new finger is, still held, so whatever follows the pointer starts afresh from there instead
+// of jumping to it. With multi-touch off only the pointer's finger counts as a touch; the others
+// are only kept in mind to take over from it.
 class Input {
 public:
     // Touch and mouse events in pixels. Negative ids and non-finite coordinates are dropped with
@@ -26,7 +29,10 @@ public:
     void TouchMoved(int id, float x, float y);
     void TouchEnded(int id, float x, float y);
     void BackPressed();
-    // Off drops every tracked touch except the primary one.
+    // Every finger down lifts where it is (the app went to the background, where touches may
+    // never be heard to end).
+    void LiftAll();
+    // Off: only the pointer's finger counts as a touch (TouchCount).
     void SetMultiTouchEnabled(bool enabled);
 
     // Applies the events queued since the last call.
@@ -34,13 +40,19 @@ public:
 
     const PointerFrame& Pointer() const { return pointer_; }
     bool BackPressedThisFrame() const { return backPressed_; }
-    // Number of touches down at the end of this frame's events.
-    int TouchCount() const { return static_cast<int>(downIds_.size()); }
+    // Number of touches down at the end of this frame's events (with multi-touch off, at most
+    // the pointer's).
+    int TouchCount() const;
 
 private:
-    enum class EventKind { Began, Moved, Ended, Back };
+    enum class EventKind { Began, Moved, Ended, Back, LiftAll };
     struct Event {
         EventKind kind;
+        int id;
+        float x;
+        float y;
+    };
+    struct Finger {
         int id;
         float x;
         float y;
@@ -50,11 +62,13 @@ private:
     void Queue(EventKind kind, int id, float x, float y);
     void Apply(const Event& event);
     void ApplyBegan(const Event& event);
+    void ApplyMoved(const Event& event);
     void ApplyEnded(const Event& event);
-    bool IsDown(int id) const;
+    void ApplyLiftAll();
+    Finger* FindFinger(int id);
 
     std::vector<Event> queued_;
-    std::vector<int> downIds_;  // tracked touches, primary included
+    std::vector<Finger> fingers_;  // every finger down, the pointer's included, oldest first
     int primaryId_ = kNoTouch;
     bool multiTouch_ = true;
     PointerFrame pointer_;

@@ -64,6 +64,12 @@ public:
     virtual void SetSleepTimeout(int seconds) = 0;
     virtual void SetMultiTouchEnabled(bool enabled) = 0;
     virtual void Quit() = 0;
+    // Whether Quit ends the game (an app or a window closes). A browser page cannot close
+    // itself: there the game keeps a screen up instead of waiting for an end that never comes.
+    virtual bool QuitEndsGame() const { return true; }
+    // Device pixels per point of the screen (CSS pixels on the web, screen coordinates in a
+    // window): how small a pixel is, for picking the lowest render scale that still looks right.
+    virtual float DevicePixelRatio() const { return 1.0f; }
 
     // Vibrates the device, unless the vibration switch is off or milliseconds <= 0.
     void Vibrate(int milliseconds) {

@@ -53,6 +53,14 @@ void Renderer::SetRenderScale(float scale) {
     renderScale_ = scale;
 }
 
+void Renderer::RemoveWorldTextCover() {
+    if (!render::detail::Accept(worldTextCovers_ > 0, "Renderer.RemoveWorldTextCover",
+                                "no cover to remove")) {
+        return;
+    }
+    --worldTextCovers_;
+}
+
 int Renderer::renderWidth() const {
     return render::detail::ScaledSize(engine_->platform().ScreenWidth(), renderScale_);
 }
@@ -78,7 +86,7 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.camera = FindCamera();
     inputs.light = lights_.empty() ? nullptr : lights_.front();
     inputs.renderers = &renderers_;
-    inputs.texts = &texts_;
+    inputs.texts = worldTextCovered() ? nullptr : &texts_;
     // The effects system is there once a particle system has been enabled; not added from here.
     if (const EffectsSystem* effects = engine_->GetSystem<EffectsSystem>()) {
         particleSystems_ = effects->Systems();

@@ -59,6 +59,13 @@ public:
     int renderWidth() const;
     int renderHeight() const;
 
+    // While anything covers it, no world text is drawn: screens that stand over the world (a
+    // level's result) add a cover while they are up, so labels and pop-ups of the world never
+    // show through them. Covers count: each added one must be removed once.
+    void AddWorldTextCover() { ++worldTextCovers_; }
+    void RemoveWorldTextCover();
+    bool worldTextCovered() const { return worldTextCovers_ > 0; }
+
     // What the last drawn frame took (zeros before the first).
     const FrameStats& lastFrame() const { return lastFrame_; }
 
@@ -91,6 +98,7 @@ public:
 
 private:
     bool drawing_ = true;
+    int worldTextCovers_ = 0;
     // Prepares frame_ for a picture of outputWidth x outputHeight; a flat one with `flat`.
     void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr);
     Camera* FindCamera() const;

@@ -9,8 +9,14 @@
 
 namespace game {
 
-float ScreenOptimizer::ScaleForRate(float rate) {
-    return std::max(std::min(std::ceil(rate) / kTargetFps, 1.0f), kMinScale);
+float ScreenOptimizer::LowestScale(float devicePixelRatio) {
+    const float ratio =
+        std::isfinite(devicePixelRatio) && devicePixelRatio > 0.0f ? devicePixelRatio : 1.0f;
+    return std::clamp(1.0f / ratio, kMinScale, kMinScaleCoarseScreen);
+}
+
+float ScreenOptimizer::ScaleForRate(float rate, float devicePixelRatio) {
+    return std::max(std::min(std::ceil(rate) / kTargetFps, 1.0f), LowestScale(devicePixelRatio));
 }
 
 int ScreenOptimizer::CeilToInt(float value) {
@@ -58,7 +64,7 @@ void ScreenOptimizer::Check() {
 
 void ScreenOptimizer::ChangeScreenResolution(float _fps) {
     const float avg = aFps / static_cast<float>(fCount);
-    const float scale = ScaleForRate(_fps);
+    const float scale = ScaleForRate(_fps, engine().platform().DevicePixelRatio());
     engine().platform().RequestResolution(CeilToInt(scale * static_cast<float>(scrWidth)),
                                           CeilToInt(scale * static_cast<float>(scrHeight)));
     Show(avgFpsText, "AVGFPS:\n" + engine::ShortestText(avg));

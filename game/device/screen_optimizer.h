@@ -1,6 +1,8 @@
 // Adaptive resolution: measures the frame rate every frame and, once armed by CheckFPS, lowers
 // the render resolution once in proportion to how far the rate falls short of 30 frames per
-// second (never below 40 % a side). Three fixed steps (75 %, 50 %, 100 %) change it on demand.
+// second, never below the lowest scale for the screen's pixel density (LowestScale). Three fixed
+// steps (75 %, 50 %, 100 %) change it on demand. Only the 3D picture is drawn smaller: the UI
+// stays at the screen's pixels.
 // Four optional labels show the rate, its average and the resolutions; any of them may be unset.
 //
 //   measuring --CheckFPS (first call only)--> armed --timer at 3 s--> changed (for good)
@@ -20,7 +22,12 @@ namespace game {
 class ScreenOptimizer : public engine::Component {
 public:
     static constexpr float kTargetFps = 30.0f;
+    // The lowest render scale on any screen: below it the ball's pattern and the walls' labels
+    // smear into their surroundings however small the pixels are.
     static constexpr float kMinScale = 0.4f;
+    // The lowest on a screen of one device pixel per point, where a rendered pixel of 1.33
+    // points is as coarse as the picture should get.
+    static constexpr float kMinScaleCoarseScreen = 0.75f;
     static constexpr float kCheckAfterSeconds = 3.0f;
     static constexpr float kSmoothing = 0.1f;  // weight of the newest frame in deltaTime
 
@@ -45,8 +52,12 @@ public:
     void ChangeResolution50();
     void ChangeResolutionNormal();
 
-    // The scale for an estimated rate: (rate rounded up) / 30, within 0.4 .. 1.
-    static float ScaleForRate(float rate);
+    // The scale for an estimated rate: (rate rounded up) / 30, within LowestScale(ratio) .. 1.
+    static float ScaleForRate(float rate, float devicePixelRatio);
+    // The lowest render scale on a screen of `devicePixelRatio` device pixels per point: about
+    // one rendered pixel per point (1 / ratio), within kMinScale .. kMinScaleCoarseScreen.
+    // Ratios that are not positive numbers count as 1.
+    static float LowestScale(float devicePixelRatio);
     // Rounded up to a whole number; infinite or huge rates (a paused game measures a frame time
     // of 0) saturate at the ends of the int range instead of wrapping.
     static int CeilToInt(float value);

@@ -4,6 +4,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "game/core/chronos.h"
@@ -24,6 +25,20 @@ std::string ResultScreen::PercentText(int percent) {
 
 std::string ResultScreen::RewardText(int coins) {
     return "<sprite=0> " + std::to_string(coins);
+}
+
+void ResultScreen::OnEnable() {
+    if (coversText_) return;
+    engine::Renderer::Of(engine()).AddWorldTextCover();
+    coversText_ = true;
+}
+
+void ResultScreen::OnDisable() {
+    if (!coversText_) return;
+    coversText_ = false;
+    // Also while the engine closes: never adds a renderer just to take a cover off it.
+    if (engine::Renderer* renderer = engine().GetSystem<engine::Renderer>())
+        renderer->RemoveWorldTextCover();
 }
 
 void ResultScreen::SetShown(engine::Object* object, bool shown) {

@@ -3,7 +3,9 @@
 // raises the input blocker, sends the six coin images of the screen from the reward to the coin
 // counter (each scatters a little, then flies; the later ones take longer), credits Money a
 // sixth of the reward per arrival with the last one setting the exact total, and one real
-// second after the press asks the screen controller for the transition.
+// second after the press asks the screen controller for the transition. While a result screen is
+// up the world's text (the finish walls' labels, the pop-ups) is not drawn: the screen has no
+// backdrop of its own, and big outlined labels behind its panels would read as part of it.
 #pragma once
 
 #include <string>
@@ -53,6 +55,8 @@ public:
     static std::string RewardText(int coins);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     // The press of continue or retry: feedback, the credit with flying coins, and the
     // transition (a retry or not) a real second later.
     void CreditAndLeave(bool retry);
@@ -71,9 +75,10 @@ protected:
 private:
     void CoinArrived();
 
-    int temp = 0;           // coins credited per flying coin
-    int tempTotalCoin = 0;  // the player's total once the credit is done
-    int arrived_ = 0;       // coins landed since the press
+    int temp = 0;              // coins credited per flying coin
+    int tempTotalCoin = 0;     // the player's total once the credit is done
+    int arrived_ = 0;          // coins landed since the press
+    bool coversText_ = false;  // this screen's cover over the world's text is in place
 };
 
 }  // namespace game

@@ -18,6 +18,10 @@ void UILeave::OnEnable() {
 
 void UILeave::Cancel() {
     PressFeedback(SFX::DECLINE);
+    Close();
+}
+
+void UILeave::Close() {
     if (engine::Animator* animator = anim.get()) {
         animator->SetEnabled(true);
         animator->Play("Close");
@@ -26,7 +30,11 @@ void UILeave::Cancel() {
 }
 
 void UILeave::Confirm() {
-    engine().platform().Quit();
+    engine::Platform& platform = engine().platform();
+    platform.Quit();
+    if (platform.QuitEndsGame()) return;
+    PressFeedback(SFX::ACCEPT);
+    Close();
 }
 
 void UILeave::AnimationDone() {

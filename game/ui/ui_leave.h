@@ -1,5 +1,7 @@
 // The dialog that asks whether to leave the game (screen "Leave", state LEAVE), over the main
-// menu: confirming quits, cancelling plays "Close" and returns to the menu 0.33 s later. Its
+// menu: confirming quits, cancelling plays "Close" and returns to the menu 0.33 s later. Where
+// quitting does not end the game (a browser page cannot close itself) confirming also closes
+// the dialog to the menu, so the button never does nothing. Its
 // animator runs from each showing until AnimationDone (called by the end of the dialog's pop-in,
 // an event of its animation) switches it off.
 #pragma once
@@ -21,10 +23,15 @@ public:
 
     // Closes the dialog and returns to the menu (also the back key while it is open).
     void Cancel();
-    // Quits the application.
+    // Quits the application; where that does not end the game, closes the dialog as Cancel
+    // does, with the accepting sound.
     void Confirm();
     // Switches the dialog's animator off.
     void AnimationDone();
+
+private:
+    // Plays "Close" and returns to the menu.
+    void Close();
 
 protected:
     void OnStart() override;

@@ -32,6 +32,7 @@ void UIWin::OnStart() {
 }
 
 void UIWin::OnDisable() {
+    ResultScreen::OnDisable();
     // The model turns in front of the camera: once the screen is gone it would stand in the
     // way of the menu and of the next level.
     if (GetSkin* model = TreasureModel()) model->Hide();

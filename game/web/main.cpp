@@ -40,6 +40,7 @@ int main() {
     host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
     web.ConnectInput(host->input());
     engine::Renderer::Of(*host).SetBackend(web.CreateRenderBackend());
+    web.ConnectRenderer(engine::Renderer::Of(*host));
     if (web.DevicePixelRatio() >= kDenseScreen) host->renderSettings().antialiasing = 1;
     game::web::InstallPageHooks(*host);
     if (!game::LoadGameScene(*host)) return 1;

@@ -1,5 +1,5 @@
 // The page's canvas as the game's screen: drawing-buffer size at the device pixel ratio and the
-// resolution scale, touches and safe-area insets from CSS pixels into buffer pixels.
+// render scale requests set, touches and safe-area insets from CSS pixels into buffer pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,20 +33,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CanvasBufferTest,
                                            BufferCase{"NotANumber", {NAN, 844, 2}, {1, 1688}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CanvasFitTest, ResolutionRequestsLowerTheBufferAndSurviveARotation) {
+// The buffer keeps the device's pixels (the UI is drawn at them); only the scale the 3D
+// picture is drawn at follows the requests.
+TEST(CanvasFitTest, ResolutionRequestsSetTheRenderScaleAndKeepTheBuffer) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {"three quarters, rounded up as the game asks", 878, 1899, 0.75f},
+        {"half", 585, 1266, 0.5f},
+        {"the smaller side's share", 585, 2532, 0.5f},
+        {"back to full", 1170, 2532, 1.0f},
+        {"never past the device", 4000, 8000, 1.0f},
+    };
     CanvasFit fit;
-    ASSERT_TRUE(fit.Request(kPhone, 878, 1899));  // three quarters, rounded up as the game asks
-    EXPECT_EQ(fit.Buffer(kPhone), (BufferSize{878, 1899}));
-    // Turned sideways: the same share of the new layout.
-    EXPECT_EQ(fit.Buffer({844, 390, 3}), (BufferSize{1899, 878}));
-    ASSERT_TRUE(fit.Request(kPhone, 1170, 2532));  // back to full
-    EXPECT_EQ(fit.Buffer(kPhone), (BufferSize{1170, 2532}));
-}
-
-TEST(CanvasFitTest, RequestsNeverRaiseTheResolutionPastTheDevice) {
-    CanvasFit fit;
-    ASSERT_TRUE(fit.Request(kPhone, 4000, 8000));
-    EXPECT_EQ(fit.Buffer(kPhone), (BufferSize{1170, 2532}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fit.Request(kPhone, c.width, c.height));
+        EXPECT_FLOAT_EQ(fit.scale(), c.scale);
+        EXPECT_EQ(CanvasFit::Buffer(kPhone), (BufferSize{1170, 2532}));
+    }
 }
 
 TEST(CanvasFitTest, SizesThatAreNotPositiveAreRefusedAndChangeNothing) {
@@ -54,19 +62,17 @@ TEST(CanvasFitTest, SizesThatAreNotPositiveAreRefusedAndChangeNothing) {
     ASSERT_TRUE(fit.Request(kPhone, 585, 1266));
     EXPECT_FALSE(fit.Request(kPhone, 0, 1266));
     EXPECT_FALSE(fit.Request(kPhone, 585, -1));
-    EXPECT_EQ(fit.Buffer(kPhone), (BufferSize{585, 1266}));
+    EXPECT_FLOAT_EQ(fit.scale(), 0.5f);
 }
 
 TEST(CanvasFitTest, TouchesArriveInBufferPixels) {
-    CanvasFit fit;
-    ASSERT_TRUE(fit.Request(kPhone, 585, 1266));  // half resolution
-    const BufferSize buffer = fit.Buffer(kPhone);
+    const BufferSize buffer = CanvasFit::Buffer(kPhone);
     float x = 0, y = 0;
     CanvasFit::ToBuffer(kPhone, buffer, 195, 422, &x, &y);
-    EXPECT_FLOAT_EQ(x, 292.5f);
-    EXPECT_FLOAT_EQ(y, 633.0f);
-    CanvasFit::ToBuffer(kPhone, buffer, 390, 0, &x, &y);
     EXPECT_FLOAT_EQ(x, 585.0f);
+    EXPECT_FLOAT_EQ(y, 1266.0f);
+    CanvasFit::ToBuffer(kPhone, buffer, 390, 0, &x, &y);
+    EXPECT_FLOAT_EQ(x, 1170.0f);
     CanvasFit::ToBuffer({0, 0, 1}, buffer, 10, 10, &x, &y);  // no layout: nowhere, not infinity
     EXPECT_EQ(x, 0.0f);
 }

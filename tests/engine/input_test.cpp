@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-enum class Op { Down, Move, Up, Back, MultiOff };
+enum class Op { Down, Move, Up, Back, MultiOff, LiftAll };
 
 struct Event {
     Op op;
@@ -52,6 +52,8 @@ void Send(Input& input, const Event& e) {
             return input.BackPressed();
         case Op::MultiOff:
             return input.SetMultiTouchEnabled(false);
+        case Op::LiftAll:
+            return input.LiftAll();
     }
 }
 
@@ -107,22 +109,43 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {{{Down(0, 10)}, {true, true, false, 10}},
                    {{Up(0, 11), Down(0, 30)}, {true, true, true, 30}}}},
-        InputCase{"SingleTouchIgnoresOtherFingersUntilTheyLift",
+        // The game plays with multi-touch off: a second finger waits, unseen, and takes over
+        // where it is when the first lifts (a release and a press in one frame, still held).
+        InputCase{"SingleTouchHandsThePointerToAWaitingFinger",
                   false,
                   {{{Down(3, 10), Down(4, 50), Move(4, 55)}, {true, true, false, 10, 1}},
-                   {{Up(3, 12)}, {false, false, true, 12, 0}},
-                   {{Move(4, 60), Up(4, 61)}, {false, false, false, 12, 0}},
+                   {{Up(3, 12)}, {true, true, true, 55, 1}},
+                   {{Move(4, 60)}, {false, true, false, 60, 1}},
+                   {{Up(4, 61)}, {false, false, true, 61, 0}},
                    {{Down(5, 70)}, {true, true, false, 70, 1}}}},
-        InputCase{"MultiTouchTracksOthersButFollowsThePrimary",
+        InputCase{"MultiTouchHandsThePointerOverToo",
                   true,
                   {{{Down(1, 10), Down(2, 50)}, {true, true, false, 10, 2}},
-                   {{Move(2, 55), Up(1, 12)}, {false, false, true, 12, 1}},
-                   {{Move(2, 60), Up(2, 61)}, {false, false, false, 12, 0}},
-                   {{Down(2, 80)}, {true, true, false, 80, 1}}}},
+                   {{Move(2, 55), Up(1, 12)}, {true, true, true, 55, 1}},
+                   {{Move(2, 60), Up(2, 61)}, {false, false, true, 61, 0}}}},
+        // The finger down longest takes over; one that is not the pointer lifts unseen.
+        InputCase{"TheOldestWaitingFingerTakesOver",
+                  false,
+                  {{{Down(1, 10), Down(2, 20), Down(3, 30)}, {true, true, false, 10, 1}},
+                   {{Up(1, 11)}, {true, true, true, 20, 1}},
+                   {{Up(3, 31)}, {false, true, false, 20, 1}},
+                   {{Up(2, 21)}, {false, false, true, 21, 0}}}},
+        // A finger that lifted before the pointer did is not handed anything.
+        InputCase{"AFingerGoneBeforeThePointerLiftsTakesNothingOver",
+                  false,
+                  {{{Down(1, 10), Down(2, 20), Up(2, 21)}, {true, true, false, 10, 1}},
+                   {{Up(1, 12)}, {false, false, true, 12, 0}}}},
         InputCase{"SwitchingMultiTouchOffDropsOtherFingers",
                   true,
                   {{{Down(1, 10), Down(2, 50)}, {true, true, false, 10, 2}},
                    {{{Op::MultiOff}, Up(2, 51)}, {false, true, false, 10, 1}}}},
+        // A page sent to the background: every finger lifts, none is left to take over.
+        InputCase{"LiftingAllEndsThePointerAndTheWaitingFingers",
+                  false,
+                  {{{Down(1, 10), Down(2, 20)}, {true, true, false, 10, 1}},
+                   {{{Op::LiftAll}}, {false, false, true, 10, 0}},
+                   {{Up(1, 11), Move(2, 21), Up(2, 22)}, {false, false, false, 10, 0}},
+                   {{{Op::LiftAll}}, {false, false, false, 10, 0}}}},
         InputCase{"RepeatedDownAndUnknownUpAreIgnored",
                   false,
                   {{{Down(0, 10), Down(0, 20), Up(9, 30)}, {true, true, false, 10, 1}}}}),

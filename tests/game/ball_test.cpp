@@ -79,7 +79,7 @@ TEST_F(BallTest, AScreenResizedMidRunKeepsThePushAShareOfItsWidth) {
     const float before = DragTravel(54.0f);  // 5 % of 1080
     input().TouchEnded(0, 354.0f, 500.0f);
     RunFrames(1);
-    // As a page's drawing buffer is lowered to half when the frame rate is poor.
+    // A screen that shrinks to half its width mid-run (a window resized).
     platform().RequestResolution(540, 960);
     EXPECT_NEAR(DragTravel(27.0f), before, std::fabs(before) * 1e-2f);  // 5 % of 540
 }
@@ -107,6 +107,38 @@ TEST_F(BallTest, AStillFingerHoldsTheBallAndLiftingLocksItAtOnce) {
     const float locked = BallAt().x;
     RunFrames(10);
     EXPECT_FLOAT_EQ(BallAt().x, locked);
+}
+
+// The game plays with multi-touch off, yet a second finger down when the first lifts takes
+// over the steering from where it is: the ball does not jump by the distance between the two,
+// and the new finger's drag pushes as far as the first finger's did.
+TEST_F(BallTest, ASecondFingerTakesOverTheSteeringWithoutAJump) {
+    BootPlay();
+    StartRun();
+    RunSeconds(0.2);
+    const float x0 = BallAt().x;
+    input().TouchBegan(1, 300.0f, 900.0f);
+    RunFrames(1);
+    input().TouchMoved(1, 354.0f, 900.0f);  // 5 % of the screen to the right
+    RunFrames(3);
+    const float firstPush = BallAt().x - x0;
+    ASSERT_GT(firstPush, 0.05f);
+    input().TouchBegan(2, 900.0f, 1200.0f);  // far to the right of the first
+    RunFrames(2);
+    const float beforeHandover = BallAt().x;
+    EXPECT_NEAR(beforeHandover, x0 + firstPush, firstPush * 0.01f);  // the second waits
+    input().TouchEnded(1, 354.0f, 900.0f);
+    RunFrames(3);
+    EXPECT_TRUE(Ball()->isDrag);
+    EXPECT_EQ(Body().constraints(), RigidbodyConstraints::None);
+    EXPECT_NEAR(BallAt().x, beforeHandover, firstPush * 0.01f);  // no jump
+    input().TouchMoved(2, 846.0f, 1200.0f);                      // 5 % to the left
+    RunFrames(3);
+    EXPECT_NEAR(BallAt().x - beforeHandover, -firstPush, firstPush * 0.05f);
+    input().TouchEnded(2, 846.0f, 1200.0f);
+    RunFrames(1);
+    EXPECT_FALSE(Ball()->isDrag);
+    EXPECT_EQ(Body().constraints(), RigidbodyConstraints::FreezePositionX);
 }
 
 TEST_F(BallTest, APressFromBeforeTheRunNeverSteers) {

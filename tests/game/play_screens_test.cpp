@@ -249,11 +249,34 @@ TEST_F(LeaveDialogTest, CancelClosesItOverAThirdOfASecondAlsoWhilePaused) {
     }
 }
 
-TEST_F(LeaveDialogTest, ConfirmQuits) {
-    Open();
-    RunFrames(30);
-    Tap("Leave/Confirm");
-    EXPECT_TRUE(platform().QuitRequested());
+// Where quitting ends the game (an app, a window) the dialog stays up for the last frames; where
+// it cannot (a browser page) the press still quits as far as it can and the dialog closes to the
+// menu, so the button never does nothing.
+TEST_F(LeaveDialogTest, ConfirmQuitsOrWhereTheGameGoesOnClosesTheDialog) {
+    for (const bool quitEndsGame : {true, false}) {
+        SCOPED_TRACE(quitEndsGame ? "an app" : "a page");
+        SetUp();
+        platform().SetQuitEndsGame(quitEndsGame);
+        Open();
+        RunFrames(30);
+        const size_t sounds = platform().Sounds().All().size();
+        Tap("Leave/Confirm");
+        EXPECT_TRUE(platform().QuitRequested());
+        RunFrames(60);
+        if (quitEndsGame) {
+            EXPECT_EQ(screens().currState, UISTATE::LEAVE);
+            EXPECT_TRUE(Shown(screens().leave));
+            EXPECT_EQ(platform().Sounds().All().size(), sounds);
+            continue;
+        }
+        EXPECT_EQ(screens().currState, UISTATE::MENU);
+        EXPECT_FALSE(Shown(screens().leave));
+        EXPECT_FALSE(screens().blocking());
+        ASSERT_GT(platform().Sounds().All().size(), sounds);
+        EXPECT_EQ(platform().Sounds().All()[sounds].clip, "Audio/SFX/Accept");
+        // And the menu works again: the back key asks once more.
+        Open();
+    }
 }
 
 }  // namespace

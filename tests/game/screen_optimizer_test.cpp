@@ -3,6 +3,7 @@
 // optimizer in the game's scene reachable by operation name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,11 +49,48 @@ TEST_F(ScreenOptimizerTest, RateGivesTheScaleOfTheTable) {
         float rate;
         float scale;
     };
+    // On a phone of three device pixels per point, as the headless platform is.
     const Case cases[] = {{60.0f, 1.0f}, {30.0f, 1.0f}, {29.2f, 1.0f}, {24.0f, 0.8f},
                           {18.0f, 0.6f}, {12.0f, 0.4f}, {10.0f, 0.4f}, {0.5f, 0.4f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleForRate(c.rate), c.scale);
+        EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleForRate(c.rate, 3.0f), c.scale);
+    }
+}
+
+TEST_F(ScreenOptimizerTest, TheLowestScaleFollowsThePixelDensity) {
+    struct Case {
+        float ratio;
+        float lowest;
+    };
+    // About one rendered pixel per point; never coarser than 0.75 on a screen of big pixels,
+    // never finer a floor than 0.4 on a dense one. Broken ratios count as 1.
+    const Case cases[] = {{1.0f, 0.75f}, {1.25f, 0.75f}, {1.5f, 2.0f / 3.0f}, {2.0f, 0.5f},
+                          {2.5f, 0.4f},  {3.0f, 0.4f},   {4.0f, 0.4f},        {0.5f, 0.75f},
+                          {0.0f, 0.75f}, {-2.0f, 0.75f}, {NAN, 0.75f},        {INFINITY, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_FLOAT_EQ(ScreenOptimizer::LowestScale(c.ratio), c.lowest);
+        // The measured change of a very poor rate stops there; a good one is left alone.
+        EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleForRate(1.0f, c.ratio), c.lowest);
+        EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleForRate(60.0f, c.ratio), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleForRate(18.0f, 2.0f), 0.6f);  // above the floor
+}
+
+TEST_F(ScreenOptimizerTest, ThePoorRateChangeStopsAtTheScreensLowestScale) {
+    struct Case {
+        float ratio;
+        Resolution expected;
+    };
+    const Case cases[] = {{1.0f, {810, 1440}}, {2.0f, {540, 960}}, {3.0f, {432, 768}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        Place(1080, 1920);
+        platform().SetDevicePixelRatio(c.ratio);
+        optimizer->CheckFPS();
+        RunAt(1.0 / 10, 3.5);
+        EXPECT_EQ(requests(), Resolutions{c.expected});
     }
 }
 

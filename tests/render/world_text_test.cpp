@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-const glm::vec3 kSky{0.5f, 0.5f, 0.5f};
+const glm::vec3 kTextSky{0.5f, 0.5f, 0.5f};
 const glm::vec4 kFill{1.0f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 kOutline{0.1f, 0.1f, 1.0f, 1.0f};
 
@@ -70,7 +70,7 @@ protected:
         if (IsSkipped()) return;
         StartEngine(96, 96);
         engine::SkyMaterial sky;
-        sky.top = sky.horizon = sky.ground = kSky;
+        sky.top = sky.horizon = sky.ground = kTextSky;
         engine().renderSettings().sky = sky;
         engine().renderSettings().fog.enabled = false;
         engine().renderSettings().shadows.enabled = false;
@@ -94,7 +94,7 @@ TEST_F(TextPictureTest, LettersAreFilledAndOutlinedWhereTheyStand) {
     EXPECT_GT(c.outlineMaxX, c.fillMaxX);
     // Centred on the object: the fill's middle lies within a few pixels of the picture's.
     EXPECT_NEAR((c.fillMinX + c.fillMaxX) / 2.0, 48.0, 4.0);
-    EXPECT_TRUE(NearColour(picture.Pixel(1, 1), kSky, 3));
+    EXPECT_TRUE(NearColour(picture.Pixel(1, 1), kTextSky, 3));
 }
 
 TEST_F(TextPictureTest, WithoutAnOutlineOnlyTheFillShows) {
@@ -102,6 +102,23 @@ TEST_F(TextPictureTest, WithoutAnOutlineOnlyTheFillShows) {
     const Coverage c = Measure(Picture());
     EXPECT_GT(c.fill, 100);
     EXPECT_EQ(c.outline, 0);
+}
+
+// Covers count: text shows again only once every cover is gone; a cover removed that was never
+// added is refused with a warning and leaves the count alone.
+TEST_F(TextPictureTest, CoveredTextIsNotDrawnUntilEveryCoverIsGone) {
+    PlaceText(scene(), "HI", {0, 0, 0}, 1.5f);
+    renderer().AddWorldTextCover();
+    renderer().AddWorldTextCover();
+    EXPECT_EQ(Measure(Picture()).fill, 0);
+    renderer().RemoveWorldTextCover();
+    EXPECT_EQ(Measure(Picture()).fill, 0);
+    renderer().RemoveWorldTextCover();
+    EXPECT_GT(Measure(Picture()).fill, 100);
+    renderer().RemoveWorldTextCover();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    renderer().AddWorldTextCover();
+    EXPECT_EQ(Measure(Picture()).fill, 0);
 }
 
 TEST_F(TextPictureTest, FixedTextTurnsWithItsObjectAndCameraFacingTextStaysReadable) {

@@ -144,7 +144,7 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     await game.close();
   });
 
-  test('a resolution change waits for a held finger to lift, so the ball never jumps', {timeout: kTestTimeout}, async () => {
+  test('a resolution change under a held finger lowers only the 3D picture, so the ball never jumps', {timeout: kTestTimeout}, async () => {
     const game = await openFresh();
     await game.waitForMenu();
     await startRun(game);
@@ -156,16 +156,16 @@ describe('the game in a phone browser', {timeout: kTestTimeout * 8}, () => {
     const call = await game.page.evaluate((name) => window.rollkick.call('ScreenOptimizer.' + name), step);
     assert.equal(call.ok, true, call.error);
     await game.frames(2);
-    // The finger has not moved: the ball must not either, in the old pixels or the new.
+    // The finger has not moved: the ball must not either. The canvas keeps the device's
+    // pixels (so a touch means the same pixel before and after); only the 3D picture changed.
     await game.touch('touchMove', 195, 600);
     await game.frames(3);
     const held = await game.dump();
-    assert.equal(held.render.width, before.render.width, 'the buffer keeps its size under the finger');
+    assert.equal(held.render.width, step === 'ChangeResolution50' ? 585 : 1170);
+    assert.deepEqual(await game.page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532]);
     assert.ok(Math.abs(held.ball.position[0] - before.ball.position[0]) < 0.05,
               `a still finger leaves the ball where it was: ${before.ball.position} -> ${held.ball.position}`);
     await game.touch('touchEnd');
-    const lifted = await game.waitFor((s) => s.render.width !== before.render.width, 'the new resolution', 10);
-    assert.equal(lifted.render.width, step === 'ChangeResolution50' ? 585 : 1170);
     assert.deepEqual(game.errors, []);
     await game.close();
   });

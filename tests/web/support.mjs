@@ -182,6 +182,21 @@ export class GamePage {
     await (await this.cdp()).send('Input.dispatchTouchEvent', {type, touchPoints});
   }
 
+  // The fingers down from now on, each {id, x, y}: those missing from the list lift where they
+  // were, then those new to it go down, and the others move (an empty list lifts them all).
+  // Chromium's touch emulation lifts the points a touchEnd lists and presses those a
+  // touchStart adds.
+  async fingers(points) {
+    const cdp = await this.cdp();
+    const was = this.down || new Map();
+    const lifted = [...was.values()].filter((p) => !points.some((q) => q.id === p.id));
+    if (lifted.length > 0) await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: lifted});
+    this.down = new Map(points.map((p) => [p.id, p]));
+    if (points.length === 0) return;
+    const type = points.some((p) => !was.has(p.id)) ? 'touchStart' : 'touchMove';
+    await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  }
+
   // The shown control of `screen` named `name` (its path's first and last names) that takes
   // presses: {path, rect} with its CSS rect, or null.
   static control(state, screen, name) {

@@ -77,6 +77,8 @@ public:
     void SetMultiTouchEnabled(bool enabled) override { multiTouchEnabled_ = enabled; }
     // Asks the window to close: the loop ends after the frame under way.
     void Quit() override;
+    // Framebuffer pixels per window coordinate (2 on a high-density display).
+    float DevicePixelRatio() const override { return events_.scaleX(); }
 
     // Handles the window's pending events; false once the window is to close.
     bool PollEvents();

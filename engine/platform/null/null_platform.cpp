@@ -1,9 +1,11 @@
 #include "engine/platform/null/null_platform.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -25,6 +27,12 @@ void NullPlatform::RequestResolution(int width, int height) {
         return;
     }
     resolutionRequests_.push_back({width, height});
+    if (scaledRenderer_) {
+        const float across = static_cast<float>(width) / static_cast<float>(width_);
+        const float down = static_cast<float>(height) / static_cast<float>(height_);
+        scaledRenderer_->SetRenderScale(std::min({across, down, 1.0f}));
+        return;
+    }
     width_ = width;
     height_ = height;
 }

@@ -9,8 +9,12 @@
 
 namespace engine {
 
+class Renderer;
+
 // Platform for headless runs and tests: does nothing on a device, records every request, and
-// applies resolution requests to its screen size. Its sound output is a NullAudioDevice.
+// applies resolution requests to its screen size (or, told to scale a renderer, sets its render
+// scale as a window does). Its sound output is a NullAudioDevice. Its screen is a phone's:
+// three device pixels per point unless told otherwise.
 class NullPlatform : public Platform {
 public:
     struct Resolution {
@@ -30,6 +34,15 @@ public:
     int ScreenHeight() const override { return height_; }
     // Rejects (with a warning) sizes that are not positive; otherwise records and applies them.
     void RequestResolution(int width, int height) override;
+    // From now on resolution requests keep the screen's size and set this renderer's render
+    // scale to the requested share of it (at most 1), as the window and the page do; null goes
+    // back to resizing the screen.
+    void ScaleRenderingOf(Renderer* renderer) { scaledRenderer_ = renderer; }
+    float DevicePixelRatio() const override { return devicePixelRatio_; }
+    void SetDevicePixelRatio(float ratio) { devicePixelRatio_ = ratio; }
+    bool QuitEndsGame() const override { return quitEndsGame_; }
+    // False acts as a browser page, which cannot close itself.
+    void SetQuitEndsGame(bool ends) { quitEndsGame_ = ends; }
     void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     void SetSleepTimeout(int seconds) override { sleepTimeout_ = seconds; }
     void SetMultiTouchEnabled(bool enabled) override { multiTouchEnabled_ = enabled; }
@@ -67,6 +80,9 @@ private:
     int sleepTimeout_ = 0;
     bool multiTouchEnabled_ = true;
     bool quitRequested_ = false;
+    bool quitEndsGame_ = true;
+    float devicePixelRatio_ = 3.0f;
+    Renderer* scaledRenderer_ = nullptr;
     ScreenInsets insets_;
     std::vector<int> vibrations_;
     RecordList<VibrationRecord> vibrationRecords_;

@@ -60,7 +60,31 @@ EM_JS(void, rk_guard_back_button, (), {
 });
 
 EM_JS(void, rk_listen_to_history, (), {
-    window.addEventListener('popstate', function() { _rollkick_web_back(); });
+    window.addEventListener('popstate', function() {
+        if (!Module.rollkickLeaving) _rollkick_web_back();
+    });
+});
+
+// 1: an installed app's window with history to go back to; 2: one without (a window the page
+// may close: its history holds this page alone); 0: a tab, which the page leaves alone.
+EM_JS(int, rk_leave_kind, (), {
+    var standalone = (window.matchMedia && matchMedia('(display-mode: standalone)').matches) ||
+                     navigator.standalone === true;
+    if (!standalone) return 0;
+    var guard = history.state && history.state.rollkickGuard ? 1 : 0;
+    return history.length - guard > 1 ? 1 : 2;
+});
+
+EM_JS(void, rk_leave, (int kind), {
+    Module.rollkickLeaving = true;
+    if (kind === 1) {
+        var guard = history.state && history.state.rollkickGuard ? 1 : 0;
+        history.go(-1 - guard);
+    } else {
+        window.close();
+    }
+    // Still here a moment later (the browser kept the page): the game goes on as before.
+    setTimeout(function() { Module.rollkickLeaving = false; }, 1000);
 });
 
 EM_JS(void, rk_hold_screen_awake, (int awake), {
@@ -208,6 +232,15 @@ void SuspendAudio() {
 
 void GuardBackButton() {
     rk_guard_back_button();
+}
+
+bool CanLeavePage() {
+    return rk_leave_kind() != 0;
+}
+
+void LeavePage() {
+    const int kind = rk_leave_kind();
+    if (kind != 0) rk_leave(kind);
 }
 
 void HoldScreenAwake(bool awake) {

@@ -13,6 +13,7 @@
 #include "engine/platform/web/internal/page_storage.h"
 #include "engine/platform/web/internal/webgl_context.h"
 #include "engine/render/gl/gl_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/local_storage_backend.h"
 
@@ -33,6 +34,11 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::ConnectInput(Input& input) {
     input_ = &input;
+}
+
+void WebPlatform::ConnectRenderer(Renderer& renderer) {
+    renderer_ = &renderer;
+    renderer_->SetRenderScale(fit_.scale());
 }
 
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {
@@ -78,8 +84,6 @@ void WebPlatform::FitCanvas() {
     const bool sameLayout = fitted_ && box.width == box_.width && box.height == box_.height &&
                             box.pixelRatio == box_.pixelRatio;
     if (sameLayout && buffer == buffer_) return;
-    // A new resolution waits for the fingers to lift (a new layout, the phone turned, cannot).
-    if (sameLayout && !fingersDown_.empty()) return;
     fitted_ = true;
     box_ = box;
     buffer_ = buffer;
@@ -93,7 +97,7 @@ void WebPlatform::RequestResolution(int width, int height) {
                    std::to_string(height));
         return;
     }
-    FitCanvas();  // now: the renderer reads the new size this frame
+    if (renderer_) renderer_->SetRenderScale(fit_.scale());
 }
 
 void WebPlatform::SetSleepTimeout(int seconds) {
@@ -101,7 +105,11 @@ void WebPlatform::SetSleepTimeout(int seconds) {
 }
 
 void WebPlatform::Quit() {
-    LogInfo("platform: a page cannot close its tab; the game goes on");
+    if (!web::CanLeavePage()) {
+        LogInfo("platform: a page cannot close its tab; the game goes on");
+        return;
+    }
+    web::LeavePage();
 }
 
 void WebPlatform::OnPointer(PointerPhase phase, int id, double cssX, double cssY) {
@@ -110,14 +118,12 @@ void WebPlatform::OnPointer(PointerPhase phase, int id, double cssX, double cssY
     web::CanvasFit::ToBuffer(box_, buffer_, cssX, cssY, &x, &y);
     switch (phase) {
         case PointerPhase::Down:
-            fingersDown_.insert(id);
             input_->TouchBegan(id, x, y);
             break;
         case PointerPhase::Move:
             input_->TouchMoved(id, x, y);
             break;
         case PointerPhase::Up:
-            fingersDown_.erase(id);
             input_->TouchEnded(id, x, y);
             break;
     }
@@ -125,7 +131,7 @@ void WebPlatform::OnPointer(PointerPhase phase, int id, double cssX, double cssY
 
 void WebPlatform::OnVisibility(bool hidden) {
     // A page sent to the background may never hear its touches end.
-    if (hidden) fingersDown_.clear();
+    if (hidden && input_) input_->LiftAll();
     // Sound stops with the page; it comes back only once a player's gesture has let it start.
     if (hidden)
         web::SuspendAudio();

@@ -1,12 +1,12 @@
 // The platform in a phone's browser page (Emscripten): the canvas as the screen (WebGL2, at the
-// device pixel ratio times the resolution scale), touches and the mouse as the pointer, Escape
-// and the browser's Back as the back key, vibration, sound on Web Audio, saves in localStorage,
-// the page's visibility as hide and show, and the frame loop on the display's frames.
+// device pixel ratio; resolution requests lower only the 3D picture's render scale), touches and
+// the mouse as the pointer, Escape and the browser's Back as the back key, vibration, sound on Web
+// Audio, saves in localStorage, the page's visibility as hide and show, and the frame loop on the
+// display's frames.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -19,6 +19,7 @@ class FileFetcher;
 class Input;
 class KeyValueStore;
 class RenderBackend;
+class Renderer;
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -38,6 +39,9 @@ public:
 
     // Sends the page's touches, mouse presses and back key to input from now on.
     void ConnectInput(Input& input);
+    // Resolution requests set this renderer's render scale from now on (and the one asked for
+    // before, if any, now).
+    void ConnectRenderer(Renderer& renderer);
     // The renderer's backend on the canvas' WebGL2 context; the null backend (with an error)
     // when the browser gives no WebGL2.
     std::unique_ptr<RenderBackend> CreateRenderBackend();
@@ -54,19 +58,23 @@ public:
     int ScreenHeight() const override { return buffer_.height; }
     ScreenRect SafeArea() const override { return safeArea_; }
     // Device pixels per CSS pixel of the page (3 on many phones).
-    double DevicePixelRatio() const { return box_.pixelRatio; }
-    // Lowers (or restores) the canvas' drawing buffer; the page still fills the viewport. While
-    // a finger (or the mouse button) is down the buffer keeps its size, and the new one comes
-    // once it is lifted: a held finger's position would otherwise jump from one pixel scale to
-    // the other in the middle of a drag.
+    float DevicePixelRatio() const override { return static_cast<float>(box_.pixelRatio); }
+    // Lowers (or restores) the 3D picture's render scale to the requested share of the canvas.
+    // The canvas' drawing buffer keeps the device's pixels, so the UI stays sharp and a held
+    // finger's position never changes scale in the middle of a drag.
     void RequestResolution(int width, int height) override;
     void SetTargetFrameRate(int fps) override { skipper_.SetTargetFrameRate(fps); }
     // kNeverSleep holds a screen wake lock where the browser has one.
     void SetSleepTimeout(int seconds) override;
     // Only the first finger is the pointer either way (the engine's input sees to that).
     void SetMultiTouchEnabled(bool) override {}
-    // A page cannot close its tab: logged and otherwise ignored.
+    // A page cannot close its tab: there it only says so in the log. Opened as an installed
+    // app (display-mode standalone) it leaves: back through the history before it, or, with
+    // none, its window is closed (which a browser allows for a window of one page).
     void Quit() override;
+    // False: even an installed app's window may stay (a browser may refuse), so the game never
+    // waits on it.
+    bool QuitEndsGame() const override { return false; }
 
     // From the page's event handlers: a touch (ids from 1) or the mouse (id 0) at CSS pixels
     // from the canvas' top-left corner; the back key; the end of a touch, click or key press
@@ -86,11 +94,11 @@ private:
 
     WebPlatformDef def_;
     Input* input_ = nullptr;
+    Renderer* renderer_ = nullptr;
     web::CanvasFit fit_;
     web::CssBox box_;
     bool fitted_ = false;
     web::BufferSize buffer_;
-    std::set<int> fingersDown_;  // touches and the mouse button held now
     bool audioAllowed_ = false;  // a touch, click or key has let the page's sound start
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;

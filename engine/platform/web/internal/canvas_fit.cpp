@@ -24,14 +24,13 @@ int AtLeastOne(double pixels) {
 
 }  // namespace
 
-BufferSize CanvasFit::Buffer(const CssBox& box) const {
-    return {AtLeastOne(DevicePixels(box, box.width) * scale_),
-            AtLeastOne(DevicePixels(box, box.height) * scale_)};
+BufferSize CanvasFit::Buffer(const CssBox& box) {
+    return {AtLeastOne(DevicePixels(box, box.width)), AtLeastOne(DevicePixels(box, box.height))};
 }
 
 bool CanvasFit::Request(const CssBox& box, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    const BufferSize full = CanvasFit().Buffer(box);
+    const BufferSize full = Buffer(box);
     const double share = std::min(static_cast<double>(width) / full.width,
                                   static_cast<double>(height) / full.height);
     scale_ = static_cast<float>(std::min(share, 1.0));

@@ -1,6 +1,7 @@
 // How the page's canvas maps onto the screen the game sees: the drawing buffer is the canvas'
-// CSS size times the device pixel ratio times the resolution scale (lowered by resolution
-// requests), and touches, mouse positions and safe-area insets arrive in CSS pixels.
+// CSS size times the device pixel ratio, always; resolution requests set the share of it the 3D
+// picture is drawn at (the render scale), so the UI stays at the device's pixels. Touches,
+// mouse positions and safe-area insets arrive in CSS pixels.
 #pragma once
 
 #include "engine/platform/platform.h"
@@ -28,11 +29,11 @@ struct BufferSize {
 
 class CanvasFit {
 public:
-    // The drawing buffer for the canvas as it is laid out now: at least 1 x 1.
-    BufferSize Buffer(const CssBox& box) const;
-    // The resolution scale for a requested size on this canvas: the requested share of the
-    // full-resolution buffer, at most 1 (a request never raises the resolution past the
-    // device's pixels). False, with the scale unchanged, for sizes that are not positive.
+    // The drawing buffer for the canvas as it is laid out now, at device pixels: at least 1 x 1.
+    static BufferSize Buffer(const CssBox& box);
+    // The render scale for a requested size on this canvas: the requested share of the buffer
+    // (the smaller of the two sides'), at most 1 (a request never raises the resolution past
+    // the device's pixels). False, with the scale unchanged, for sizes that are not positive.
     bool Request(const CssBox& box, int width, int height);
     float scale() const { return scale_; }
 

@@ -26,6 +26,11 @@ void ResumeAudio();
 void SuspendAudio();
 // Pushes the history entry that the browser's Back pops, if it is not there.
 void GuardBackButton();
+// Whether the page runs as an installed app's window, which it may leave: back through the
+// history before it, or closed when it has none.
+bool CanLeavePage();
+// Leaves an installed app's window that way; a page in a tab stays.
+void LeavePage();
 // Holds or lets go of a screen wake lock, where the browser has the Wake Lock API.
 void HoldScreenAwake(bool awake);
 // Sends the engine's log to the browser's console at the matching level instead of stderr;
