@@ -1,8 +1,12 @@
 #include "game/ui/ui_transition.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/player_follow.h"
 #include "game/ui/ui_manager.h"
@@ -38,6 +42,20 @@ void UITransition::StartTransitionTreasure(UISTATE state) {
     StartRoutine(_StartTransitionTreasure(state));
 }
 
+float UITransition::OpenScale() const {
+    const engine::UiImage* cover = background.get();
+    const engine::Object* shape = cover ? &cover->object() : nullptr;
+    const engine::Object* screen = shape ? shape->parent() : nullptr;
+    const auto* ring = shape ? shape->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* area = screen ? screen->GetComponent<engine::RectTransform>() : nullptr;
+    if (!ring || !area || !area->laidOut()) return kOpenScale;
+    // The hole, centred on the screen, must reach its corners.
+    const float hole = ring->sizeDelta.x - 2.0f * cover->outlineWidth;
+    const glm::vec2 size = area->rect().size();
+    const float diagonal = std::sqrt(size.x * size.x + size.y * size.y);
+    return hole > 0.0f ? std::max(kOpenScale, diagonal / hole) : kOpenScale;
+}
+
 void UITransition::FadeLogo(float alpha, float seconds) {
     engine::UiImage* image = logo.get();
     if (!image) return;
@@ -52,7 +70,7 @@ void UITransition::Close() {
     engine::Object& shape = cover->object();
     // An earlier transition's opening (and its completion) is dropped.
     engine::tween::Kill(shape);
-    shape.transform().localScale = glm::vec3(kOpenScale);
+    shape.transform().localScale = glm::vec3(OpenScale());
     engine::Ref<UITransition> self = this;
     engine::tween::ScaleTo(shape, kClosedScale, kCloseSeconds).SetRealTime(true).OnComplete([self] {
         UITransition* transition = self.get();
@@ -71,7 +89,7 @@ void UITransition::Open(std::function<void()> then) {
         if (then) then();
         return;
     }
-    engine::tween::ScaleTo(cover->object(), kOpenScale, kOpenSeconds)
+    engine::tween::ScaleTo(cover->object(), OpenScale(), kOpenSeconds)
         .SetRealTime(true)
         .OnComplete(std::move(then));
 }
