@@ -63,8 +63,9 @@ function chromiumPath() {
 }
 
 // A headless Chromium with software WebGL and nothing reaching out to the network, in a fresh
-// profile of its own; close() also removes the profile.
-export async function launchBrowser() {
+// profile of its own, a phone at 390x844 CSS pixels of three device pixels unless `screen` says
+// otherwise ({viewport, deviceScaleFactor}); close() also removes the profile.
+export async function launchBrowser(screen = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'rollkick-chromium-'));
   const args = [
     '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -80,6 +81,7 @@ export async function launchBrowser() {
     deviceScaleFactor: 3,
     isMobile: true,
     hasTouch: true,
+    ...screen,
   });
   return {
     context,
