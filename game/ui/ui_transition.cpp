@@ -5,6 +5,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
@@ -44,14 +45,13 @@ void UITransition::StartTransitionTreasure(UISTATE state) {
 
 float UITransition::OpenScale() const {
     const engine::UiImage* cover = background.get();
-    const engine::Object* shape = cover ? &cover->object() : nullptr;
-    const engine::Object* screen = shape ? shape->parent() : nullptr;
-    const auto* ring = shape ? shape->GetComponent<engine::RectTransform>() : nullptr;
-    const auto* area = screen ? screen->GetComponent<engine::RectTransform>() : nullptr;
-    if (!ring || !area || !area->laidOut()) return kOpenScale;
-    // The hole, centred on the screen, must reach its corners.
+    const auto* ring = cover ? cover->object().GetComponent<engine::RectTransform>() : nullptr;
+    const auto* canvas = cover ? cover->object().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!ring || !canvas) return kOpenScale;
+    // The hole, centred on the screen, must reach its corners; the cover fills the canvas,
+    // whose size (from the last layout) is the screen's in canvas units.
     const float hole = ring->sizeDelta.x - 2.0f * cover->outlineWidth;
-    const glm::vec2 size = area->rect().size();
+    const glm::vec2 size = canvas->size();
     const float diagonal = std::sqrt(size.x * size.x + size.y * size.y);
     return hole > 0.0f ? std::max(kOpenScale, diagonal / hole) : kOpenScale;
 }

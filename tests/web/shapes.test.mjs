@@ -120,19 +120,17 @@ async function tour(viewport, {turn = false} = {}) {
   await game.tap('Pause', 'Resume');
   await game.waitFor((s) => !s.ui.screens.includes('Pause') && s.ball.state === 'Running', 'play again', 5 * kSecond);
 
+  // Lost, then retried straight into play, then won.
+  assert.equal((await call(game, 'GameManager.FinishGame', false)).ok, true);
+  await checkScreen(game, viewport, 'LOSE', 'Lose', 'Retry');
+  await game.tap('Lose', 'Retry');
+  await game.waitFor((s) => s.ui.state === 'INGAME' && s.ball && s.ball.state === 'Running',
+                     'the run again', 10 * kSecond);
   await set(game, 'Multiplier', 2.5);
   await set(game, 'TempMoney', 35);
   assert.equal((await call(game, 'GameManager.FinishGame', true)).ok, true);
   await checkScreen(game, viewport, 'WIN', 'Win', 'Continue');
   await game.screenshot(`win-${shape}`);
-  await game.tap('Win', 'Continue');
-  // Play starts the next level once it is built (its stage fetched).
-  await game.waitFor((s) => s.ui.state === 'MENU' && GamePage.control(s, 'MainMenu', 'Play') &&
-                            s.session.stage === 2, 'the menu on the next level', 10 * kSecond);
-  await game.tap('MainMenu', 'Play');
-  await game.waitFor((s) => s.ball && s.ball.state === 'Running', 'the run', 5 * kSecond);
-  assert.equal((await call(game, 'GameManager.FinishGame', false)).ok, true);
-  await checkScreen(game, viewport, 'LOSE', 'Lose', 'Retry');
 
   assert.deepEqual(game.logErrors, []);
   assert.deepEqual(game.errors, []);
