@@ -11,7 +11,10 @@ files it writes: ctest fails when they differ.
 THE KIT (use it for every screen; add to it rather than styling a screen by hand)
 
 Layout. Screens are laid out at the 1080 x 1920 portrait reference in canvas units, y down,
-(0, 0) top-left. `screen()` makes the root (it fills the canvas: full-screen backgrounds and
+(0, 0) top-left. The game's canvas fits that reference whole on every screen, so a tall phone
+has more room at the top and bottom and a tablet or a phone held sideways at the sides: place
+things at fixed offsets from an anchor rather than at fractions of the width, or a wide screen
+spreads them apart. `screen()` makes the root (it fills the canvas: full-screen backgrounds and
 dims go here), a "Safe" child that takes the device's safe area (clear of the notch and the
 rounded corners) and in it "Content", which also leaves out the bottom 8 % (the home
 indicator). Put everything the player reads or presses under Content. Place children with
@@ -27,8 +30,9 @@ SMALL (40). `HERO` (150) is for the game's name.
 Buttons. `button()`: a big rounded rectangle with a darker bottom edge (a hard shadow under
 it) that squashes slightly while pressed, a caption (and optionally an icon). Styles: MAIN
 (the screen's main action: Play, Continue; the largest, 180 tall, the most saturated green),
-ACTION (blue), SHOP (orange), DECLINE (red), QUIET (white with dark text). Every button is at
-least 140 tall. `icon_button()`: a round button with an icon (home, gear, close).
+ACTION (blue), SHOP (orange), DECLINE (red), QUIET (white with dark text). Everything pressed
+(buttons, toggles, cells) is at least TOUCH (150) tall, so it is 44 CSS pixels on the smallest
+phone, 320 x 568. `icon_button()`: a round button with an icon (home, gear, close).
 
 Top bar. `top_bar()` gives the coin counter (coin icon and number, top right), the level
 indicator (top centre) and, when asked, the settings gear (top left). Their labels get the
@@ -82,6 +86,9 @@ SKY_BOTTOM = [0.74, 0.91, 1.0, 1]
 GREY = [0.78, 0.8, 0.86, 1]
 
 HERO, TITLE, BUTTON, COUNTER, BODY, SMALL = 150, 90, 60, 54, 48, 40
+# The least height of anything pressed: 44 CSS pixels where the canvas is smallest, 320 x 568
+# (568 / 1920 of the reference: 150 units are 44.4 pixels there).
+TOUCH = 150
 
 # --- objects, components, placement --------------------------------------------------------
 
@@ -201,7 +208,7 @@ def button(name, caption, anchor, pos=(0, 0), style=ACTION, size=None, ident=Non
     """A pressable rounded button with a caption; `ident` names its Button component."""
     face, _, ink, default_size = STYLES[style]
     size = size or default_size
-    assert size[1] >= 140, f"{name}: buttons are at least 140 tall"
+    assert size[1] >= TOUCH, f"{name}: buttons are at least {TOUCH} tall"
     fields = {"pressedScale": [0.96, 0.92]}
     if not interactable:
         fields["interactable"] = False
@@ -222,10 +229,10 @@ def button(name, caption, anchor, pos=(0, 0), style=ACTION, size=None, ident=Non
                 children=children)
 
 
-def icon_button(name, sprite, anchor, pos=(0, 0), size=150, ident=None, style=QUIET,
+def icon_button(name, sprite, anchor, pos=(0, 0), size=TOUCH, ident=None, style=QUIET,
                 on_click=None, pivot=None):
     """A round button with an icon (home, settings, close)."""
-    assert size >= 140, f"{name}: buttons are at least 140 tall"
+    assert size >= TOUCH, f"{name}: buttons are at least {TOUCH} tall"
     face, edge, ink, _ = STYLES[style]
     fields = {"pressedScale": [0.92, 0.92]}
     if on_click:
@@ -242,6 +249,8 @@ def icon_button(name, sprite, anchor, pos=(0, 0), size=150, ident=None, style=QU
 
 
 BAR_TOP, BAR_HEIGHT = 40, 110  # the top bar's pills; round buttons centre on them
+# A round button's centre in a top corner: 30 in from the side, level with the pills.
+CORNER_BUTTON = (30 + TOUCH / 2, BAR_TOP + BAR_HEIGHT / 2)
 
 
 def pill(name, place, children, ident=None):
@@ -272,12 +281,12 @@ def level_indicator(value_id, start="Lvl 1"):
 def top_bar(coins_id=None, level_id=None, gear_id=None, home_id=None, coin_icon_id=None):
     """The coin counter, the level indicator and the gear (or a home button) top left."""
     children = []
-    corner = (30 + 70, BAR_TOP + BAR_HEIGHT / 2)  # a 140 button's centre, level with the pills
+    corner = CORNER_BUTTON  # a round button's centre, level with the pills
     if gear_id:
-        children.append(icon_button("Settings", "gear", (0, 0), corner, 140, gear_id,
+        children.append(icon_button("Settings", "gear", (0, 0), corner, ident=gear_id,
                                     pivot=(0.5, 0.5)))
     if home_id:
-        children.append(icon_button("Home", "home", (0, 0), corner, 140, home_id,
+        children.append(icon_button("Home", "home", (0, 0), corner, ident=home_id,
                                     pivot=(0.5, 0.5)))
     if level_id:
         children.append(level_indicator(level_id))
@@ -424,11 +433,13 @@ def loading():
 
 
 def transition():
-    """The cover: a ring whose hole spans the screen at scale 6 (open) and whose band covers
-    it at 0.7 (closed, the logo over the small hole left in the middle)."""
-    # Diameters: at 0.7 the band covers a 1080 x 2520 screen corner to corner and at 6 the hole
-    # does; the hole left at 0.7 (322 across) is under the logo (360).
-    outer, inner = 4000, 460
+    """The cover: a ring whose hole spans the screen at scale 6 (open; UITransition opens it
+    further on wider screens) and whose band covers it at 0.7 (closed, the logo over the small
+    hole left in the middle)."""
+    # Diameters: at 0.7 the band covers, corner to corner, a 1080 x 2520 phone upright and a
+    # 2.4 : 1 phone held sideways (4608 x 1920 canvas units); at 6 the hole spans the phone
+    # upright; the hole left at 0.7 (322 across) is under the logo (360).
+    outer, inner = 7200, 460
     ring = node("Background", at((0.5, 0.5), (0, 0), (outer, outer)),
                 image([0, 0, 0, 0], "background", shape="circle",
                       outlineWidth=(outer - inner) / 2, outlineColor=BRAND,

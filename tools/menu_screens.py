@@ -22,7 +22,7 @@ from pathlib import Path
 
 from make_ui import (ACTION, BLUE, BODY, BUTTON, COUNTER, DECLINE, GOLD, GREEN, GREEN_EDGE, GREY,
                      HERO, INK, MAIN, ORANGE, PANEL_ANIM, QUIET, QUIET_EDGE, RED, SHOP, SMALL,
-                     TITLE, TRACK, WHITE, at, button, call, card, comp, dialog, dialog_pop_in,
+                     TITLE, TOUCH, TRACK, WHITE, at, button, call, card, comp, dialog, dialog_pop_in,
                      fade_in, fill, icon_button, image, key, label_comp, node, obj, panel, pop_in,
                      ref, screen, shade, shrink_away, span, text, top_bar)
 
@@ -116,8 +116,9 @@ PLAY_Y = 0.56         # the play button's centre (a pointer halfway down the scr
 SKINS_Y = 0.685
 CARD_SIZE = (300, 290)   # low enough that the ball on the track shows above the cards
 
-UPGRADES = [("Speed", "speed", -0.3, BLUE), ("Size", "size", 0, ORANGE),
-            ("Weight", "weight", 0.3, RED)]
+# Each card's centre from the middle of the screen: a row that stays together on wide screens.
+UPGRADES = [("Speed", "speed", -324, BLUE), ("Size", "size", 0, ORANGE),
+            ("Weight", "weight", 324, RED)]
 
 
 def refusal(ident):
@@ -133,7 +134,7 @@ def upgrade_card(name, icon, dx, color):
     """The kit's upgrade card made compact: badge, name, level and the price with a coin. A card
     that cannot be bought is drawn dimmed by its button, its refusal cover over it."""
     low = name.lower()
-    return node(name, at((0.5 + dx, 1), (0, -20), CARD_SIZE, pivot=(0.5, 1)),
+    return node(name, at((0.5, 1), (dx, -20), CARD_SIZE, pivot=(0.5, 1)),
                 image(WHITE, cornerRadius=40, shadowColor=QUIET_EDGE, shadowOffset=[0, 12],
                       shadowSoftness=0),
                 comp("Button", f"up{name}", pressedScale=[0.96, 0.92]),
@@ -173,7 +174,7 @@ def main_menu():
             top_bar("menuMoney", "menuLevel", gear_id="menuGear"),
             text("Title", "ROLLKICK", at((0.5, MENU_TITLE_Y), (0, 0), (1000, 190)), HERO),
             button("Play", "PLAY", (0.5, PLAY_Y), style=MAIN, ident="menuPlay", icon="play"),
-            button("Shop", "SKINS", (0.5, SKINS_Y), style=SHOP, size=(460, 140),
+            button("Shop", "SKINS", (0.5, SKINS_Y), style=SHOP, size=(460, TOUCH),
                    ident="menuShop", icon="skin"),
             *cards,
         ])
@@ -268,8 +269,8 @@ def notice():
 def shop():
     skins = looks()
     # The backdrop is a ring whose hole is the window onto the preview; it reaches past the
-    # corners of the tallest phone screens.
-    outer = 4400
+    # corners of the tallest phone screens and of a 2.4 : 1 phone held sideways (4608 x 1920).
+    outer = 5400
     ring = node("Backdrop", at((0.5, 0.5), (0, -WINDOW_RISE), (outer, outer)),
                 image([0, 0, 0, 0], shape="circle",
                       outlineWidth=(outer - 2 * WINDOW_RADIUS) / 2, outlineColor=SHOP_BACK))
@@ -326,7 +327,7 @@ def treasure_claim(claim_anchor, name_place):
 def switch_row(name, caption, icon, y, ids, knob_x):
     """A row with an icon, a caption and a pill switch; the whole row is the toggle, so a thumb
     anywhere on it flips the switch. `ids` is the prefix of its parts' ids."""
-    return node(name, at((0.5, 0), (0, y), (660, 130), pivot=(0.5, 0)),
+    return node(name, at((0.5, 0), (0, y), (660, TOUCH), pivot=(0.5, 0)),
                 image([0, 0, 0, 0]),
                 comp("Toggle", f"{ids}Toggle", isOn=True, pressedScale=[0.98, 0.98]),
                 children=[
@@ -352,6 +353,7 @@ def switch_data(ids):
             "handle": ref(f"{ids}Knob"), "toggle": ref(f"{ids}Toggle")}
 
 
+ROW_STEP = TOUCH + 10  # switch rows one under another, a little apart
 SETTINGS_KNOB = 22.6
 PAUSE_KNOB = 22.5
 SETTINGS_SWITCHES = [("Sound", "SOUND", "sound-on", "sound"),
@@ -362,7 +364,7 @@ PAUSE_SWITCHES = [("Sound", "SOUND", "sound-on", "pauseSound"),
 
 
 def settings():
-    rows = [switch_row(name, caption, icon, 200 + i * 150, ids, SETTINGS_KNOB)
+    rows = [switch_row(name, caption, icon, 200 + i * ROW_STEP, ids, SETTINGS_KNOB)
             for i, (name, caption, icon, ids) in enumerate(SETTINGS_SWITCHES)]
     rows.append(button("Accept", "OK", (0.5, 1), (0, -60), style=MAIN, size=(420, 160),
                        ident="settingsAccept"))
@@ -373,7 +375,7 @@ def settings():
 
 
 def pause():
-    rows = [switch_row(name, caption, icon, 200 + i * 140, ids, PAUSE_KNOB)
+    rows = [switch_row(name, caption, icon, 200 + i * ROW_STEP, ids, PAUSE_KNOB)
             for i, (name, caption, icon, ids) in enumerate(PAUSE_SWITCHES)]
     rows.append(button("Resume", "RESUME", (0.5, 1), (0, -230), style=MAIN, size=(560, 170),
                        ident="pauseResume", icon="play"))
@@ -383,7 +385,7 @@ def pause():
                   comp("UIPause", resume=ref("pauseResume"), home=ref("pauseHome"),
                        countdown=ref("pauseCount"),
                        toggleData=[switch_data(ids) for *_, ids in PAUSE_SWITCHES]),
-                  "PAUSED", (800, 1060), rows)
+                  "PAUSED", (800, 1100), rows)
     root["active"] = False
     for c in root["components"]:
         if c["type"] == "Animator":

@@ -40,13 +40,13 @@ class EveryScreenKeepsTheKit(unittest.TestCase):
     def setUp(self):
         self.screens = {name: make() for name, make in make_ui.SCREENS.items()}
 
-    def test_buttons_are_big_enough_to_press(self):
+    def test_what_is_pressed_is_big_enough_for_a_fingertip(self):
         # Covers stretched over a card or a cell are as tall as what they cover.
         for name, screen in self.screens.items():
             for path, node, height in walk_heights(screen):
-                if components(node, "Button"):
+                if components(node, "Button") or components(node, "Toggle"):
                     self.assertIsNotNone(height, path)
-                    self.assertGreaterEqual(height, 140, path)
+                    self.assertGreaterEqual(height, make_ui.TOUCH, path)
 
     def test_ids_are_unique_and_every_reference_names_one(self):
         for name, screen in self.screens.items():

@@ -11,8 +11,9 @@ the reward is paid out. On the win screen the
 treasure skin's model turns in the 3D scene just below the middle of the screen, so the
 layout leaves that spot open; the treasure panel frames it every fifth win.
 """
-from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, COUNTER, DECLINE,
-                     GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TRACK, WHITE, at,
+from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, CORNER_BUTTON, COUNTER,
+                     DECLINE, GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TOUCH, TRACK,
+                     WHITE, at,
                      button, coin_counter, comp, dialog, fill, icon_button, image, key, node,
                      obj, panel, panel_anim, pop_in, ref, screen, shade, span, text, top_bar)
 import menu_screens as menus  # the treasure panel's claim
@@ -98,13 +99,13 @@ def tutorial_panel():
 def level_coins(corner):
     """The coins of the level so far, under the pause button at the top right: the number
     counts up to each new amount and the pill punches (CoinTicker)."""
-    return coin_counter("levelCoins", place=at((1, 0), (-30, corner + 70 + 25),
+    return coin_counter("levelCoins", place=at((1, 0), (-30, corner + TOUCH / 2 + 25),
                                                (280, BAR_HEIGHT), pivot=(1, 0)),
                         components=[comp("CoinTicker", value=ref("levelCoins"))])
 
 
 def gameplay():
-    corner = BAR_TOP + BAR_HEIGHT / 2
+    corner = CORNER_BUTTON[1]
     return screen(
         "Gameplay",
         comp("UIGameplay", home=ref("home"), skipTutorial=ref("skip"), fill=ref("progress"),
@@ -112,10 +113,10 @@ def gameplay():
              pause=ref("pause")),
         content=[
             node("InGame", fill(), ident="ingame", children=[
-                icon_button("Home", "home", (0, 0), (100, corner), 140, "home",
+                icon_button("Home", "home", (0, 0), CORNER_BUTTON, ident="home",
                             pivot=(0.5, 0.5)),
-                icon_button("Pause", "pause", (1, 0), (-100, corner), 140, "pause",
-                            pivot=(0.5, 0.5)),
+                icon_button("Pause", "pause", (1, 0), (-CORNER_BUTTON[0], CORNER_BUTTON[1]),
+                            ident="pause", pivot=(0.5, 0.5)),
                 level_progress(),
                 level_coins(corner),
             ]),
@@ -312,7 +313,7 @@ def lose():
             reward_panel(prefix, 0.42),
             treasure_progress(prefix, 0.565),
             button("Retry", "RETRY", (0.5, 0.74), style=MAIN, ident="loseRetry", icon="retry"),
-            button("Continue", "CONTINUE", (0.5, 0.86), style=QUIET, size=(460, 140),
+            button("Continue", "CONTINUE", (0.5, 0.86), style=QUIET, size=(460, TOUCH),
                    ident=f"{prefix}Continue"),
             flying_coins(prefix, 0.42),
         ])

@@ -15,7 +15,8 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
         std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
     const float byWidth = std::log2(screen.x / reference.x);
     const float byHeight = std::log2(screen.y / reference.y);
-    const float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+    const float scale = fitWholeReference ? std::exp2(std::min(byWidth, byHeight))
+                                          : std::exp2(byWidth + (byHeight - byWidth) * match);
     return std::isfinite(scale) && scale > 0 ? scale : 1.0f;
 }
 

@@ -1,6 +1,9 @@
 // The root of a UI: scales a reference layout (1080 x 1920 portrait by default) to the screen.
 // The scale blends, in log space, between matching the screen's width (0) and its height (1):
 // 2 ^ lerp(log2(screenWidth / referenceWidth), log2(screenHeight / referenceHeight), match).
+// With fitWholeReference the scale is instead the smaller of the two, so the whole reference
+// layout always fits on the screen (a landscape phone or a tablet gets room at the sides, a tall
+// phone at the top and bottom) and nothing laid out for the reference runs into anything else.
 // The canvas's rectangle is the whole screen in canvas units (screen size / scale); everything
 // below it is laid out inside. Canvases draw in sortOrder, then in the order they were enabled;
 // a canvas under another canvas is laid out as part of the outer one.
@@ -20,6 +23,7 @@ class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0..1
+    bool fitWholeReference = false;   // takes the place of matchWidthOrHeight when set
     int sortOrder = 0;
     // What labels without a font of their own use (none: the sprite table's font).
     std::shared_ptr<FontAtlas> font;

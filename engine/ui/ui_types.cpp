@@ -41,6 +41,7 @@ void RegisterLayout(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("fitWholeReference", &Canvas::fitWholeReference)
         .Field("sortOrder", &Canvas::sortOrder)
         .Field("font", &Canvas::font)
         .Field("sprites", &Canvas::sprites);

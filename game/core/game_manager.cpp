@@ -8,6 +8,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/light.h"
+#include "engine/tween/tweens.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
 #include "game/core/prefs_ext.h"
@@ -36,11 +37,35 @@ int GameManager::SkyIndexForStage(int stage) {
     return ((stage - 1) % 15) / 3;
 }
 
+float GameManager::ScreenFov(float hFovDegrees, float aspect) {
+    // The canvas's reference layout, 1080 x 1920.
+    constexpr float kUprightPhone = 9.0f / 16.0f;
+    return std::max(VerticalFov(hFovDegrees, aspect), VerticalFov(hFovDegrees, kUprightPhone));
+}
+
 void GameManager::OnStart() {
+    FitCameraToScreen();
+}
+
+void GameManager::OnUpdate() {
+    FitCameraToScreen();
+}
+
+void GameManager::FitCameraToScreen() {
     engine::Camera* camera = cam.get();
     const float aspect = camera ? camera->aspect() : 1.0f;
-    baseFov = VerticalFov(height, aspect);
-    if (camera) camera->fieldOfView = baseFov;
+    if (aspect == fittedAspect_) return;
+    const float fov = ScreenFov(height, aspect);
+    if (camera && fittedAspect_ > 0.0f) {
+        // The kick's widening runs to a goal of its own: finish it now, then move the whole
+        // view by the change of base, so a turn mid-kick still ends on the widened new base.
+        engine::Tweens::Of(engine()).KillTweensOf(*camera, true);
+        camera->fieldOfView += fov - baseFov;
+    } else if (camera) {
+        camera->fieldOfView = fov;
+    }
+    baseFov = fov;
+    fittedAspect_ = aspect;
 }
 
 float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {

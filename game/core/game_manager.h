@@ -175,6 +175,15 @@ public:
 
     // Vertical field of view that shows hFov degrees across at this aspect, in single precision.
     static float VerticalFov(float hFovDegrees, float aspect);
+    // The vertical field of view the camera takes on a screen of this aspect: hFov degrees
+    // across, and never less from top to bottom than a 9:16 phone held upright shows. A tablet
+    // or a phone held sideways sees what that phone sees and more at the sides; the screens'
+    // canvas fits its 9:16 reference the same way, so what the UI frames in the 3D picture
+    // (the shop's window, the win screen's treasure model) stays in place on every shape.
+    static float ScreenFov(float hFovDegrees, float aspect);
+    // Fits the camera to the screen's shape when it has changed (the phone turned, the window
+    // resized): the base field of view follows, and any widening on top of it is kept.
+    void FitCameraToScreen();
     // Toward zero, saturating at the ends of the int range (a reward never wraps negative).
     static int TruncateToInt(float value);
     // Sky entry for a stage number: three stages per entry, repeating every fifteen.
@@ -182,8 +191,10 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
+    float fittedAspect_ = 0.0f;  // the screen's shape the camera was last fitted to; 0: none
     template <class T>
     void Store(T& field, T value) {
         field = value;

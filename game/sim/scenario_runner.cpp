@@ -11,6 +11,7 @@
 #include "engine/app/engine.h"
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
+#include "engine/platform/null/null_platform.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
 #include "engine/ui/rect_transform.h"
@@ -42,6 +43,7 @@ private:
     bool Tap(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Call(const std::vector<std::string>& words, std::string& error);
+    bool Resize(const std::vector<std::string>& words, std::string& error);
     GameManager& Manager() { return *GameManager::Instance(); }
 
     double frameTime_;
@@ -115,6 +117,7 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     if (command == "set") return Set(words, error);
     if (command == "call") return Call(words, error);
     if (command == "screenshot") return render_->Screenshot(words, error);
+    if (command == "resize") return Resize(words, error);
     if (command == "dump") {
         if (words.size() != 1) return error = "dump takes no arguments", false;
         out_ << DumpText(dump_.Take(*engine_)) << '\n';
@@ -173,6 +176,21 @@ bool Scenario::Tap(const std::vector<std::string>& words, std::string& error) {
     engine_->RunFrame(frameTime_);
     engine_->input().TouchEnded(0, at.x, at.y);
     engine_->RunFrame(frameTime_);
+    return true;
+}
+
+// Largest side `resize` takes: past any real screen.
+constexpr int kMaxScreenSide = 16384;
+
+bool Scenario::Resize(const std::vector<std::string>& words, std::string& error) {
+    int width = 0, height = 0;
+    const bool parsed = words.size() == 3 && engine::Operations::Parse(words[1], width) &&
+                        engine::Operations::Parse(words[2], height);
+    if (!parsed || width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide)
+        return error = "resize takes a width and a height from 1 to 16384", false;
+    auto* platform = dynamic_cast<engine::NullPlatform*>(&engine_->platform());
+    if (!platform || !platform->Resize(width, height))
+        return error = "resize: this screen cannot change size", false;
     return true;
 }
 

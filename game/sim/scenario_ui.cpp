@@ -106,6 +106,7 @@ nlohmann::ordered_json UiJson(engine::Engine& engine) {
     ui["labels"] = labels;
     ui["buttons"] = buttons;
     ui["toggles"] = toggles;
+    ui["controls"] = ControlRects(engine);
     return ui;
 }
 

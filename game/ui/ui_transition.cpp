@@ -1,8 +1,13 @@
 #include "game/ui/ui_transition.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
@@ -78,6 +83,19 @@ void UITransition::StartTransitionTreasure(UISTATE state) {
     StartRoutine(_StartTransitionTreasure(state));
 }
 
+float UITransition::OpenScale() const {
+    const engine::UiImage* cover = background.get();
+    const auto* ring = cover ? cover->object().GetComponent<engine::RectTransform>() : nullptr;
+    const auto* canvas = cover ? cover->object().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!ring || !canvas) return kOpenScale;
+    // The hole, centred on the screen, must reach its corners; the cover fills the canvas,
+    // whose size (from the last layout) is the screen's in canvas units.
+    const float hole = ring->sizeDelta.x - 2.0f * cover->outlineWidth;
+    const glm::vec2 size = canvas->size();
+    const float diagonal = std::sqrt(size.x * size.x + size.y * size.y);
+    return hole > 0.0f ? std::max(kOpenScale, diagonal / hole) : kOpenScale;
+}
+
 void UITransition::FadeLogo(float alpha, float seconds) {
     engine::UiImage* image = logo.get();
     if (!image) return;
@@ -92,7 +110,7 @@ void UITransition::Close() {
     engine::Object& shape = cover->object();
     // An earlier transition's opening (and its completion) is dropped.
     engine::tween::Kill(shape);
-    shape.transform().localScale = glm::vec3(kOpenScale);
+    shape.transform().localScale = glm::vec3(OpenScale());
     engine::Ref<UITransition> self = this;
     engine::tween::ScaleTo(shape, kClosedScale, kCloseSeconds).SetRealTime(true).OnComplete([self] {
         UITransition* transition = self.get();
@@ -111,7 +129,7 @@ void UITransition::Open(std::function<void()> then) {
         if (then) then();
         return;
     }
-    engine::tween::ScaleTo(cover->object(), kOpenScale, kOpenSeconds)
+    engine::tween::ScaleTo(cover->object(), OpenScale(), kOpenSeconds)
         .SetRealTime(true)
         .OnComplete(std::move(then));
 }

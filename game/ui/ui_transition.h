@@ -1,6 +1,6 @@
 // The full-screen cover drawn while the level is torn down and built again: the background
-// closes over the screen (its scale from 6, open, to 0.7, closed), the logo comes in, the level
-// is rebuilt behind the cover, the screen state is switched, and the cover opens again. Every
+// closes over the screen (its scale from 6 or more, open, to 0.7, closed), the logo comes in, the
+// level is rebuilt behind the cover, the screen state is switched, and the cover opens again. Every
 // tween here runs in real time and every wait counts real seconds, so a transition also runs
 // while the game is paused. The screen controller activates the cover and starts a transition;
 // each transition deactivates the cover once the screen is open again.
@@ -54,6 +54,10 @@ public:
     engine::Routine BuildLevel();
     // Asks the unavailable card's build again (its Retry button).
     void Retry();
+
+    // The background's scale when open: kOpenScale, or more where the screen is wider than
+    // the hole at that scale spans (a tablet, a phone held sideways).
+    float OpenScale() const;
 
 protected:
     void OnStart() override;

@@ -105,6 +105,21 @@ TEST(UiCanvas, ScaleBlendsWidthAndHeightInLogSpace) {
     EXPECT_FLOAT_EQ(canvas.ScaleFor({0, 1920}), 1);  // an unusable screen
 }
 
+TEST(UiCanvas, FittingTheWholeReferenceTakesTheSmallerScale) {
+    Canvas canvas;
+    canvas.fitWholeReference = true;
+    canvas.matchWidthOrHeight = 1;  // not asked
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+    };
+    for (const Case& c : {Case{{1080, 1920}, 1}, Case{{1170, 2532}, 1170.0f / 1080},
+                          Case{{2532, 1170}, 1170.0f / 1920}, Case{{768, 1024}, 1024.0f / 1920},
+                          Case{{0, 1920}, 1}}) {
+        EXPECT_FLOAT_EQ(canvas.ScaleFor(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST(UiLayout, ScaleAppliesAboutThePivotAndToEverythingBelow) {
     test::UiFixture ui;
     // 400 x 200, its pivot at the middle of its bottom edge (540, 960).

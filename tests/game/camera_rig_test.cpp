@@ -72,6 +72,27 @@ TEST_F(CameraRigTest, NeverGoesBelowMaxYWhileFollowingAndDropsForTheFinishView) 
     EXPECT_NEAR(Rig().transform().position().y, CameraMovement::kFinishViewHeight, 0.05f);
 }
 
+TEST_F(CameraRigTest, TurningTheScreenRefitsTheViewAndKeepsTheKicksWidening) {
+    BootPlay();
+    engine::Camera& camera = *manager().cam.get();
+    const float upright = manager().baseFov;
+    StartRun();
+    RunSeconds(0.5);
+    // Wider than 9:16 the view keeps the upright phone's height of view; narrower, its width.
+    platform().Resize(1920, 1080);
+    RunFrames(1);
+    EXPECT_NEAR(manager().baseFov, GameManager::ScreenFov(40.0f, 16.0f / 9.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(camera.fieldOfView, manager().baseFov);
+    // Turned again while the kick widens the view: it ends widened over the new base.
+    Rig().FollowCamera();
+    RunSeconds(0.1);
+    platform().Resize(1080, 2340);
+    RunSeconds(0.5);
+    EXPECT_NEAR(manager().baseFov, GameManager::ScreenFov(40.0f, 1080.0f / 2340.0f), 1e-4f);
+    EXPECT_GT(manager().baseFov, upright);
+    EXPECT_FLOAT_EQ(camera.fieldOfView, manager().baseFov + 11.0f);
+}
+
 TEST_F(CameraRigTest, TheKickWidensTheViewUntilTheNextLevelBuild) {
     BootPlay();
     engine::Camera& camera = *manager().cam.get();

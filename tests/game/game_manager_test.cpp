@@ -37,14 +37,22 @@ TEST_F(GameManagerTest, CalcVertivalFovAlsoStoresTheBaseFov) {
     EXPECT_NEAR(manager().baseFov, 51.774f, 1e-3);
 }
 
+TEST(ScreenFov, ShowsFortyDegreesAcrossAndNeverLessUprightThanA916Phone) {
+    // Narrower than 9:16: forty degrees across decides; wider: the upright phone's height.
+    for (const FovCase& c : {FovCase{0.4621f, 76.451f}, FovCase{0.5625f, 65.810f},
+                             FovCase{0.75f, 65.810f}, FovCase{2.1641f, 65.810f}}) {
+        EXPECT_NEAR(GameManager::ScreenFov(40.0f, c.aspect), c.vertical, 1e-3) << c.aspect;
+    }
+}
+
 TEST_F(GameManagerTest, CameraIsFittedToTheScreenAtActivation) {
     struct ScreenCase {
         int width;
         int height;
         float vertical;
     };
-    for (const ScreenCase& c : {ScreenCase{1080, 1920, 65.810f}, ScreenCase{1080, 1080, 40.0f},
-                                ScreenCase{768, 1024, 51.774f}}) {
+    for (const ScreenCase& c : {ScreenCase{1080, 1920, 65.810f}, ScreenCase{1080, 1080, 65.810f},
+                                ScreenCase{1170, 2532, 76.453f}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         EngineSetup setup;
         setup.width = c.width;

@@ -140,11 +140,11 @@ TEST_F(ScenarioTest, PortraitScreenGivesTheBaseFieldOfView) {
     const double fov = run.dumps[0]["session"]["baseFov"].get<double>();
     EXPECT_NEAR(fov, 65.810, 5e-4);
     EXPECT_EQ(run.dumps[0]["session"]["fov"], run.dumps[0]["session"]["baseFov"]);
-    options.width = 1080;
-    options.height = 1080;
+    options.width = 1170;
+    options.height = 2532;
     EXPECT_NEAR(
         RunScenarioScript("frames 1\ndump\n", options).dumps[0]["session"]["baseFov"].get<double>(),
-        40.0, 5e-4);
+        76.453, 5e-4);
 }
 
 TEST_F(ScenarioTest, CalledBuildRunsOnTheScenesGameManager) {

@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "tests/game/screens_fixture.h"
@@ -111,6 +115,24 @@ protected:
 
     UITransition* cover_ = nullptr;
 };
+
+TEST_F(TransitionTest, CoversAndUncoversAPhoneHeldSideways) {
+    platform().Resize(2532, 1170);
+    RunFrames(1);
+    const auto& ring = *Background().GetComponent<engine::RectTransform>();
+    // The screen in canvas units.
+    const glm::vec2 screen = Background().GetComponentInParent<engine::Canvas>()->size();
+    const float halfDiagonal = glm::length(screen) / 2;
+    ASSERT_GT(halfDiagonal, 2000.0f);
+    screens().StartTransition(0.0f, false);
+    ASSERT_TRUE(RunUntil([&] { return BackgroundScale() == UITransition::kClosedScale; }));
+    // Closed, the band reaches the corners; open, the hole does.
+    EXPECT_GE(ring.sizeDelta.x / 2 * UITransition::kClosedScale, halfDiagonal);
+    ASSERT_TRUE(RunUntil([&] { return !Covering(); }));
+    const float hole = ring.sizeDelta.x - 2 * cover_->background->outlineWidth;
+    EXPECT_GE(hole / 2 * BackgroundScale(), halfDiagonal);
+    EXPECT_GT(BackgroundScale(), UITransition::kOpenScale);
+}
 
 TEST_F(TransitionTest, ClosesRebuildsShowsTheMenuAndOpensAgain) {
     GameManager& gm = manager();

@@ -37,4 +37,11 @@ void NullPlatform::RequestResolution(int width, int height) {
     height_ = height;
 }
 
+bool NullPlatform::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 }  // namespace engine

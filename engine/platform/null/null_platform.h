@@ -47,6 +47,10 @@ public:
     void SetSleepTimeout(int seconds) override { sleepTimeout_ = seconds; }
     void SetMultiTouchEnabled(bool enabled) override { multiTouchEnabled_ = enabled; }
     ScreenInsets SafeAreaInsets() const override { return insets_; }
+    // Acts as the screen changing shape (the phone turned, the window resized): the size from
+    // now on, not recorded as a resolution request. False, changing nothing, for sizes that
+    // are not positive.
+    bool Resize(int width, int height);
     // Acts as a device with a notch or a home indicator.
     void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
     void Quit() override { quitRequested_ = true; }
