@@ -39,7 +39,10 @@ void UiSystem::LateFrame() {
 }
 
 void UiSystem::Draw() {
-    FrameDrawList();
+    // What handlers, tweens and destructions changed since shows in this frame's drawing and
+    // in the positions the next frame's updates read. The list itself waits for someone to
+    // draw it.
+    EnsureLayout();
 }
 
 const UiDrawList& UiSystem::FrameDrawList() {

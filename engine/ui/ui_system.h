@@ -15,7 +15,7 @@
 //
 // The layout is kept between frames: each of the two points above first reads back what the last
 // layout was computed from and lays out again only when something differs. The draw list is built
-// once a frame, in the drawing step.
+// only when something asks for it (a renderer drawing, a screenshot, a test).
 #pragma once
 
 #include <cstdint>
@@ -57,13 +57,13 @@ public:
     // Lays every canvas out now, changed or not (the frame does it by itself when something
     // changed; tests may want it sooner).
     void UpdateLayout();
-    // This frame's draw list, built at the first call in the frame's drawing step (the UI's own
-    // Draw, or the renderer's if it runs first): renderers call this.
+    // This frame's draw list, built at the first call once the frame's UI work is done (from
+    // the frame's drawing step on): renderers call this.
     const UiDrawList& FrameDrawList();
     // Lays out and rebuilds the draw list now, whatever was built before.
     const UiDrawList& BuildDrawList();
-    // The draw list built last.
-    const UiDrawList& drawList() const { return drawList_; }
+    // The same as FrameDrawList: nothing is built for a frame nobody looks at.
+    const UiDrawList& drawList() { return FrameDrawList(); }
 
     // The control a press at a screen point would go to, as of the last layout; null when none
     // would (nothing there, or a panel or blocker above).
