@@ -157,6 +157,7 @@ void BM_UiSteadyFrameAllocations(benchmark::State& state) {
     UiScene ui;
     engine::UiSystem& system = engine::UiSystem::Of(ui.host);
     const bool rebuilt = state.range(0) == 1;
+    system.BuildDrawList();  // the first list and the labels' text layouts: not steady yet
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
