@@ -32,8 +32,8 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::LateFrame() {
-    // Before the pointer and before the tweens that read screen positions: what the frame's
-    // updates and routines moved counts for this frame's touches.
+    // What the frame's updates and routines moved counts for this frame's touches, and for the
+    // late systems after this one (tweens read screen positions).
     EnsureLayout();
     HandlePointer();
 }
