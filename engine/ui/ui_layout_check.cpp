@@ -43,7 +43,8 @@ bool UiSystem::LayoutUnchanged() {
     if (!plan.valid) return false;
     const Platform& platform = engine_->platform();
     const glm::vec2 screen(platform.ScreenWidth(), platform.ScreenHeight());
-    if (screen != plan.screen || !(SafeAreaOnScreen() == plan.safeArea)) return false;
+    if (screen != plan.screen || !internal::SameBits(SafeAreaOnScreen(), plan.safeArea))
+        return false;
     CollectRootCanvases(&plan.scratchRoots);
     if (plan.scratchRoots.size() != plan.canvases.size()) return false;
     size_t objectAt = 0;
@@ -51,7 +52,8 @@ bool UiSystem::LayoutUnchanged() {
     for (size_t i = 0; i < plan.scratchRoots.size(); ++i) {
         Canvas& canvas = *plan.scratchRoots[i];
         const internal::PlannedCanvas& was = plan.canvases[i];
-        if (&canvas != was.canvas || canvas.ScaleFor(screen) != was.scale) return false;
+        if (&canvas != was.canvas || !internal::SameBits(canvas.ScaleFor(screen), was.scale))
+            return false;
         if (!SubtreeUnchanged(canvas.object(), true, &objectAt, &componentAt)) return false;
     }
     return objectAt == plan.objects.size() && componentAt == plan.components.size();
@@ -68,7 +70,8 @@ bool UiSystem::SubtreeUnchanged(Object& object, bool isRoot, size_t* objectAt,
     if (!ComponentsUnchanged(object, was.componentCount, componentAt, plan.components))
         return false;
     // The same components in the same states: the parts found then are still the parts.
-    if (!(internal::ReadInputs(object, was.parts, isRoot) == was.inputs)) return false;
+    if (!internal::SameBits(internal::ReadInputs(object, was.parts, isRoot), was.inputs))
+        return false;
     // The layout places a slider's fill and handle before laying out below it; so does this,
     // so what that moves is compared below as the layout would read it.
     if (was.parts.slider) was.parts.slider->PlaceParts();

@@ -1,5 +1,7 @@
 #include "engine/ui/internal/layout_plan.h"
 
+#include <bit>
+
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -44,6 +46,37 @@ PlannedComponent PlanComponent(Component& component, uint8_t roles) {
     if (roles & kRoleGraphic)
         planned.raycastTarget = static_cast<Graphic&>(component).raycastTarget;
     return planned;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+namespace {
+
+template <int N>
+bool SameVec(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
+    for (int i = 0; i < N; ++i) {
+        if (!SameBits(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SameBits(const UiRect& a, const UiRect& b) {
+    return SameVec(a.min, b.min) && SameVec(a.max, b.max);
+}
+
+bool SameBits(const LayoutInputs& a, const LayoutInputs& b) {
+    return SameVec(a.anchorMin, b.anchorMin) && SameVec(a.anchorMax, b.anchorMax) &&
+           SameVec(a.pivot, b.pivot) && SameVec(a.anchoredPosition, b.anchoredPosition) &&
+           SameVec(a.sizeDelta, b.sizeDelta) && a.placedSinceEnabled == b.placedSinceEnabled &&
+           SameVec(a.scale, b.scale) && a.pressed == b.pressed &&
+           a.interactable == b.interactable && SameVec(a.pressedScale, b.pressedScale) &&
+           SameVec(a.pressedTint, b.pressedTint) && SameVec(a.disabledTint, b.disabledTint) &&
+           SameBits(a.alpha, b.alpha) && a.groupInteractable == b.groupInteractable &&
+           a.groupOpen == b.groupOpen;
 }
 
 void LayoutPlan::Clear() {

@@ -46,9 +46,13 @@ struct LayoutInputs {
     glm::vec4 pressedTint{1.0f}, disabledTint{1.0f};
     float alpha = 1.0f;
     bool groupInteractable = false, groupOpen = false;
-
-    friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
 };
+
+// Bit for bit, so that a value the layout would treat differently (-0 for 0) counts as a change
+// and a value it treats the same every time (the same NaN) does not.
+bool SameBits(const LayoutInputs& a, const LayoutInputs& b);
+bool SameBits(const UiRect& a, const UiRect& b);
+bool SameBits(float a, float b);
 
 // Reads them now; the root of a canvas keeps its scale at 1.
 LayoutInputs ReadInputs(const Object& object, const LayoutParts& parts, bool isRoot);
