@@ -11,7 +11,7 @@
 // release elsewhere, the control ceasing to take presses meanwhile, or the control or its
 // screen's group being hidden or shut since the press (another showing), cancels it. Sliders follow
 // the pointer while held. Handlers run inside the frame; what they change shows in the same frame's
-// drawing, which lays out again what changed.
+// drawing, which lays out again if anything changed.
 //
 // The layout is kept between frames: each of the two points above first reads back what the last
 // layout was computed from and lays out again only when something differs. The draw list is built

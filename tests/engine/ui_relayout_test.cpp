@@ -3,7 +3,6 @@
 // the same rectangles, the same touch targets, the same draw list.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
