@@ -1,8 +1,12 @@
 // UI costs: a frame of a busy screen (30 controls: buttons with captions, toggles, icons,
 // counters with inline coins, progress bars, a slider) with ten more screens loaded and hidden,
-// the draw list alone, and text layout and rich-text parsing of the screens' kind of text.
+// the draw list alone, the heap allocations of the UI's own frame work, and text layout and
+// rich-text parsing of the screens' kind of text.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "engine/app/engine.h"
@@ -16,6 +20,29 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Every C++ allocation in this program is counted. The compiler cannot see that these two are
+// a pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -122,6 +149,31 @@ void BM_UiLayoutAndDrawList(benchmark::State& state) {
     ReportDrawList(state, system.drawList());
 }
 BENCHMARK(BM_UiLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations in the UI's part of a frame where nothing changes (its late work and its
+// drawing step); rebuilt:1 also lays everything out again and builds the draw list, as a frame
+// where something changed and a renderer draws does.
+void BM_UiSteadyFrameAllocations(benchmark::State& state) {
+    UiScene ui;
+    engine::UiSystem& system = engine::UiSystem::Of(ui.host);
+    const bool rebuilt = state.range(0) == 1;
+    system.BuildDrawList();  // the first list and the labels' text layouts: not steady yet
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        system.LateFrame();
+        system.Draw();
+        if (rebuilt) benchmark::DoNotOptimize(system.BuildDrawList().quadCount());
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UiSteadyFrameAllocations)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("rebuilt")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TextLayout(benchmark::State& state) {
     engine::SetConsoleLogEnabled(false);

@@ -8,8 +8,9 @@
 //
 // The object's local scale (x, y of its transform) applies around the pivot, to it and to
 // everything below it. The rest of its transform (position, rotation) plays no part in the UI.
-// UiSystem computes the rectangles parents first, once a frame before input is handled and
-// again before drawing; objects without a RectTransform fill their parent's rectangle.
+// UiSystem computes the rectangles parents first, before input is handled and again before
+// drawing, each time only if something they depend on changed; objects without a RectTransform
+// fill their parent's rectangle.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -127,7 +127,9 @@ void UiImage::DrawSprite(const UiDrawContext& context, UiDrawList& list) {
     }
     const UiRect rect = context.screenRect();
     if (rect.empty()) return;
-    std::vector<GlyphQuad> quads;
+    // Kept between frames: a frame that draws the same sprites again allocates nothing.
+    std::vector<GlyphQuad>& quads = spriteQuads_;
+    quads.clear();
     const glm::vec4 tinted = color * context.tint;
     if (sliced) {
         for (const SpriteLayer& layer : found->layers) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/text/glyph_quad.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -51,7 +53,8 @@ private:
     void DrawShape(const UiDrawContext& context, UiDrawList& list) const;
     void DrawSprite(const UiDrawContext& context, UiDrawList& list);
     float fillAmount_ = 1;
-    std::string warnedSprite_;  // the missing sprite last warned about, to warn once
+    std::string warnedSprite_;            // the missing sprite last warned about, to warn once
+    std::vector<GlyphQuad> spriteQuads_;  // the sprite's quads, reused by every draw
 };
 
 }  // namespace engine

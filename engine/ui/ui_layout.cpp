@@ -1,40 +1,31 @@
 // UI layout: every active canvas's subtree, parents first, into screen rectangles, drawing
-// order and touch targets. See rect_transform.h for the placement rules.
+// order and touch targets. See rect_transform.h for the placement rules. The layout records
+// what it read (internal/layout_plan.h); ui_layout_check.cpp compares against that record.
 #include <algorithm>
 
 #include "engine/app/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/input_blocker.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/internal/layout_plan.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/safe_area.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
+using internal::LayoutInputs;
+using internal::LayoutParts;
+using internal::PlannedComponent;
+using internal::PlannedObject;
+
 namespace {
-
-// A component that takes part: not being destroyed, and enabled.
-template <class T>
-T* Live(Component* component) {
-    if (component->destroyPending() || !component->enabled()) return nullptr;
-    return dynamic_cast<T*>(component);
-}
-
-bool UnderAnotherCanvas(const Canvas& canvas) {
-    for (const Object* at = canvas.object().parent(); at; at = at->parent()) {
-        if (const Canvas* outer = at->GetComponent<Canvas>(); outer && outer->isActiveAndEnabled())
-            return true;
-    }
-    return false;
-}
 
 // The rectangle the anchors, pivot, position and size delta give inside parent; *pivotPoint
 // is where the pivot lands.
-UiRect Place(const RectTransform& rt, const UiRect& parent, glm::vec2* pivotPoint) {
+UiRect Place(const LayoutInputs& rt, const UiRect& parent, glm::vec2* pivotPoint) {
     const glm::vec2 size = parent.size();
     const glm::vec2 low = parent.min + rt.anchorMin * size;
     const glm::vec2 high = parent.min + rt.anchorMax * size;
@@ -48,26 +39,46 @@ UiRect Place(const RectTransform& rt, const UiRect& parent, glm::vec2* pivotPoin
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-    std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& ref : canvases_) {
-        Canvas* canvas = ref.get();
-        if (canvas && canvas->isActiveAndEnabled() && !UnderAnotherCanvas(*canvas)) {
-            roots.push_back(canvas);
+bool UiSystem::UnderAnotherCanvas(const Canvas& canvas) {
+    for (const Object* at = canvas.object().parent(); at; at = at->parent()) {
+        // The ancestor's first canvas not being destroyed decides for that ancestor.
+        for (const auto& owned : at->components()) {
+            const Component& component = *owned;
+            if (component.destroyPending()) continue;
+            if (!(plan_->roles.RolesOf(component) & internal::kRoleCanvas)) continue;
+            if (component.isActiveAndEnabled()) return true;
+            break;
         }
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return roots;
+    return false;
+}
+
+void UiSystem::CollectRootCanvases(std::vector<Canvas*>* roots) {
+    roots->clear();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.get();
+        if (!canvas || !canvas->isActiveAndEnabled() || UnderAnotherCanvas(*canvas)) continue;
+        // By sortOrder, keeping the enabling order among equals; an insertion, as the standard
+        // stable sort would ask for a buffer every frame.
+        auto at = roots->end();
+        while (at != roots->begin() && (*(at - 1))->sortOrder > canvas->sortOrder)
+            --at;
+        roots->insert(at, canvas);
+    }
 }
 
 void UiSystem::UpdateLayout() {
+    internal::LayoutPlan& plan = *plan_;
+    plan.Clear();
     drawItems_.clear();
     hitItems_.clear();
     const Platform& platform = engine_->platform();
-    const glm::vec2 screen(platform.ScreenWidth(), platform.ScreenHeight());
-    for (Canvas* canvas : RootCanvases())
-        LayOutCanvas(*canvas, screen);
+    plan.screen = glm::vec2(platform.ScreenWidth(), platform.ScreenHeight());
+    plan.safeArea = SafeAreaOnScreen();
+    CollectRootCanvases(&plan.scratchRoots);
+    for (Canvas* canvas : plan.scratchRoots)
+        LayOutCanvas(*canvas, plan.screen);
+    plan.valid = true;
 }
 
 UiRect UiSystem::SafeAreaOnScreen() const {
@@ -79,6 +90,7 @@ UiRect UiSystem::SafeAreaOnScreen() const {
 
 void UiSystem::LayOutCanvas(Canvas& canvas, glm::vec2 screen) {
     const float scale = canvas.ScaleFor(screen);
+    plan_->canvases.push_back({&canvas, scale});
     canvas.scaleFactor_ = scale;
     canvas.size_ = screen / scale;
     Frame root;
@@ -88,38 +100,57 @@ void UiSystem::LayOutCanvas(Canvas& canvas, glm::vec2 screen) {
     Visit(canvas.object(), root);
 }
 
-void UiSystem::Visit(Object& object, const Frame& parent) {
-    if (!object.activeSelf() || object.destroyPending()) return;
-    const bool isRoot = &object == &parent.canvas->object();
-    RectTransform* rt = nullptr;
-    CanvasGroup* group = nullptr;
-    Selectable* control = nullptr;
-    Slider* slider = nullptr;
-    bool safeArea = false;
+void UiSystem::GatherParts(Object& object, LayoutParts* parts) {
+    internal::LayoutPlan& plan = *plan_;
     for (const auto& owned : object.components()) {
-        Component* component = owned.get();
-        if (auto* r = dynamic_cast<RectTransform*>(component); r && !r->destroyPending()) rt = r;
-        if (auto* g = Live<CanvasGroup>(component)) group = g;
-        if (auto* s = Live<Selectable>(component)) control = s;
-        if (auto* s = Live<Slider>(component)) slider = s;
-        if (Live<SafeArea>(component)) safeArea = true;
+        Component& component = *owned;
+        const PlannedComponent planned =
+            internal::PlanComponent(component, plan.roles.RolesOf(component));
+        plan.components.push_back(planned);
+        const uint8_t roles = planned.roles;
+        if ((roles & internal::kRoleRect) && !planned.destroyPending)
+            parts->rect = static_cast<RectTransform*>(&component);
+        if (!planned.live()) continue;
+        if (roles & internal::kRoleGroup) parts->group = static_cast<CanvasGroup*>(&component);
+        if (roles & internal::kRoleControl) parts->control = static_cast<Selectable*>(&component);
+        if (roles & internal::kRoleSlider) parts->slider = static_cast<Slider*>(&component);
+        if (roles & internal::kRoleSafeArea) parts->safeArea = true;
     }
+}
+
+void UiSystem::Visit(Object& object, const Frame& parent) {
+    internal::LayoutPlan& plan = *plan_;
+    const size_t planAt = plan.objects.size();
+    plan.objects.push_back({object.id(), object.activeSelf() && !object.destroyPending()});
+    if (!plan.objects[planAt].shown) return;
+    const size_t firstComponent = plan.components.size();
+    LayoutParts parts;
+    GatherParts(object, &parts);
+    const bool isRoot = &object == &parent.canvas->object();
+    const LayoutInputs in = internal::ReadInputs(object, parts, isRoot);
+    PlannedObject& planned = plan.objects[planAt];
+    planned.componentCount = static_cast<uint32_t>(plan.components.size() - firstComponent);
+    planned.childCount = static_cast<uint32_t>(object.children().size());
+    planned.parts = parts;
+    planned.inputs = in;
+    planned.inputs.placedSinceEnabled = parts.rect != nullptr;  // as this layout leaves it
 
     // Placement: the canvas fills the screen; a safe area takes the platform's; the rest follow
     // their anchors (or fill the parent without a RectTransform).
+    RectTransform* rt = parts.rect;
     Frame frame = parent;
     glm::vec2 pivotPoint = parent.rect.centre();
-    glm::vec2 scale = isRoot ? glm::vec2(1.0f) : glm::vec2(object.transform().localScale);
+    glm::vec2 scale = in.scale;
     if (isRoot) {
         frame.rect = parent.rect;
-    } else if (safeArea) {
-        const UiRect safe = SafeAreaOnScreen();
+    } else if (parts.safeArea) {
+        const UiRect safe = plan.safeArea;
         frame.rect = {parent.toScreen.Inverse(safe.min), parent.toScreen.Inverse(safe.max)};
-        pivotPoint = rt ? frame.rect.min + frame.rect.size() * rt->pivot : frame.rect.centre();
+        pivotPoint = rt ? frame.rect.min + frame.rect.size() * in.pivot : frame.rect.centre();
     } else if (rt) {
-        frame.rect = Place(*rt, parent.rect, &pivotPoint);
+        frame.rect = Place(in, parent.rect, &pivotPoint);
     }
-    if (control && control->pressed()) scale *= control->pressedScale;
+    if (parts.control && in.pressed) scale *= in.pressedScale;
     frame.toScreen = parent.toScreen.ScaledAbout(pivotPoint, scale);
     const UiRect screen = frame.toScreen.Apply(frame.rect);
     if (rt) {
@@ -130,38 +161,41 @@ void UiSystem::Visit(Object& object, const Frame& parent) {
         rt->laidOut_ = true;
     }
 
-    if (group) {
-        frame.tint.a *= std::clamp(group->alpha, 0.0f, 1.0f);
-        frame.interactable = frame.interactable && group->interactable;
-        frame.open = frame.open && group->open();
-        frame.group = group;
+    if (parts.group) {
+        frame.tint.a *= std::clamp(in.alpha, 0.0f, 1.0f);
+        frame.interactable = frame.interactable && in.groupInteractable;
+        frame.open = frame.open && in.groupOpen;
+        frame.group = parts.group;
     }
-    if (control) {
+    if (Selectable* control = parts.control) {
         control->groupAllows_ = frame.interactable;
         control->groupOpen_ = frame.open;
         // A screen still opening looks as it will once open: only refusals are dimmed.
-        if (!control->interactable || !frame.interactable) {
-            frame.tint *= control->disabledTint;
-        } else if (control->pressed()) {
-            frame.tint *= control->pressedTint;
+        if (!in.interactable || !frame.interactable) {
+            frame.tint *= in.disabledTint;
+        } else if (in.pressed) {
+            frame.tint *= in.pressedTint;
         }
         frame.control = control;
     }
-    if (slider) slider->PlaceParts();
-    AddItems(object, frame, screen);
+    if (parts.slider) parts.slider->PlaceParts();
+    AddItems(firstComponent, frame, screen);
     for (Object* child : object.children())
         Visit(*child, frame);
 }
 
-void UiSystem::AddItems(Object& object, const Frame& frame, const UiRect& screen) {
-    for (const auto& owned : object.components()) {
-        Component* component = owned.get();
-        if (auto* graphic = Live<Graphic>(component)) {
+void UiSystem::AddItems(size_t firstComponent, const Frame& frame, const UiRect& screen) {
+    const std::vector<PlannedComponent>& components = plan_->components;
+    for (size_t i = firstComponent; i < components.size(); ++i) {
+        const PlannedComponent& component = components[i];
+        if (!component.live()) continue;
+        if (component.roles & internal::kRoleGraphic) {
+            auto* graphic = static_cast<Graphic*>(component.component);
             drawItems_.push_back({graphic, {frame.rect, frame.toScreen, frame.tint, frame.canvas}});
-            if (graphic->raycastTarget)
+            if (component.raycastTarget)
                 hitItems_.push_back({screen, frame.control, false, !frame.open, frame.group});
         }
-        if (Live<InputBlocker>(component)) hitItems_.push_back({{}, nullptr, true});
+        if (component.roles & internal::kRoleBlocker) hitItems_.push_back({{}, nullptr, true});
     }
 }
 

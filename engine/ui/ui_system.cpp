@@ -1,15 +1,17 @@
-// UI system: canvases, the frame hooks and the draw list. Layout is in ui_layout.cpp, the
-// pointer in ui_pointer.cpp.
+// UI system: canvases, the frame hooks and the draw list. Layout is in ui_layout.cpp (and
+// whether it is due in ui_layout_check.cpp), the pointer in ui_pointer.cpp.
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
 #include "engine/app/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/internal/layout_plan.h"
 
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
+UiSystem::UiSystem(Engine& engine)
+    : engine_(&engine), plan_(std::make_unique<internal::LayoutPlan>()) {}
 
 UiSystem::~UiSystem() = default;
 
@@ -30,27 +32,39 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::LateFrame() {
-    UpdateLayout();
+    // What the frame's updates and routines moved counts for this frame's touches, and for the
+    // late systems after this one (tweens read screen positions).
+    EnsureLayout();
     HandlePointer();
 }
 
 void UiSystem::Draw() {
-    FrameDrawList();
+    // What handlers, tweens and destructions changed since shows in this frame's drawing and
+    // in the positions the next frame's updates read. The list itself waits for someone to
+    // draw it.
+    EnsureLayout();
 }
 
 const UiDrawList& UiSystem::FrameDrawList() {
-    if (builtFrame_ != engine_->clock().frameCount()) BuildDrawList();
+    if (builtFrame_ == engine_->clock().frameCount()) return drawList_;
+    builtFrame_ = engine_->clock().frameCount();
+    EnsureLayout();
+    AppendDrawItems();
     return drawList_;
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
     builtFrame_ = engine_->clock().frameCount();
     UpdateLayout();
+    AppendDrawItems();
+    return drawList_;
+}
+
+void UiSystem::AppendDrawItems() {
     Platform& platform = engine_->platform();
     drawList_.Clear({platform.ScreenWidth(), platform.ScreenHeight()});
     for (const DrawItem& item : drawItems_)
         item.graphic->AppendDraw(item.context, drawList_);
-    return drawList_;
 }
 
 }  // namespace engine

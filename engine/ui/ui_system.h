@@ -11,10 +11,15 @@
 // release elsewhere, the control ceasing to take presses meanwhile, or the control or its
 // screen's group being hidden or shut since the press (another showing), cancels it. Sliders follow
 // the pointer while held. Handlers run inside the frame; what they change shows in the same frame's
-// drawing, which lays everything out again.
+// drawing, which lays out again if anything changed.
+//
+// The layout is kept between frames: each of the two points above first reads back what the last
+// layout was computed from and lays out again only when something differs. The draw list is built
+// only when something asks for it (a renderer drawing, a screenshot, a test).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,6 +38,11 @@ class CanvasGroup;
 class Engine;
 class Object;
 
+namespace internal {
+struct LayoutParts;
+struct LayoutPlan;
+}  // namespace internal
+
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine);
@@ -44,15 +54,16 @@ public:
     void LateFrame() override;
     void Draw() override;
 
-    // Lays every canvas out now (the frame does it by itself; tests may want it sooner).
+    // Lays every canvas out now, changed or not (the frame does it by itself when something
+    // changed; tests may want it sooner).
     void UpdateLayout();
-    // This frame's draw list, built at the first call in the frame's drawing step (the UI's own
-    // Draw, or the renderer's if it runs first): renderers call this.
+    // This frame's draw list, built at the first call once the frame's UI work is done (from
+    // the frame's drawing step on): renderers call this.
     const UiDrawList& FrameDrawList();
     // Lays out and rebuilds the draw list now, whatever was built before.
     const UiDrawList& BuildDrawList();
-    // The draw list built last.
-    const UiDrawList& drawList() const { return drawList_; }
+    // The same as FrameDrawList: nothing is built for a frame nobody looks at.
+    const UiDrawList& drawList() { return FrameDrawList(); }
 
     // The control a press at a screen point would go to, as of the last layout; null when none
     // would (nothing there, or a panel or blocker above).
@@ -94,10 +105,19 @@ private:
         CanvasGroup* group = nullptr;
     };
 
-    std::vector<Canvas*> RootCanvases() const;
+    // Fills the draw list from the last layout's draw items.
+    void AppendDrawItems();
+    // Lays out again if anything the last layout read has changed since.
+    void EnsureLayout();
+    bool LayoutUnchanged();
+    bool SubtreeUnchanged(Object& object, bool isRoot, size_t* objectAt, size_t* componentAt);
+    void CollectRootCanvases(std::vector<Canvas*>* roots);
+    bool UnderAnotherCanvas(const Canvas& canvas);
     void LayOutCanvas(Canvas& canvas, glm::vec2 screen);
+    void GatherParts(Object& object, internal::LayoutParts* parts);
     void Visit(Object& object, const Frame& parent);
-    void AddItems(Object& object, const Frame& frame, const UiRect& screen);
+    // The draw and touch items of the components gathered from firstComponent on.
+    void AddItems(size_t firstComponent, const Frame& frame, const UiRect& screen);
     UiRect SafeAreaOnScreen() const;
 
     Hit Resolve(glm::vec2 point) const;
@@ -114,6 +134,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
     std::vector<DrawItem> drawItems_;
     std::vector<HitItem> hitItems_;
+    std::unique_ptr<internal::LayoutPlan> plan_;
     Ref<Selectable> held_;
     unsigned heldShown_ = 0;      // the control's showing the press began in
     Ref<CanvasGroup> heldGroup_;  // its screen's group then, and that group's showing

@@ -1,0 +1,89 @@
+#include "engine/ui/internal/layout_plan.h"
+
+#include <bit>
+
+#include "engine/scene/object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace engine::internal {
+
+LayoutInputs ReadInputs(const Object& object, const LayoutParts& parts, bool isRoot) {
+    LayoutInputs in;
+    if (const RectTransform* rt = parts.rect) {
+        in.anchorMin = rt->anchorMin;
+        in.anchorMax = rt->anchorMax;
+        in.pivot = rt->pivot;
+        in.anchoredPosition = rt->anchoredPosition;
+        in.sizeDelta = rt->sizeDelta;
+        in.placedSinceEnabled = rt->laidOut();
+    }
+    if (!isRoot) in.scale = glm::vec2(object.transform().localScale);
+    if (const Selectable* control = parts.control) {
+        in.pressed = control->pressed();
+        in.interactable = control->interactable;
+        in.pressedScale = control->pressedScale;
+        in.pressedTint = control->pressedTint;
+        in.disabledTint = control->disabledTint;
+    }
+    if (const CanvasGroup* group = parts.group) {
+        in.alpha = group->alpha;
+        in.groupInteractable = group->interactable;
+        in.groupOpen = group->open();
+    }
+    return in;
+}
+
+PlannedComponent PlanComponent(Component& component, uint8_t roles) {
+    PlannedComponent planned;
+    planned.id = component.id();
+    planned.component = &component;
+    planned.roles = roles;
+    planned.enabled = component.enabled();
+    planned.destroyPending = component.destroyPending();
+    if (roles & kRoleGraphic)
+        planned.raycastTarget = static_cast<Graphic&>(component).raycastTarget;
+    return planned;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+namespace {
+
+template <int N>
+bool SameVec(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
+    for (int i = 0; i < N; ++i) {
+        if (!SameBits(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SameBits(const UiRect& a, const UiRect& b) {
+    return SameVec(a.min, b.min) && SameVec(a.max, b.max);
+}
+
+bool SameBits(const LayoutInputs& a, const LayoutInputs& b) {
+    return SameVec(a.anchorMin, b.anchorMin) && SameVec(a.anchorMax, b.anchorMax) &&
+           SameVec(a.pivot, b.pivot) && SameVec(a.anchoredPosition, b.anchoredPosition) &&
+           SameVec(a.sizeDelta, b.sizeDelta) && a.placedSinceEnabled == b.placedSinceEnabled &&
+           SameVec(a.scale, b.scale) && a.pressed == b.pressed &&
+           a.interactable == b.interactable && SameVec(a.pressedScale, b.pressedScale) &&
+           SameVec(a.pressedTint, b.pressedTint) && SameVec(a.disabledTint, b.disabledTint) &&
+           SameBits(a.alpha, b.alpha) && a.groupInteractable == b.groupInteractable &&
+           a.groupOpen == b.groupOpen;
+}
+
+void LayoutPlan::Clear() {
+    valid = false;
+    canvases.clear();
+    objects.clear();
+    components.clear();
+}
+
+}  // namespace engine::internal
