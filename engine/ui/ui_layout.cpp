@@ -121,8 +121,12 @@ void UiSystem::GatherParts(Object& object, LayoutParts* parts) {
 void UiSystem::Visit(Object& object, const Frame& parent) {
     internal::LayoutPlan& plan = *plan_;
     const size_t planAt = plan.objects.size();
-    plan.objects.push_back({object.id(), object.activeSelf() && !object.destroyPending()});
-    if (!plan.objects[planAt].shown) return;
+    {
+        internal::PlannedObject& entry = plan.objects.emplace_back();
+        entry.id = object.id();
+        entry.shown = object.activeSelf() && !object.destroyPending();
+        if (!entry.shown) return;
+    }
     const size_t firstComponent = plan.components.size();
     LayoutParts parts;
     GatherParts(object, &parts);

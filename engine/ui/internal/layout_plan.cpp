@@ -1,6 +1,7 @@
 #include "engine/ui/internal/layout_plan.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
@@ -49,7 +50,12 @@ PlannedComponent PlanComponent(Component& component, uint8_t roles) {
 }
 
 bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    // Bit for bit, so a NaN equals itself and -0 differs from +0 (std::bit_cast is missing
+    // from the web build's standard library).
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 namespace {
