@@ -72,6 +72,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    // Whether the type has an every-frame call of its own; AddComponent works it out, and a
+    // component registered without its type known is assumed to have one.
+    bool hasUpdateCall_ = true;
 };
 
 }  // namespace engine

@@ -81,7 +81,7 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.object_ = &owner;
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
-    updateOrder_.push_back(added.id_);
+    if (added.hasUpdateCall_) updaters_.push_back(added.id_);
     added.OnAdded();
     SyncComponent(added);
     return added;
@@ -182,9 +182,9 @@ void Scene::RunStartCalls() {
 
 void Scene::RunUpdateCalls() {
     // Components added during the walk are after `count` and get their first call next frame.
-    const size_t count = updateOrder_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = Find(updateOrder_[i]);
+        Component* component = Find(updaters_[i]);
         if (component && component->running_ && component->started_ &&
             !component->destroyPending_) {
             component->OnUpdate();
@@ -222,7 +222,15 @@ void Scene::FlushDestroyed() {
             if (Object* object = Find(id)) DestroyNow(*object);
         }
     }
-    std::erase_if(updateOrder_, [this](ComponentId id) { return Find(id) == nullptr; });
+    if (updaterGone_) {
+        updaterGone_ = false;
+        std::erase_if(updaters_, [this](ComponentId id) { return Find(id) == nullptr; });
+    }
+}
+
+void Scene::FreeComponent(Component& component) {
+    if (component.hasUpdateCall_) updaterGone_ = true;
+    components_.Erase(component.id_);
 }
 
 void Scene::CallDestroyHooks(Component& component) {
@@ -240,10 +248,9 @@ void Scene::CallDestroyHooks(Component& component) {
 }
 
 void Scene::DestroyComponentNow(Component& component) {
-    ComponentId id = component.id_;
     CallDestroyHooks(component);
     Object& owner = *component.object_;
-    components_.Erase(id);
+    FreeComponent(component);
     std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -277,7 +284,7 @@ void Scene::DestroyNow(Object& root) {
     RemoveFromParent(object);
     for (ObjectId id : subtree) {
         for (auto& component : Find(id)->components_)
-            components_.Erase(component->id_);
+            FreeComponent(*component);
     }
     // Children first, so no object outlives its parent's storage.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)

@@ -77,12 +77,16 @@ private:
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& component);
     void CallDestroyHooks(Component& component);
+    // Frees the component's id; its storage stays with its object until the object lets go.
+    void FreeComponent(Component& component);
 
     Engine* engine_;
     SlotTable<ObjectTag, std::unique_ptr<Object>> objects_;
     SlotTable<ComponentTag, Component*> components_;
     std::vector<ObjectId> roots_;
-    std::vector<ComponentId> updateOrder_;  // every component, in creation order
+    // The components whose type has an every-frame call, in creation order.
+    std::vector<ComponentId> updaters_;
+    bool updaterGone_ = false;  // one of them was freed: sweep the list at the frame's end
     std::vector<ComponentId> startQueue_;
     std::vector<ObjectId> pendingObjects_;
     std::vector<ComponentId> pendingComponents_;
