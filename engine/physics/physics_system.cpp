@@ -7,6 +7,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -69,7 +70,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedPosition_ = def.position;
     rb.syncedRotation_ = def.rotation;
-    bodies_.push_back({rb.id(), {}});
+    bodies_.push_back({rb.id(), 0});
     ++bodiesVersion_;
 }
 
@@ -86,7 +87,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
-    colliders_.push_back(ColliderEntry{collider.id(), {}, 0, {}});
+    colliders_.push_back(ColliderEntry{collider.id()});
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -109,7 +110,8 @@ void PhysicsSystem::SyncBodies() {
         auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_)) continue;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
-        if (entry.chain.Matches(rb->object())) continue;
+        const uint64_t stamp = rb->transform().worldStamp();
+        if (stamp == entry.stamp) continue;
         // Moved by game code since the last exchange: teleport the body there.
         glm::vec3 position;
         glm::quat rotation;
@@ -119,7 +121,7 @@ void PhysicsSystem::SyncBodies() {
             rb->syncedPosition_ = position;
             rb->syncedRotation_ = rotation;
         }
-        entry.chain.Take(rb->object());
+        entry.stamp = stamp;
     }
 }
 
@@ -151,17 +153,17 @@ void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
     } else {
         c.transform().WorldPose(entry.offset, entry.turn);
     }
-    entry.chain.Take(c.object());
+    entry.stamp = c.transform().worldStamp();
     entry.bodiesSeen = bodiesVersion_;
 }
 
 void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (!c.IsParticipating()) {
         DropShape(c);  // destroyed earlier this frame: out before the next step
-        entry.chain.Clear();
+        entry.stamp = 0;
         return;
     }
-    if (entry.bodiesSeen != bodiesVersion_ || !entry.chain.Matches(c.object()))
+    if (entry.bodiesSeen != bodiesVersion_ || entry.stamp != c.transform().worldStamp())
         PlaceCollider(c, entry);
     auto* rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
     if (rb && !world_.IsValid(rb->body_)) {
@@ -201,26 +203,43 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     glm::vec3 center = offset + turn * (c.center_ * scale);
     glm::vec3 size = c.isSphere() ? glm::vec3{c.baseRadius() * MaxAbs(scale)}
                                   : 0.5f * c.baseSize() * glm::abs(scale);
-    if (size == c.refusedSize_) return;  // already reported (a zero scale, say)
-    int refusedBefore = world_.RejectedCalls();
-    if (world_.IsValid(c.shape_)) {
+    if (size == c.refusedSize_) return;               // already reported (a zero scale, say)
+    if (!world_.IsValid(c.shape_)) c.owner_ = owner;  // the shape about to be made hangs there
+    SendShape(c, entry, body, center, turn, size);
+}
+
+void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId body,
+                              const glm::vec3& center, const glm::quat& turn,
+                              const glm::vec3& size) {
+    const bool exists = world_.IsValid(c.shape_);
+    if (exists && entry.settled && center == entry.sentCenter && size == entry.sentSize &&
+        (c.isSphere() || turn == entry.sentTurn)) {
+        return;  // the world holds these values already: setting them again does nothing
+    }
+    const int refusedBefore = world_.RejectedCalls();
+    if (exists) {
         if (c.isSphere()) {
             world_.SetSphere(c.shape_, {center, size.x});
         } else {
             world_.SetBox(c.shape_, {center, turn, size});
         }
-        c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
-        return;
+    } else {
+        physics::ShapeDef def;
+        def.friction = c.friction_;
+        def.restitution = c.bounciness_;
+        def.isTrigger = c.isTrigger_;
+        def.userData = PackId(c.id());
+        c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
+                                : world_.CreateBox(body, def, {center, turn, size});
     }
-    physics::ShapeDef def;
-    def.friction = c.friction_;
-    def.restitution = c.bounciness_;
-    def.isTrigger = c.isTrigger_;
-    def.userData = PackId(c.id());
-    c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
-                            : world_.CreateBox(body, def, {center, turn, size});
-    c.owner_ = owner;
-    c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
+    const bool refused = world_.RejectedCalls() != refusedBefore;
+    c.refusedSize_ = refused ? size : glm::vec3{-1.0f};
+    // The world keeps a box's turn normalised: one that is not quite unit length differs from
+    // what it holds, so every send changes the shape (and wakes its body) and must go on.
+    entry.settled = !refused && (c.isSphere() || physics::detail::Normalize(turn) == turn);
+    entry.sentCenter = center;
+    entry.sentTurn = turn;
+    entry.sentSize = size;
 }
 
 void PhysicsSystem::WriteBack() {
@@ -238,7 +257,7 @@ void PhysicsSystem::WriteBack() {
         t.SetRotation(world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
         t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
-        entry.chain.Take(rb->object());
+        entry.stamp = t.worldStamp();
     }
 }
 
@@ -315,8 +334,12 @@ void PhysicsSystem::DeliverEvents() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-    SyncBodies();
-    SyncColliders();
+    {
+        // The sync only reads transforms: a parent shared by many bodies is looked at once.
+        TransformReadPass pass;
+        SyncBodies();
+        SyncColliders();
+    }
     world_.Step(dt);
     WriteBack();
     DeliverEvents();
