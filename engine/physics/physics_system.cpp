@@ -7,6 +7,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/kinds.h"
 #include "engine/physics/internal/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
@@ -14,6 +15,9 @@
 
 namespace engine {
 namespace {
+
+using physics::detail::AsCollider;
+using physics::detail::AsRigidbody;
 
 uint64_t PackId(ComponentId id) {
     return uint64_t(id.index) << 32 | id.generation;
@@ -28,10 +32,19 @@ physics::BodyType TypeOf(const Rigidbody& body) {
     return body.isKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
 }
 
+// The object's first Rigidbody not being destroyed, as GetComponent<Rigidbody> finds it.
+Rigidbody* FirstRigidbody(const Object& object) {
+    for (const auto& component : object.components()) {
+        if (component->destroyPending()) continue;
+        if (Rigidbody* body = AsRigidbody(component.get())) return body;
+    }
+    return nullptr;
+}
+
 // The nearest live Rigidbody on the object or an ancestor.
 Rigidbody* OwningBody(const Object& object, physics::World& world) {
     for (const Object* at = &object; at; at = at->parent()) {
-        Rigidbody* body = at->GetComponent<Rigidbody>();
+        Rigidbody* body = FirstRigidbody(*at);
         if (body && world.IsValid(body->bodyId())) return body;
     }
     return nullptr;
@@ -107,7 +120,7 @@ void PhysicsSystem::DropShape(Collider& collider) {
 void PhysicsSystem::SyncBodies() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
+        auto* rb = AsRigidbody(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_)) continue;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
         const uint64_t stamp = rb->transform().worldStamp();
@@ -129,12 +142,13 @@ void PhysicsSystem::SyncColliders() {
     Scene& scene = engine_->scene();
     // By index: a collider's sync never adds or removes colliders, but stay safe if it did.
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (auto* collider = dynamic_cast<Collider*>(scene.Find(colliders_[i].id)))
+        if (auto* collider = AsCollider(scene.Find(colliders_[i].id)))
             SyncCollider(*collider, colliders_[i]);
     }
 }
 
 void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
+    entry.quiet = false;
     Rigidbody* rb = OwningBody(c.object(), world_);
     entry.owner = rb ? rb->id() : ComponentId{};
     entry.scale = c.transform().lossyScale();
@@ -161,18 +175,24 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (!c.IsParticipating()) {
         DropShape(c);  // destroyed earlier this frame: out before the next step
         entry.stamp = 0;
+        entry.quiet = false;
         return;
     }
     if (entry.bodiesSeen != bodiesVersion_ || entry.stamp != c.transform().worldStamp())
         PlaceCollider(c, entry);
-    auto* rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+    auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
-        rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+        rb = AsRigidbody(engine_->scene().Find(entry.owner));
     }
     const ComponentId owner = rb ? rb->id() : ComponentId{};
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
-    if (owner != c.owner_ || lost) DropShape(c);
+    if (owner != c.owner_ || lost) {
+        DropShape(c);
+        entry.quiet = false;
+    }
+    // Nothing the shape comes from changed since the world was given it: it holds it still.
+    if (entry.quiet && entry.shapeVersion == c.shapeVersion_) return;
 
     const glm::vec3 scale = entry.scale;
     physics::BodyId body;
@@ -214,6 +234,8 @@ void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId
     const bool exists = world_.IsValid(c.shape_);
     if (exists && entry.settled && center == entry.sentCenter && size == entry.sentSize &&
         (c.isSphere() || turn == entry.sentTurn)) {
+        entry.quiet = true;
+        entry.shapeVersion = c.shapeVersion_;
         return;  // the world holds these values already: setting them again does nothing
     }
     const int refusedBefore = world_.RejectedCalls();
@@ -240,12 +262,14 @@ void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId
     entry.sentCenter = center;
     entry.sentTurn = turn;
     entry.sentSize = size;
+    entry.quiet = entry.settled;
+    entry.shapeVersion = c.shapeVersion_;
 }
 
 void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
+        auto* rb = AsRigidbody(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
@@ -271,7 +295,7 @@ struct PendingCall {
 
 // The collider behind an id if it still takes part in physics.
 Collider* LiveCollider(Scene& scene, ComponentId id) {
-    auto* collider = dynamic_cast<Collider*>(scene.Find(id));
+    auto* collider = AsCollider(scene.Find(id));
     return collider && collider->IsParticipating() ? collider : nullptr;
 }
 
@@ -295,7 +319,7 @@ void CallListeners(Scene& scene, const std::vector<ObjectId>& listeners, Compone
         for (const auto& component : object->components())
             components.push_back(component->id());
         for (ComponentId id : components) {
-            auto* otherCollider = dynamic_cast<Collider*>(scene.Find(other));
+            auto* otherCollider = AsCollider(scene.Find(other));
             if (!otherCollider) return;
             Component* target = scene.Find(id);
             if (!target || !target->isActiveAndEnabled()) continue;

@@ -50,8 +50,11 @@ private:
         glm::vec3 offset{0.0f};  // in the owner's frame, or the world position when static
         glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
         // What the shape was last given; when `settled` the world holds exactly that, so the
-        // same values again would change nothing and are not sent.
+        // same values again would change nothing and are not sent. `quiet` says that nothing
+        // they come from (placement, owner, the collider's own values) changed since.
         bool settled = false;
+        bool quiet = false;
+        uint32_t shapeVersion = 0;
         glm::vec3 sentCenter{0.0f};
         glm::quat sentTurn{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 sentSize{0.0f};
