@@ -99,25 +99,33 @@ void Scene::CollectSubtree(Object& root, std::vector<ObjectId>& out) {
 
 void Scene::RefreshSubtree(Object& root) {
     if (tearingDown_) return;
-    std::vector<ObjectId> subtree;
-    CollectSubtree(root, subtree);
+    // The ids go on scratch lists shared with the refreshes that hooks start meanwhile: each
+    // call works on its own stretch at the end and hands it back when done.
+    const size_t first = scratchObjects_.size();
+    CollectSubtree(root, scratchObjects_);
+    const size_t last = scratchObjects_.size();
     // Flags first, for the whole subtree, so every hook sees a consistent hierarchy.
-    for (ObjectId id : subtree) {
-        Object* object = Find(id);
+    for (size_t i = first; i < last; ++i) {
+        Object* object = Find(scratchObjects_[i]);
         if (!object) continue;
         bool parentActive = object->parent_ ? object->parent_->activeInHierarchy_ : true;
         object->activeInHierarchy_ = object->activeSelf_ && parentActive;
     }
-    for (ObjectId id : subtree) {
-        Object* object = Find(id);
-        if (!object) continue;
-        std::vector<ComponentId> ids;
-        for (auto& component : object->components_)
-            ids.push_back(component->id_);
-        for (ComponentId cid : ids) {
-            if (Component* component = Find(cid)) SyncComponent(*component);
-        }
+    for (size_t i = first; i < last; ++i) {
+        if (Object* object = Find(scratchObjects_[i])) SyncComponentsOf(*object);
     }
+    scratchObjects_.resize(first);
+}
+
+void Scene::SyncComponentsOf(Object& object) {
+    const size_t first = scratchComponents_.size();
+    for (auto& component : object.components_)
+        scratchComponents_.push_back(component->id_);
+    const size_t last = scratchComponents_.size();
+    for (size_t i = first; i < last; ++i) {
+        if (Component* component = Find(scratchComponents_[i])) SyncComponent(*component);
+    }
+    scratchComponents_.resize(first);
 }
 
 void Scene::SyncComponent(Component& component) {
@@ -317,8 +325,9 @@ Object* Scene::FirstActive(Visit&& matches) const {
         found = &object;
         return true;
     };
-    for (Object* root : Roots()) {
-        if (VisitActiveDepthFirst(*root, visit)) break;
+    for (ObjectId id : roots_) {
+        Object* root = Find(id);
+        if (root && VisitActiveDepthFirst(*root, visit)) break;
     }
     return found;
 }
@@ -333,8 +342,9 @@ std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
         if (object.tag_ == tag) found.push_back(&object);
         return false;
     };
-    for (Object* root : Roots())
-        VisitActiveDepthFirst(*root, visit);
+    for (ObjectId id : roots_) {
+        if (Object* root = Find(id)) VisitActiveDepthFirst(*root, visit);
+    }
     return found;
 }
 
