@@ -6,6 +6,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/physics/internal/guard.h"
+#include "engine/physics/internal/kinds.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
@@ -57,12 +58,13 @@ void Collider::SetCenter(const glm::vec3& center) {
     bool ok = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
     if (physics::detail::Accept(nullptr, ok, "Collider.SetCenter", "must be finite")) {
         center_ = center;
+        ShapeChanged();
     }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (owner_.IsNull()) return nullptr;
-    return dynamic_cast<Rigidbody*>(scene().Find(owner_));
+    return physics::detail::AsRigidbody(scene().Find(owner_));
 }
 
 bool Collider::IsParticipating() const {
@@ -73,6 +75,7 @@ void SphereCollider::SetRadius(float radius) {
     bool ok = std::isfinite(radius) && radius > 0.0f;
     if (physics::detail::Accept(nullptr, ok, "SphereCollider.SetRadius", "must be > 0")) {
         radius_ = radius;
+        ShapeChanged();
     }
 }
 
@@ -81,6 +84,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
               size.x > 0.0f && size.y > 0.0f && size.z > 0.0f;
     if (physics::detail::Accept(nullptr, ok, "BoxCollider.SetSize", "must be > 0 on every axis")) {
         size_ = size;
+        ShapeChanged();
     }
 }
 

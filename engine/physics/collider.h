@@ -18,6 +18,8 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    Collider() : Component(ComponentKind::Collider) {}
+
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     float friction() const { return friction_; }
@@ -36,6 +38,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Tells the physics system that the shape's own values changed.
+    void ShapeChanged() { ++shapeVersion_; }
 
 private:
     friend class PhysicsSystem;
@@ -56,6 +60,8 @@ private:
     glm::vec3 center_{0.0f};
     // Scaled size last refused by the world, so a bad size is reported once, not every step.
     glm::vec3 refusedSize_{-1.0f};
+    // Moves on with every change of the shape's own values (centre, radius, size).
+    uint32_t shapeVersion_ = 0;
 };
 
 class SphereCollider : public Collider {

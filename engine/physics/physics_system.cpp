@@ -7,12 +7,17 @@
 
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/kinds.h"
+#include "engine/physics/internal/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
+
+using physics::detail::AsCollider;
+using physics::detail::AsRigidbody;
 
 uint64_t PackId(ComponentId id) {
     return uint64_t(id.index) << 32 | id.generation;
@@ -27,10 +32,19 @@ physics::BodyType TypeOf(const Rigidbody& body) {
     return body.isKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
 }
 
+// The object's first Rigidbody not being destroyed, as GetComponent<Rigidbody> finds it.
+Rigidbody* FirstRigidbody(const Object& object) {
+    for (const auto& component : object.components()) {
+        if (component->destroyPending()) continue;
+        if (Rigidbody* body = AsRigidbody(component.get())) return body;
+    }
+    return nullptr;
+}
+
 // The nearest live Rigidbody on the object or an ancestor.
 Rigidbody* OwningBody(const Object& object, physics::World& world) {
     for (const Object* at = &object; at; at = at->parent()) {
-        Rigidbody* body = at->GetComponent<Rigidbody>();
+        Rigidbody* body = FirstRigidbody(*at);
         if (body && world.IsValid(body->bodyId())) return body;
     }
     return nullptr;
@@ -69,7 +83,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedPosition_ = def.position;
     rb.syncedRotation_ = def.rotation;
-    bodies_.push_back({rb.id(), {}});
+    bodies_.push_back({rb.id(), 0});
     ++bodiesVersion_;
 }
 
@@ -86,7 +100,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
-    colliders_.push_back(ColliderEntry{collider.id(), {}, 0, {}});
+    colliders_.push_back(ColliderEntry{collider.id()});
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -106,10 +120,11 @@ void PhysicsSystem::DropShape(Collider& collider) {
 void PhysicsSystem::SyncBodies() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
+        auto* rb = AsRigidbody(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_)) continue;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
-        if (entry.chain.Matches(rb->object())) continue;
+        const uint64_t stamp = rb->transform().worldStamp();
+        if (stamp == entry.stamp) continue;
         // Moved by game code since the last exchange: teleport the body there.
         glm::vec3 position;
         glm::quat rotation;
@@ -119,7 +134,7 @@ void PhysicsSystem::SyncBodies() {
             rb->syncedPosition_ = position;
             rb->syncedRotation_ = rotation;
         }
-        entry.chain.Take(rb->object());
+        entry.stamp = stamp;
     }
 }
 
@@ -127,12 +142,13 @@ void PhysicsSystem::SyncColliders() {
     Scene& scene = engine_->scene();
     // By index: a collider's sync never adds or removes colliders, but stay safe if it did.
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (auto* collider = dynamic_cast<Collider*>(scene.Find(colliders_[i].id)))
+        if (auto* collider = AsCollider(scene.Find(colliders_[i].id)))
             SyncCollider(*collider, colliders_[i]);
     }
 }
 
 void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
+    entry.quiet = false;
     Rigidbody* rb = OwningBody(c.object(), world_);
     entry.owner = rb ? rb->id() : ComponentId{};
     entry.scale = c.transform().lossyScale();
@@ -151,26 +167,32 @@ void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
     } else {
         c.transform().WorldPose(entry.offset, entry.turn);
     }
-    entry.chain.Take(c.object());
+    entry.stamp = c.transform().worldStamp();
     entry.bodiesSeen = bodiesVersion_;
 }
 
 void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (!c.IsParticipating()) {
         DropShape(c);  // destroyed earlier this frame: out before the next step
-        entry.chain.Clear();
+        entry.stamp = 0;
+        entry.quiet = false;
         return;
     }
-    if (entry.bodiesSeen != bodiesVersion_ || !entry.chain.Matches(c.object()))
+    if (entry.bodiesSeen != bodiesVersion_ || entry.stamp != c.transform().worldStamp())
         PlaceCollider(c, entry);
-    auto* rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+    auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
-        rb = dynamic_cast<Rigidbody*>(engine_->scene().Find(entry.owner));
+        rb = AsRigidbody(engine_->scene().Find(entry.owner));
     }
     const ComponentId owner = rb ? rb->id() : ComponentId{};
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
-    if (owner != c.owner_ || lost) DropShape(c);
+    if (owner != c.owner_ || lost) {
+        DropShape(c);
+        entry.quiet = false;
+    }
+    // Nothing the shape comes from changed since the world was given it: it holds it still.
+    if (entry.quiet && entry.shapeVersion == c.shapeVersion_) return;
 
     const glm::vec3 scale = entry.scale;
     physics::BodyId body;
@@ -201,32 +223,53 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     glm::vec3 center = offset + turn * (c.center_ * scale);
     glm::vec3 size = c.isSphere() ? glm::vec3{c.baseRadius() * MaxAbs(scale)}
                                   : 0.5f * c.baseSize() * glm::abs(scale);
-    if (size == c.refusedSize_) return;  // already reported (a zero scale, say)
-    int refusedBefore = world_.RejectedCalls();
-    if (world_.IsValid(c.shape_)) {
+    if (size == c.refusedSize_) return;               // already reported (a zero scale, say)
+    if (!world_.IsValid(c.shape_)) c.owner_ = owner;  // the shape about to be made hangs there
+    SendShape(c, entry, body, center, turn, size);
+}
+
+void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId body,
+                              const glm::vec3& center, const glm::quat& turn,
+                              const glm::vec3& size) {
+    const bool exists = world_.IsValid(c.shape_);
+    if (exists && entry.settled && center == entry.sentCenter && size == entry.sentSize &&
+        (c.isSphere() || turn == entry.sentTurn)) {
+        entry.quiet = true;
+        entry.shapeVersion = c.shapeVersion_;
+        return;  // the world holds these values already: setting them again does nothing
+    }
+    const int refusedBefore = world_.RejectedCalls();
+    if (exists) {
         if (c.isSphere()) {
             world_.SetSphere(c.shape_, {center, size.x});
         } else {
             world_.SetBox(c.shape_, {center, turn, size});
         }
-        c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
-        return;
+    } else {
+        physics::ShapeDef def;
+        def.friction = c.friction_;
+        def.restitution = c.bounciness_;
+        def.isTrigger = c.isTrigger_;
+        def.userData = PackId(c.id());
+        c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
+                                : world_.CreateBox(body, def, {center, turn, size});
     }
-    physics::ShapeDef def;
-    def.friction = c.friction_;
-    def.restitution = c.bounciness_;
-    def.isTrigger = c.isTrigger_;
-    def.userData = PackId(c.id());
-    c.shape_ = c.isSphere() ? world_.CreateSphere(body, def, {center, size.x})
-                            : world_.CreateBox(body, def, {center, turn, size});
-    c.owner_ = owner;
-    c.refusedSize_ = world_.RejectedCalls() != refusedBefore ? size : glm::vec3{-1.0f};
+    const bool refused = world_.RejectedCalls() != refusedBefore;
+    c.refusedSize_ = refused ? size : glm::vec3{-1.0f};
+    // The world keeps a box's turn normalised: one that is not quite unit length differs from
+    // what it holds, so every send changes the shape (and wakes its body) and must go on.
+    entry.settled = !refused && (c.isSphere() || physics::detail::Normalize(turn) == turn);
+    entry.sentCenter = center;
+    entry.sentTurn = turn;
+    entry.sentSize = size;
+    entry.quiet = entry.settled;
+    entry.shapeVersion = c.shapeVersion_;
 }
 
 void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = dynamic_cast<Rigidbody*>(scene.Find(entry.id));
+        auto* rb = AsRigidbody(scene.Find(entry.id));
         if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
@@ -238,7 +281,7 @@ void PhysicsSystem::WriteBack() {
         t.SetRotation(world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
         t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
-        entry.chain.Take(rb->object());
+        entry.stamp = t.worldStamp();
     }
 }
 
@@ -252,7 +295,7 @@ struct PendingCall {
 
 // The collider behind an id if it still takes part in physics.
 Collider* LiveCollider(Scene& scene, ComponentId id) {
-    auto* collider = dynamic_cast<Collider*>(scene.Find(id));
+    auto* collider = AsCollider(scene.Find(id));
     return collider && collider->IsParticipating() ? collider : nullptr;
 }
 
@@ -276,7 +319,7 @@ void CallListeners(Scene& scene, const std::vector<ObjectId>& listeners, Compone
         for (const auto& component : object->components())
             components.push_back(component->id());
         for (ComponentId id : components) {
-            auto* otherCollider = dynamic_cast<Collider*>(scene.Find(other));
+            auto* otherCollider = AsCollider(scene.Find(other));
             if (!otherCollider) return;
             Component* target = scene.Find(id);
             if (!target || !target->isActiveAndEnabled()) continue;
@@ -315,8 +358,12 @@ void PhysicsSystem::DeliverEvents() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-    SyncBodies();
-    SyncColliders();
+    {
+        // The sync only reads transforms: a parent shared by many bodies is looked at once.
+        TransformReadPass pass;
+        SyncBodies();
+        SyncColliders();
+    }
     world_.Step(dt);
     WriteBack();
     DeliverEvents();

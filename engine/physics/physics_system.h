@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/app/system.h"
-#include "engine/physics/internal/chain_snapshot.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/ids.h"
 
@@ -39,17 +38,26 @@ public:
 private:
     struct BodyEntry {
         ComponentId id;
-        physics::detail::ChainSnapshot chain;  // as of the last exchange with the body
+        uint64_t stamp = 0;  // the object's world stamp as of the last exchange with the body
     };
     // Where a collider's shape goes, as last worked out from its object's chain.
     struct ColliderEntry {
         ComponentId id;
-        physics::detail::ChainSnapshot chain;
+        uint64_t stamp = 0;       // the object's world stamp the placement was worked out at
         uint64_t bodiesSeen = 0;  // the bodies' version the owner was found under
         ComponentId owner;        // the Rigidbody it hangs on, null when static
         glm::vec3 scale{1.0f};
         glm::vec3 offset{0.0f};  // in the owner's frame, or the world position when static
         glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        // What the shape was last given; when `settled` the world holds exactly that, so the
+        // same values again would change nothing and are not sent. `quiet` says that nothing
+        // they come from (placement, owner, the collider's own values) changed since.
+        bool settled = false;
+        bool quiet = false;
+        uint32_t shapeVersion = 0;
+        glm::vec3 sentCenter{0.0f};
+        glm::quat sentTurn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 sentSize{0.0f};
     };
 
     void SyncBodies();
@@ -58,6 +66,9 @@ private:
     // Works out the entry's owner and placement afresh from the collider's chain.
     void PlaceCollider(const Collider& collider, ColliderEntry& entry);
     void DropShape(Collider& collider);
+    // Gives the collider's shape its centre, turn and size, making the shape if there is none.
+    void SendShape(Collider& collider, ColliderEntry& entry, physics::BodyId body,
+                   const glm::vec3& center, const glm::quat& turn, const glm::vec3& size);
     void WriteBack();
     void DeliverEvents();
 

@@ -41,6 +41,8 @@ constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
 
 class Rigidbody : public Component {
 public:
+    Rigidbody() : Component(ComponentKind::Rigidbody) {}
+
     float mass() const { return mass_; }
     void SetMass(float mass);
     // Linear and angular drag: velocity *= 1 / (1 + h x drag) every sub-step of length h.

@@ -10,6 +10,7 @@
 // started on its components; disabling only the component does not.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/scene/ids.h"
@@ -19,6 +20,10 @@ namespace engine {
 
 class Engine;
 class Transform;
+
+// What an engine component is, so the engine's every-step paths can tell without a dynamic_cast.
+// Game components are Other.
+enum class ComponentKind : uint8_t { Other, Rigidbody, Collider };
 
 class Component {
 public:
@@ -32,6 +37,7 @@ public:
     Scene& scene() const;
     Engine& engine() const;
     ComponentId id() const { return id_; }
+    ComponentKind kind() const { return kind_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -51,6 +57,8 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
 protected:
+    explicit Component(ComponentKind kind) : kind_(kind) {}
+
     // Called once, as the component is added to its object and before any other hook; a
     // component that must not be there may destroy itself here and gets no other call.
     virtual void OnAdded() {}
@@ -66,12 +74,16 @@ private:
     friend class Object;
     Object* object_ = nullptr;
     ComponentId id_;
+    ComponentKind kind_ = ComponentKind::Other;
     bool enabled_ = true;
     bool created_ = false;
     bool running_ = false;  // OnEnable called and not yet matched by OnDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    // Whether the type has an every-frame call of its own; AddComponent works it out, and a
+    // component registered without its type known is assumed to have one.
+    bool hasUpdateCall_ = true;
 };
 
 }  // namespace engine

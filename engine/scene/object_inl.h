@@ -4,13 +4,17 @@
 #include <type_traits>
 
 #include "engine/scene/component.h"
+#include "engine/scene/internal/update_probe.h"
 
 namespace engine {
 
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    // Through the base: a derived type may have a member of the same name.
+    static_cast<Component&>(*component).hasUpdateCall_ = scene_detail::OverridesUpdate<T>();
+    return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>

@@ -81,7 +81,7 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.object_ = &owner;
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
-    updateOrder_.push_back(added.id_);
+    if (added.hasUpdateCall_) updaters_.push_back(added.id_);
     added.OnAdded();
     SyncComponent(added);
     return added;
@@ -99,25 +99,33 @@ void Scene::CollectSubtree(Object& root, std::vector<ObjectId>& out) {
 
 void Scene::RefreshSubtree(Object& root) {
     if (tearingDown_) return;
-    std::vector<ObjectId> subtree;
-    CollectSubtree(root, subtree);
+    // The ids go on scratch lists shared with the refreshes that hooks start meanwhile: each
+    // call works on its own stretch at the end and hands it back when done.
+    const size_t first = scratchObjects_.size();
+    CollectSubtree(root, scratchObjects_);
+    const size_t last = scratchObjects_.size();
     // Flags first, for the whole subtree, so every hook sees a consistent hierarchy.
-    for (ObjectId id : subtree) {
-        Object* object = Find(id);
+    for (size_t i = first; i < last; ++i) {
+        Object* object = Find(scratchObjects_[i]);
         if (!object) continue;
         bool parentActive = object->parent_ ? object->parent_->activeInHierarchy_ : true;
         object->activeInHierarchy_ = object->activeSelf_ && parentActive;
     }
-    for (ObjectId id : subtree) {
-        Object* object = Find(id);
-        if (!object) continue;
-        std::vector<ComponentId> ids;
-        for (auto& component : object->components_)
-            ids.push_back(component->id_);
-        for (ComponentId cid : ids) {
-            if (Component* component = Find(cid)) SyncComponent(*component);
-        }
+    for (size_t i = first; i < last; ++i) {
+        if (Object* object = Find(scratchObjects_[i])) SyncComponentsOf(*object);
     }
+    scratchObjects_.resize(first);
+}
+
+void Scene::SyncComponentsOf(Object& object) {
+    const size_t first = scratchComponents_.size();
+    for (auto& component : object.components_)
+        scratchComponents_.push_back(component->id_);
+    const size_t last = scratchComponents_.size();
+    for (size_t i = first; i < last; ++i) {
+        if (Component* component = Find(scratchComponents_[i])) SyncComponent(*component);
+    }
+    scratchComponents_.resize(first);
 }
 
 void Scene::SyncComponent(Component& component) {
@@ -182,9 +190,9 @@ void Scene::RunStartCalls() {
 
 void Scene::RunUpdateCalls() {
     // Components added during the walk are after `count` and get their first call next frame.
-    const size_t count = updateOrder_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = Find(updateOrder_[i]);
+        Component* component = Find(updaters_[i]);
         if (component && component->running_ && component->started_ &&
             !component->destroyPending_) {
             component->OnUpdate();
@@ -222,7 +230,15 @@ void Scene::FlushDestroyed() {
             if (Object* object = Find(id)) DestroyNow(*object);
         }
     }
-    std::erase_if(updateOrder_, [this](ComponentId id) { return Find(id) == nullptr; });
+    if (updaterGone_) {
+        updaterGone_ = false;
+        std::erase_if(updaters_, [this](ComponentId id) { return Find(id) == nullptr; });
+    }
+}
+
+void Scene::FreeComponent(Component& component) {
+    if (component.hasUpdateCall_) updaterGone_ = true;
+    components_.Erase(component.id_);
 }
 
 void Scene::CallDestroyHooks(Component& component) {
@@ -240,10 +256,9 @@ void Scene::CallDestroyHooks(Component& component) {
 }
 
 void Scene::DestroyComponentNow(Component& component) {
-    ComponentId id = component.id_;
     CallDestroyHooks(component);
     Object& owner = *component.object_;
-    components_.Erase(id);
+    FreeComponent(component);
     std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -277,7 +292,7 @@ void Scene::DestroyNow(Object& root) {
     RemoveFromParent(object);
     for (ObjectId id : subtree) {
         for (auto& component : Find(id)->components_)
-            components_.Erase(component->id_);
+            FreeComponent(*component);
     }
     // Children first, so no object outlives its parent's storage.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -310,8 +325,9 @@ Object* Scene::FirstActive(Visit&& matches) const {
         found = &object;
         return true;
     };
-    for (Object* root : Roots()) {
-        if (VisitActiveDepthFirst(*root, visit)) break;
+    for (ObjectId id : roots_) {
+        Object* root = Find(id);
+        if (root && VisitActiveDepthFirst(*root, visit)) break;
     }
     return found;
 }
@@ -326,8 +342,9 @@ std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
         if (object.tag_ == tag) found.push_back(&object);
         return false;
     };
-    for (Object* root : Roots())
-        VisitActiveDepthFirst(*root, visit);
+    for (ObjectId id : roots_) {
+        if (Object* root = Find(id)) VisitActiveDepthFirst(*root, visit);
+    }
     return found;
 }
 

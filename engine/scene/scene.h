@@ -73,27 +73,39 @@ private:
     // The first active object, depth first over the roots, for which matches(object) holds.
     template <class Visit>
     Object* FirstActive(Visit&& matches) const;
+    // The lifecycle calls due to each component of the object after a change of flags.
+    void SyncComponentsOf(Object& object);
     void RemoveFromParent(Object& object);
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& component);
     void CallDestroyHooks(Component& component);
+    // Frees the component's id; its storage stays with its object until the object lets go.
+    void FreeComponent(Component& component);
 
     Engine* engine_;
     SlotTable<ObjectTag, std::unique_ptr<Object>> objects_;
     SlotTable<ComponentTag, Component*> components_;
     std::vector<ObjectId> roots_;
-    std::vector<ComponentId> updateOrder_;  // every component, in creation order
+    // The components whose type has an every-frame call, in creation order.
+    std::vector<ComponentId> updaters_;
+    bool updaterGone_ = false;  // one of them was freed: sweep the list at the frame's end
     std::vector<ComponentId> startQueue_;
     std::vector<ObjectId> pendingObjects_;
     std::vector<ComponentId> pendingComponents_;
     std::vector<ObjectId> built_;  // objects created while a build is open
+    // Working lists of RefreshSubtree, kept so (de)activating allocates nothing once warm.
+    std::vector<ObjectId> scratchObjects_;
+    std::vector<ComponentId> scratchComponents_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Object* root : Roots()) {
+    // Straight over the roots: a look-up changes nothing, so no copy of them is needed.
+    for (ObjectId id : roots_) {
+        const Object* root = Find(id);
+        if (!root) continue;
         if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
@@ -102,9 +114,11 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    for (Object* root : Roots()) {
-        std::vector<T*> under = root->GetComponentsInChildren<T>(includeInactive);
-        found.insert(found.end(), under.begin(), under.end());
+    for (ObjectId id : roots_) {
+        if (const Object* root = Find(id)) {
+            std::vector<T*> under = root->GetComponentsInChildren<T>(includeInactive);
+            found.insert(found.end(), under.begin(), under.end());
+        }
     }
     return found;
 }

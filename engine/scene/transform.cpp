@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <atomic>
+#include <cstring>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,15 +23,58 @@ glm::mat4 Transform::LocalMatrix() const {
 
 namespace {
 
-// The chain from the root down to (and with) this transform; a short fixed buffer covers every
-// real hierarchy, deeper ones fall back to a vector.
-template <class Visit>
-void WalkFromRoot(const Transform& leaf, Visit&& visit) {
+// Stamps are unique over every transform, so a stamp seen on a parent can never be mistaken for
+// one of another object that took its place.
+std::atomic<uint64_t> g_lastStamp{0};
+std::atomic<uint64_t> g_lastPass{0};
+// The read pass open on this thread, 0 for none.
+thread_local uint64_t t_openPass = 0;
+
+// Bit for bit, so the kept values are exactly what a fresh walk would give (signed zeros too).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::Refresh(const Transform* parent) const {
+    const uint64_t parentStamp = parent ? parent->stamp_ : 0;
+    if (stamp_ != 0 && parentStamp == seenParentStamp_ && SameBits(localPosition, seenPosition_) &&
+        SameBits(localRotation, seenRotation_) && SameBits(localScale, seenScale_)) {
+        return;
+    }
+    // The same steps, in the same order, as a walk down from the root.
+    const World base;
+    const World& above = parent ? parent->world_ : base;
+    world_.origin = above.origin + above.linear * localPosition;
+    glm::mat3 turned = glm::mat3_cast(localRotation);
+    turned[0] *= localScale.x;
+    turned[1] *= localScale.y;
+    turned[2] *= localScale.z;
+    world_.linear = above.linear * turned;
+    world_.rotation = above.rotation * localRotation;
+    seenPosition_ = localPosition;
+    seenRotation_ = localRotation;
+    seenScale_ = localScale;
+    seenParentStamp_ = parentStamp;
+    stamp_ = g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+const Transform::World& Transform::world() const {
+    // The chain up from here, stopping at an ancestor already brought up to date in the open
+    // read pass; a short fixed buffer covers every real hierarchy, deeper ones use a vector.
+    const uint64_t pass = t_openPass;
     constexpr int kInline = 16;
     const Transform* inlineChain[kInline];
     std::vector<const Transform*> deep;
     int count = 0;
-    for (const Transform* at = &leaf; at;) {
+    const Transform* parent = nullptr;  // the walk down starts below it
+    for (const Transform* at = this; at; at = at->parentTransform()) {
+        if (pass != 0 && at->checkedInPass_ == pass) {
+            parent = at;
+            break;
+        }
         if (count < kInline) {
             inlineChain[count] = at;
         } else {
@@ -37,53 +82,45 @@ void WalkFromRoot(const Transform& leaf, Visit&& visit) {
             deep.push_back(at);
         }
         ++count;
-        Object* parent = at->object().parent();
-        at = parent ? &parent->transform() : nullptr;
     }
-    for (int i = count - 1; i >= 0; --i)
-        visit(count > kInline ? *deep[i] : *inlineChain[i]);
+    for (int i = count - 1; i >= 0; --i) {
+        const Transform& t = count > kInline ? *deep[i] : *inlineChain[i];
+        t.Refresh(parent);
+        t.checkedInPass_ = pass;
+        parent = &t;
+    }
+    return world_;
 }
 
-}  // namespace
+TransformReadPass::TransformReadPass() {
+    t_openPass = g_lastPass.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+TransformReadPass::~TransformReadPass() {
+    t_openPass = 0;
+}
+
+uint64_t Transform::worldStamp() const {
+    world();
+    return stamp_;
+}
 
 glm::mat4 Transform::WorldMatrix() const {
-    glm::mat3 linear(1.0f);
-    glm::vec3 origin(0.0f);
-    WalkFromRoot(*this, [&](const Transform& t) {
-        origin += linear * t.localPosition;
-        glm::mat3 turned = glm::mat3_cast(t.localRotation);
-        turned[0] *= t.localScale.x;
-        turned[1] *= t.localScale.y;
-        turned[2] *= t.localScale.z;
-        linear = linear * turned;
-    });
-    glm::mat4 m(linear);
-    m[3] = glm::vec4(origin, 1.0f);
+    const World& w = world();
+    glm::mat4 m(w.linear);
+    m[3] = glm::vec4(w.origin, 1.0f);
     return m;
 }
 
 glm::vec3 Transform::position() const {
     if (!parentTransform()) return localPosition;
-    glm::vec3 position;
-    glm::quat rotation;
-    WorldPose(position, rotation);
-    return position;
+    return world().origin;
 }
 
 void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
-    glm::mat3 linear(1.0f);
-    position = glm::vec3(0.0f);
-    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    WalkFromRoot(*this, [&](const Transform& t) {
-        position += linear * t.localPosition;
-        rotation = rotation * t.localRotation;
-        if (&t == this) return;
-        glm::mat3 turned = glm::mat3_cast(t.localRotation);
-        turned[0] *= t.localScale.x;
-        turned[1] *= t.localScale.y;
-        turned[2] *= t.localScale.z;
-        linear = linear * turned;
-    });
+    const World& w = world();
+    position = w.origin;
+    rotation = w.rotation;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -94,9 +131,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
     if (!parentTransform()) return localRotation;
-    glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
-    WalkFromRoot(*this, [&](const Transform& t) { turn = turn * t.localRotation; });
-    return turn;
+    return world().rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {

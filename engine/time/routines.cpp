@@ -57,13 +57,13 @@ void Routines::Stop(RoutineHandle handle) {
 
 void Routines::StopAllOwnedBy(ComponentId owner) {
     if (owner.IsNull()) return;
-    std::vector<RoutineHandle> owned;
-    for (RoutineHandle handle : order_) {
-        const Entry* entry = table_.Find(handle);
-        if (entry && entry->owner == owner) owned.push_back(handle);
+    // By index up to today's end: routines started while these stop are not among them, and
+    // the order only shrinks between passes.
+    const size_t count = order_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Entry* entry = table_.Find(order_[i]);
+        if (entry && entry->owner == owner) Stop(order_[i]);
     }
-    for (RoutineHandle handle : owned)
-        Stop(handle);
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const {
@@ -170,11 +170,16 @@ bool Routines::IsDue(const Entry& entry, Pass pass) const {
 }
 
 void Routines::ResumeDue(Pass pass) {
-    const std::vector<RoutineHandle> snapshot = order_;
-    for (RoutineHandle handle : snapshot) {
+    // By index up to the pass's start: routines started during the pass are appended and first
+    // run in the next one, and nothing is taken out of the order until the pass is over.
+    ++passDepth_;
+    const size_t count = order_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const RoutineHandle handle = order_[i];
         const Entry* entry = table_.Find(handle);
         if (entry && IsDue(*entry, pass)) Resume(handle);
     }
+    --passDepth_;
     CompactOrder();
 }
 
@@ -186,6 +191,7 @@ void Routines::ResumeFrameWaiters() {
 }
 
 void Routines::CompactOrder() {
+    if (passDepth_ > 0) return;  // an outer pass is still walking the order by index
     if (order_.size() < 2 * table_.LiveCount() + 16) return;
     std::erase_if(order_, [this](RoutineHandle h) { return !IsRunning(h); });
 }

@@ -66,6 +66,7 @@ private:
     const Clock& clock_;
     SlotTable<RoutineTag, Entry> table_;
     std::vector<RoutineHandle> order_;  // start order; stale handles are skipped and compacted
+    int passDepth_ = 0;                 // resume passes under way (a routine may run one)
 };
 
 }  // namespace engine

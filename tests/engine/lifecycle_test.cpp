@@ -109,6 +109,72 @@ TEST_F(LifecycleTest, DisablingTheComponentStopsUpdatesOnly) {
     EXPECT_THAT(log.Take(), ElementsAre("A.enable", "A.update"));
 }
 
+// Every-frame calls declared in the ways a game might write them; each logs its name.
+class TickBase : public Component {
+public:
+    TickBase(std::vector<std::string>& log, std::string name)
+        : log_(&log), name_(std::move(name)) {}
+
+protected:
+    void Tick() { log_->push_back(name_); }
+
+private:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+class PublicTick : public TickBase {
+public:
+    using TickBase::TickBase;
+    void OnUpdate() override { Tick(); }
+};
+class PrivateTick : public TickBase {
+public:
+    using TickBase::TickBase;
+
+private:
+    void OnUpdate() override { Tick(); }
+};
+class InheritedTick : public PublicTick {
+public:
+    using PublicTick::PublicTick;
+};
+class FinalTick final : public TickBase {
+public:
+    using TickBase::TickBase;
+
+protected:
+    void OnUpdate() override { Tick(); }
+};
+// Has no every-frame call; it sits between the others in creation order.
+class Quiet : public TickBase {
+public:
+    using TickBase::TickBase;
+};
+
+TEST_F(LifecycleTest, EveryFrameCallsReachEveryOverrideInCreationOrder) {
+    std::vector<std::string> ticks;
+    auto add = [&]<class T>(const char* name) -> T& {
+        return scene.CreateObject(name).AddComponent<T>(ticks, name);
+    };
+    add.operator()<PublicTick>("public");
+    Quiet& quiet = add.operator()<Quiet>("quiet");
+    PrivateTick& hidden = add.operator()<PrivateTick>("private");
+    add.operator()<InheritedTick>("inherited");
+    add.operator()<FinalTick>("final");
+    Frames();
+    EXPECT_THAT(ticks, ElementsAre("public", "private", "inherited", "final"));
+
+    // Freed components leave the walk; the rest keep their order and newcomers go last.
+    scene.Destroy(hidden.object());
+    scene.Destroy(quiet);
+    Frames();
+    add.operator()<PublicTick>("late");
+    ticks.clear();
+    Frames(2);
+    EXPECT_THAT(ticks, ElementsAre("public", "inherited", "final", "late", "public", "inherited",
+                                   "final", "late"));
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateIsFirstUpdatedNextFrame) {
     Recorder& a = MakeRecorded("A");
     a.onUpdate = [this](Recorder& self) {

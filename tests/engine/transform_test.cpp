@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -143,6 +144,79 @@ TEST_F(TransformTest, TurningAboutAWorldAxisIgnoresTheParentsTurn) {
 
     child.transform().RotateAroundWorldAxis({0, 3, 0}, 90);  // the axis need not be unit length
     ExpectSameRotation(child.transform().rotation(), AboutY(90) * AboutZ(90));
+}
+
+// The world matrix from the local matrices, multiplied up the chain afresh.
+glm::mat4 ChainProduct(const Object& object) {
+    glm::mat4 m = object.transform().LocalMatrix();
+    for (const Object* at = object.parent(); at; at = at->parent())
+        m = at->transform().LocalMatrix() * m;
+    return m;
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& top, Object& middle, Object& leaf, Object& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"top moved",
+         [](Object& top, Object&, Object&, Object&) {
+             top.transform().localPosition = {4, 0, 0};
+         }},
+        {"one axis of the middle written",
+         [](Object&, Object& middle, Object&, Object&) { middle.transform().localPosition.y = 7; }},
+        {"top turned", [](Object& top, Object&, Object&,
+                          Object&) { top.transform().localRotation = AboutZ(40); }},
+        {"middle scaled",
+         [](Object&, Object& middle, Object&, Object&) {
+             middle.transform().localScale = {1, 2, 3};
+         }},
+        {"leaf turned", [](Object&, Object&, Object& leaf,
+                           Object&) { leaf.transform().localRotation = AboutY(10); }},
+        {"middle moved to the root",
+         [](Object&, Object& middle, Object&, Object&) { middle.SetParent(nullptr, false); }},
+        {"leaf moved under another object",
+         [](Object&, Object&, Object& leaf, Object& other) { leaf.SetParent(&other, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& top = scene.CreateObject("Top");
+        top.transform().localRotation = AboutY(30);
+        top.transform().localScale = glm::vec3(2);
+        Object& middle = scene.CreateObject("Middle", &top);
+        middle.transform().localPosition = {0, 1, 0};
+        Object& leaf = scene.CreateObject("Leaf", &middle);
+        leaf.transform().localPosition = {1, 0, 0};
+        Object& other = scene.CreateObject("Other");
+        other.transform().localPosition = {0, 0, -5};
+        const Transform& t = leaf.transform();
+        t.position();  // the chain's world values are now kept
+        const uint64_t stampBefore = t.worldStamp();
+        EXPECT_EQ(t.worldStamp(), stampBefore) << "nothing changed";
+
+        c.change(top, middle, leaf, other);
+        const glm::mat4 expected = ChainProduct(leaf);
+        EXPECT_NE(t.worldStamp(), stampBefore);
+        ExpectNear(t.position(), glm::vec3(expected[3]));
+        ExpectNear(glm::vec3(t.WorldMatrix()[0]), glm::vec3(expected[0]));
+        ExpectNear(glm::vec3(t.WorldMatrix()[2]), glm::vec3(expected[2]));
+        ExpectNear(t.rotation() * glm::vec3(1, 0, 0),
+                   glm::normalize(glm::vec3(expected * glm::vec4(1, 0, 0, 0))));
+    }
+}
+
+TEST_F(TransformTest, StampStaysWhenOnlyObjectsBesideOrBelowMove) {
+    Object& top = scene.CreateObject("Top");
+    Object& leaf = scene.CreateObject("Leaf", &top);
+    Object& sibling = scene.CreateObject("Sibling", &top);
+    Object& below = scene.CreateObject("Below", &leaf);
+    const uint64_t stamp = leaf.transform().worldStamp();
+    sibling.transform().localPosition = {1, 2, 3};
+    below.transform().localScale = glm::vec3(5);
+    below.transform().position();
+    EXPECT_EQ(leaf.transform().worldStamp(), stamp);
+    EXPECT_NE(below.transform().worldStamp(), stamp) << "stamps are never shared";
 }
 
 }  // namespace

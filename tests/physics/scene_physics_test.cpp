@@ -211,6 +211,41 @@ TEST_F(ScenePhysics, ObjectsDestroyedOrDeactivatedInsideCallsAreSafe) {
     EXPECT_NEAR(a.transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ScenePhysics, ColliderChangesReachAShapeAtRest) {
+    struct Case {
+        const char* what;
+        std::function<void(SphereCollider&)> change;
+        float restingY;
+    };
+    const std::vector<Case> cases = {
+        {"radius grown", [](SphereCollider& c) { c.SetRadius(1.0f); }, 1.0f},
+        {"centre raised",
+         [](SphereCollider& c) {
+             c.SetCenter({0, 0.25f, 0});
+         },
+         0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine host;
+        engine::Scene& scene = host.scene();
+        Object& floor = scene.CreateObject("Floor");
+        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        Object& ball = scene.CreateObject("Ball");
+        ball.transform().localPosition = {0, 0.5f, 0};
+        ball.AddComponent<Rigidbody>();
+        SphereCollider& collider = ball.AddComponent<SphereCollider>();
+        for (int i = 0; i < 100; ++i)
+            host.RunFrame(kFrame);
+        ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+        c.change(collider);
+        for (int i = 0; i < 100; ++i)
+            host.RunFrame(kFrame);
+        EXPECT_NEAR(ball.transform().position().y, c.restingY, 0.02f);
+    }
+}
+
 TEST_F(ScenePhysics, GameCodeMovesTeleportTheBody) {
     Floor();
     Object& ball = Ball("Ball", {0, 0.5f, 0});

@@ -186,9 +186,11 @@ void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
     for (uint32_t i = 0; i < constraints->size(); ++i) {
         order->push_back({Dot((*constraints)[i].height, gravity), i});
     }
-    // Ties keep contact order, so the result does not depend on the sort implementation.
-    std::stable_sort(order->begin(), order->end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Ties keep contact order, so the result does not depend on the sort implementation; the
+    // index decides them, which sorts in place (a stable sort would ask for a buffer each step).
+    std::sort(order->begin(), order->end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && x.second < y.second);
+    });
     static thread_local std::vector<Constraint> sorted;
     sorted.clear();
     for (const auto& entry : *order)
