@@ -100,7 +100,8 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
-    colliders_.push_back(ColliderEntry{collider.id()});
+    ColliderEntry& entry = colliders_.emplace_back();
+    entry.id = collider.id();
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
