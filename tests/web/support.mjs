@@ -63,8 +63,10 @@ function chromiumPath() {
 }
 
 // A headless Chromium with software WebGL and nothing reaching out to the network, in a fresh
-// profile of its own; close() also removes the profile.
-export async function launchBrowser() {
+// profile of its own; close() also removes the profile. `deviceScaleFactor` is a phone's three
+// device pixels a CSS pixel unless a test that does not look at the picture asks for fewer (at 1
+// the software renderer draws a ninth of the pixels).
+export async function launchBrowser({deviceScaleFactor = 3} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'rollkick-chromium-'));
   const args = [
     '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -77,7 +79,7 @@ export async function launchBrowser() {
     headless: true,
     args,
     viewport: {width: 390, height: 844},
-    deviceScaleFactor: 3,
+    deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
   });
