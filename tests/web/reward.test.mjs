@@ -1,7 +1,7 @@
 // A won level's coins survive the page going away at the worst moments and are paid exactly
 // once: reloaded on the win screen, the next start pays them; reloaded while the coins fly to
 // the counter after Continue, it pays the ones still in the air; reloaded once more, nothing
-// changes. Played at 390x844 with real touches; the picture is not looked at (one device pixel
+// changes. The second test goes on from the first one's page (on level 2). Played at 390x844 with real touches; the picture is not looked at (one device pixel
 // a CSS pixel).
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -67,11 +67,17 @@ describe('a win\'s coins when the page goes away', {timeout: kTestTimeout * 2}, 
   });
 
   test('reloaded while the coins fly, and again, the total is paid once', {timeout: kTestTimeout}, async (t) => {
-    // Back to stage 1, which the fast ball wins.
-    assert.equal(await game.page.evaluate(() => window.rollkick.set('Level', '1')), true);
-    await reload();
-    const before = progress(await game.waitFor((s) => s.session.stage === 1, 'stage 1 built'));
-    const reward = (await winStageOne()).session.TempMoney;
+    // The next level ended as the ball would end it (a real win is the test above).
+    const before = progress(await game.waitFor((s) => s.session.stage === 2, 'stage 2 built'));
+    await game.tap('MainMenu', 'Play');
+    await game.waitFor((s) => s.ball?.state === 'Running', 'the run', 5 * kSecond);
+    // 35 coins picked up, the finish's 2.5 times: 337, in six flying coins.
+    const call = await game.page.evaluate(() => window.rollkick.set('TempMoney', '35') &&
+        window.rollkick.set('Multiplier', '2.5') && window.rollkick.call('GameManager.FinishGame', 'true'));
+    assert.equal(call.ok, true, call.error);
+    const won = await game.waitFor((s) => GamePage.control(s, 'Win', 'Continue'), 'the win screen', 10 * kSecond);
+    const reward = won.session.TempMoney;
+    assert.equal(reward, 337);
     await game.tap('Win', 'Continue');
     // Some coins landed, some still in the air: the rest is saved as pending.
     const flying = await game.waitFor((s) => s.record.Money > before.Money &&
@@ -80,7 +86,7 @@ describe('a win\'s coins when the page goes away', {timeout: kTestTimeout * 2}, 
     assert.deepEqual(progress(flying).pending, ['PendingReward']);
     t.diagnostic(`reloaded with ${flying.record.Money - before.Money} of ${reward} coins landed`);
 
-    const expected = {Money: before.Money + reward, Level: 2, pending: []};
+    const expected = {Money: before.Money + reward, Level: 3, pending: []};
     assert.deepEqual(progress(await reload()), expected);
     assert.deepEqual(progress(await reload()), expected, 'a second reload pays nothing more');
     const saved = JSON.parse(JSON.parse(await game.page.evaluate(() => localStorage.getItem('rollkick:_data'))));

@@ -36,12 +36,12 @@ function wallet(state) {
           Level: state.record.Level};
 }
 
-// Taps at `at`, one every `everyMs` (each held for a frame), until `arrived` has held for
-// `afterSeconds` of the game's real time: the next screen is up, and for a transition's
-// 0.3 s uncovering the last taps land on it before it takes presses. Each tap starts right after
-// a look at the state, so none lands much later than the look allowed. Returns the taps made
-// and how many of them went in while the transition covered the screens.
-async function tapFast(at, everyMs, arrived, afterSeconds = 0.1) {
+// Taps at `at`, one every `everyMs` (each held for a frame), until `arrived` holds with no
+// transition over the screens, and then for `afterSeconds` more of the game's real time. Each
+// tap follows a look at the state at once: a press reaches the game in the frame after the look
+// or the one after that, so the last ones land on the transition's last frames, while it
+// uncovers the next screen. Returns the taps made and how many went in under the transition.
+async function tapFast(at, everyMs, arrived, afterSeconds = 0) {
   const first = await game.dump();
   let since = null;
   let taps = 0;
@@ -49,7 +49,8 @@ async function tapFast(at, everyMs, arrived, afterSeconds = 0.1) {
   for (;;) {
     const began = Date.now();
     const state = await game.dump();
-    if (arrived(state)) {
+    const transition = state.ui.screens.includes('Transition');
+    if (arrived(state) && !transition) {
       since ??= state.realtime;
       if (state.realtime - since >= afterSeconds) return {taps, covered};
     }
@@ -57,7 +58,7 @@ async function tapFast(at, everyMs, arrived, afterSeconds = 0.1) {
       throw new Error(`no arrival after ${taps} taps: ui ${JSON.stringify(state.ui.state)}, ` +
                       `screens ${JSON.stringify(state.ui.screens)}`);
     }
-    if (state.ui.screens.includes('Transition')) ++covered;
+    if (transition) ++covered;
     await game.touch('touchStart', at.x, at.y);
     await game.frames(1);
     await game.touch('touchEnd');
@@ -122,7 +123,7 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
       const figures = [];
       // `start`: what was owned before the level ended (a win counts its level on the screen).
       const flow = async (name, start, at, arrived, settle, reward, change = {}) => {
-        const {taps, covered} = await tapFast(at, everyMs, arrived, name === 'play' ? 0.5 : 0.1);
+        const {taps, covered} = await tapFast(at, everyMs, arrived, name === 'play' ? 0.5 : 0);
         const end = await settle();
         figures.push(`${name} ${taps} taps (${covered} under the transition)`);
         assertNoDialog(end);
