@@ -17,6 +17,9 @@ const kTracks = ['UpgradeSpeed', 'UpgradeSize', 'UpgradeWeight'];
 let server;
 let browser;
 let game;
+// ROLLKICK_TRACE=1 tells each flow and tap on standard error as it goes (a slow machine's
+// timeout then shows where the test was).
+const trace = process.env.ROLLKICK_TRACE ? (text) => console.error(text) : () => {};
 
 function centreOf(rect) {
   return {x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
@@ -63,6 +66,7 @@ async function tapFast(at, everyMs, arrived, afterSeconds = 0) {
     await game.frames(1);
     await game.touch('touchEnd');
     ++taps;
+    trace(`  tap ${taps} after frame ${state.frame}: ${state.ui.state} ${state.ui.screens}`);
     const rest = everyMs - (Date.now() - began);
     if (rest > 0) await game.page.waitForTimeout(rest);
   }
@@ -123,6 +127,7 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
       const figures = [];
       // `start`: what was owned before the level ended (a win counts its level on the screen).
       const flow = async (name, start, at, arrived, settle, reward, change = {}) => {
+        trace(`${everyMs} ms: ${name}`);
         const {taps, covered} = await tapFast(at, everyMs, arrived, name === 'play' ? 0.5 : 0);
         const end = await settle();
         figures.push(`${name} ${taps} taps (${covered} under the transition)`);
