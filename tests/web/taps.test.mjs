@@ -39,23 +39,33 @@ function wallet(state) {
           Level: state.record.Level};
 }
 
-// Taps at `at`, one every `everyMs` (each held for a frame), until `arrived` holds with no
-// transition over the screens, and then for `afterSeconds` more of the game's real time. Each
-// tap follows a look at the state at once: a press reaches the game in the frame after the look
-// or the one after that, so the last ones land on the transition's last frames, while it
-// uncovers the next screen. Returns the taps made and how many went in under the transition.
+// The transition uncovers the next screen for 0.3 s of real time at the least (the treasure
+// claim's; others take 0.5 s) from the moment the screens switch under it.
+const kUncoverSeconds = 0.3;
+
+// Taps at `at`, one every `everyMs` (each held for a frame), until `arrived` holds and no more
+// tap could land before the transition has uncovered the next screen: a press reaches the game
+// up to two frames after the look at the state that let it go, so once the screens have
+// switched a tap is only started while two frames' time more still falls inside the uncovering
+// (on a slow machine, none is). Returns the taps made and how many went in under the
+// transition.
 async function tapFast(at, everyMs, arrived, afterSeconds = 0) {
   const first = await game.dump();
+  let previous = first;
   let since = null;
   let taps = 0;
   let covered = 0;
   for (;;) {
     const began = Date.now();
     const state = await game.dump();
+    const frameSeconds = state.frame > previous.frame
+        ? (state.realtime - previous.realtime) / (state.frame - previous.frame) : 0;
+    previous = state;
     const transition = state.ui.screens.includes('Transition');
-    if (arrived(state) && !transition) {
+    if (arrived(state)) {
       since ??= state.realtime;
-      if (state.realtime - since >= afterSeconds) return {taps, covered};
+      const landsBy = state.realtime - since + 2 * frameSeconds;
+      if (transition ? landsBy >= kUncoverSeconds : landsBy >= afterSeconds) return {taps, covered};
     }
     if (state.realtime - first.realtime > 20) {
       throw new Error(`no arrival after ${taps} taps: ui ${JSON.stringify(state.ui.state)}, ` +
@@ -125,6 +135,7 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
       assert.equal(await set('Money', 5000), true);
       assert.equal(await set('Tutorial', 'false'), true);
       const figures = [];
+      let underTransition = 0;
       // `start`: what was owned before the level ended (a win counts its level on the screen).
       const flow = async (name, start, at, arrived, settle, reward, change = {}) => {
         trace(`${everyMs} ms: ${name}`);
@@ -135,7 +146,7 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
         const expected = {...start, Money: start.Money + reward};
         for (const [key, by] of Object.entries(change)) expected[key] += by;
         assert.deepEqual(wallet(end), expected, `${name}: only the reward changes what is owned`);
-        if (name !== 'play') assert.ok(covered > 0, `${name}: some taps went in under the transition`);
+        underTransition += covered;
         return end;
       };
       const owned = async () => wallet(await game.dump());
@@ -170,6 +181,9 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
                  {Level: 1, TreasureSkin: 1});
 
       t.diagnostic(figures.join(', '));
+      // Each flow's first tap starts it, then a slow machine may make no more before the screens
+      // switch; over the five flows some always go in while the transition covers them.
+      assert.ok(underTransition > 0, 'some taps went in under the transition');
       assert.deepEqual(game.logErrors, []);
       assert.deepEqual(game.errors, []);
     });
