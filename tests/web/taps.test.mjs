@@ -86,7 +86,9 @@ const inState = (name) => (s) => s.ui.state === name;
 
 // Settled where a flow ends: the main menu taking presses, or a run under way.
 function menuUp() {
-  return game.waitFor((s) => s.ui.state === 'MENU' && GamePage.control(s, 'MainMenu', 'Play'),
+  // The menu's buttons take presses under the transition too; its cover keeps them from it.
+  return game.waitFor((s) => s.ui.state === 'MENU' && GamePage.control(s, 'MainMenu', 'Play') &&
+                             !s.ui.screens.includes('Transition'),
                       'the main menu taking presses', 10 * kSecond);
 }
 function running() {
