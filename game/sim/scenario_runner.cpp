@@ -120,7 +120,9 @@ bool Scenario::Run(const std::vector<std::string>& words, std::string& error) {
     if (command == "resize") return Resize(words, error);
     if (command == "dump") {
         if (words.size() != 1) return error = "dump takes no arguments", false;
-        out_ << DumpText(dump_.Take(*engine_)) << '\n';
+        // Each line goes out whole at once, so a program driving the runner through a pipe
+        // reads the answer before it sends the next lines.
+        out_ << DumpText(dump_.Take(*engine_)) << '\n' << std::flush;
         return true;
     }
     error = "unknown command '" + command + "'";
@@ -216,7 +218,7 @@ bool Scenario::Call(const std::vector<std::string>& words, std::string& error) {
         nlohmann::ordered_json line;
         line["call"] = words[1];
         line["result"] = result.value;
-        out_ << DumpText(line) << '\n';
+        out_ << DumpText(line) << '\n' << std::flush;
     }
     return true;
 }
