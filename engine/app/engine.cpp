@@ -65,7 +65,7 @@ Engine* Engine::Current() {
 
 void Engine::RunFrame(double realDelta) {
     input_.BeginFrame();
-    resources_->Poll();
+    resources_->Poll(resources_->BudgetFor(realDelta));
     clock_.BeginFrame(realDelta);
     RunPhysicsSteps(Clock::UsableFrameTime(realDelta) * clock_.timeScale());
     scene_->RunStartCalls();

@@ -36,7 +36,7 @@ bool IsRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds) {
+Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow_(&SteadySeconds) {
     roots_.push_back(std::move(root));
     RegisterLoader(".json", &Template::LoadFile);
     RegisterLoader(".wav", &AudioClip::LoadFile);
@@ -118,6 +118,20 @@ void Resources::SetClock(std::function<double()> now) {
     now_ = now ? std::move(now) : std::function<double()>(&SteadySeconds);
 }
 
+void Resources::SetWorkClock(std::function<double()> now) {
+    workNow_ = now ? std::move(now) : std::function<double()>(&SteadySeconds);
+}
+
+void Resources::SetLoadShare(double share, double leastSeconds) {
+    loadShare_ = share;
+    leastBudget_ = leastSeconds;
+}
+
+double Resources::BudgetFor(double frameSeconds) const {
+    if (loadShare_ <= 0.0) return kNoBudget;
+    return std::max(leastBudget_, loadShare_ * frameSeconds);
+}
+
 int Resources::FetchFailures(const ResourceRequest& request) const {
     const auto known = fetches_->find(request.fetchFile_);
     return known == fetches_->end() ? 0 : known->second.failures;
@@ -187,15 +201,23 @@ bool Resources::CompleteRequest(ResourceRequest& request) {
     return true;
 }
 
-void Resources::Poll() {
+void Resources::Poll(double budgetSeconds) {
     AdvanceFetches();
     // Requests issued while these complete (by loaders) wait for the next frame, and so do the
-    // ones whose file is still on its way.
+    // ones whose file is still on its way or that the budget leaves for later.
     std::vector<std::shared_ptr<ResourceRequest>> due = std::move(pending_);
     pending_.clear();
     std::vector<std::shared_ptr<ResourceRequest>> waiting;
+    const double began = budgetSeconds >= 0.0 ? workNow_() : 0.0;
+    bool completedOne = false;
     for (const auto& request : due) {
-        if (!CompleteRequest(*request)) waiting.push_back(request);
+        const bool spent =
+            completedOne && budgetSeconds >= 0.0 && workNow_() - began >= budgetSeconds;
+        if (spent || !CompleteRequest(*request)) {
+            waiting.push_back(request);
+            continue;
+        }
+        completedOne = true;
     }
     pending_.insert(pending_.begin(), waiting.begin(), waiting.end());
 }

@@ -48,8 +48,12 @@ public:
     // Asynchronous load: done at the first Poll after this call, never in the frame it was
     // issued; for a file being fetched, at the first Poll after it arrived or failed.
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
-    // Called once at the start of every frame: completes the requests issued before it.
-    void Poll();
+    // Called once at the start of every frame: completes the requests issued before it, in the
+    // order they were made. With a budget (seconds of work, on the work clock), the requests
+    // left once it is spent wait for the next Poll; at least one completes each Poll, so a
+    // slow device spreads a big load over several frames instead of freezing in one.
+    static constexpr double kNoBudget = -1.0;
+    void Poll(double budgetSeconds = kNoBudget);
 
     void ClearCache();
     // The assets folder.
@@ -69,6 +73,14 @@ public:
     // The seconds the retry waits are counted in (by default the machine's steady clock; the
     // engine gives its real-time clock).
     void SetClock(std::function<double()> now);
+    // The clock Poll's budget is counted on (by default the machine's steady clock).
+    void SetWorkClock(std::function<double()> now);
+    // The engine's Poll budget for a frame that came frameSeconds after the one before: share
+    // of it, at least leastSeconds. The work a second of loading gets is then the same at every
+    // frame rate. Without a share (the default, and a share <= 0), none: every request due
+    // completes at once, as headless runs want (their frames do not depend on the machine).
+    void SetLoadShare(double share, double leastSeconds);
+    double BudgetFor(double frameSeconds) const;
     // How many tries of the request's file have failed so far (0 for a file not fetched).
     int FetchFailures(const ResourceRequest& request) const;
 
@@ -112,6 +124,9 @@ private:
     std::shared_ptr<FetchBook> fetches_ = std::make_shared<FetchBook>();
     FetchRetry retry_;
     std::function<double()> now_;
+    std::function<double()> workNow_;
+    double loadShare_ = 0.0;
+    double leastBudget_ = 0.0;
 };
 
 }  // namespace engine

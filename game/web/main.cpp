@@ -22,6 +22,11 @@ constexpr const char* kAssets = "/assets";
 // the pixels are too small for stair-steps to show at arm's length, and four samples a pixel at
 // a phone's full resolution cost about a quarter of the frame.
 constexpr double kDenseScreen = 2.0;
+// Loading gets half of each frame's time, at least 8 ms: a phone spreads the start-up's files
+// over frames that keep the page responsive, and a second of loading does as much at 10 frames
+// a second as at 60.
+constexpr double kLoadShareOfFrame = 0.5;
+constexpr double kLeastLoadSeconds = 0.008;
 
 }  // namespace
 
@@ -38,6 +43,7 @@ int main() {
     // The engine lives as long as the page: the frame loop never comes back to this function.
     auto* host = new engine::Engine(std::move(config));
     host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
+    host->resources().SetLoadShare(kLoadShareOfFrame, kLeastLoadSeconds);
     web.ConnectInput(host->input());
     engine::Renderer::Of(*host).SetBackend(web.CreateRenderBackend());
     web.ConnectRenderer(engine::Renderer::Of(*host));

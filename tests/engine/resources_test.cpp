@@ -6,6 +6,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,48 @@ TEST(Resources, LaterRootsAreSearchedWhenEarlierOnesLackThePath) {
     WarningCapture log;
     EXPECT_EQ(resources.Load<TextAsset>("../Both"), nullptr);
     EXPECT_EQ(log.messages.size(), 1u);
+}
+
+// A Poll with a budget stops once the work it did (on the work clock, which each load here
+// moves on by 5 ms) reaches it, keeps the rest in order for the next Poll, and always completes
+// one; the frame's budget is the share of the frame time, never under the least.
+TEST(Resources, PollBudgetSpreadsLoadsOverFramesInOrder) {
+    TempFolder folder;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        folder.Write(std::string("Texts/") + name + ".txt", name);
+    Resources resources(folder.path());
+    double now = 0.0;
+    resources.SetWorkClock([&now] { return now; });
+    std::string order;
+    resources.RegisterLoader(".txt", [&](const fs::path& file, std::string_view, Resources&) {
+        now += 0.005;
+        order += file.stem().string();
+        return std::make_shared<TextAsset>(file.stem().string());
+    });
+    std::vector<std::shared_ptr<ResourceRequest>> requests;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        requests.push_back(resources.LoadAsync(std::string("Texts/") + name));
+    auto doneCount = [&] {
+        return std::count_if(requests.begin(), requests.end(), [](auto& r) { return r->done(); });
+    };
+
+    struct Step {
+        double budget;
+        long done;  // requests done after this Poll
+    };
+    // 8 ms: two loads (5 ms, then 10 ms >= 8); 0: one all the same; none: all that are left.
+    const Step steps[] = {{0.008, 2}, {0.0, 3}, {Resources::kNoBudget, 5}};
+    for (const Step& step : steps) {
+        resources.Poll(step.budget);
+        EXPECT_EQ(doneCount(), step.done) << "budget " << step.budget;
+    }
+    EXPECT_EQ(order, "ABCDE");
+    EXPECT_EQ(requests[4]->As<TextAsset>()->text, "E");
+
+    EXPECT_EQ(resources.BudgetFor(0.1), Resources::kNoBudget);
+    resources.SetLoadShare(0.5, 0.008);
+    EXPECT_DOUBLE_EQ(resources.BudgetFor(0.1), 0.05);
+    EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
 }
 
 TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {

@@ -2,7 +2,12 @@
 // a web host would), opens Debian's Chromium headless with a debugging port and runs
 // Lighthouse's mobile audit there.
 //
-//   node audit.mjs [--json FILE]
+//   node audit.mjs [--json FILE] [--throttling simulate|devtools|provided]
+//
+// The throttling is Lighthouse's: 'simulate' (its default and the published score) measures the
+// page unthrottled and predicts a mid-range phone from the trace (each main-thread task four
+// times as long, a slow 4G network); 'devtools' really slows the browser down while it loads;
+// 'provided' measures the page as this machine runs it.
 //
 // Prints the four category scores (0-100), the page's largest contentful paint and what drew
 // it, and every audit that did not pass. The build folder is build/web, or ROLLKICK_WEB_BUILD.
@@ -54,7 +59,7 @@ export async function launchDebuggableChromium() {
 
 // Lighthouse's mobile audit of the build folder's page in the categories asked for: its JSON
 // report (a Lighthouse result).
-export async function auditBuild(folder = buildFolder, only = categories) {
+export async function auditBuild(folder = buildFolder, only = categories, throttling = 'simulate') {
   const site = await serve(folder, {gzip: true});
   const browser = await launchDebuggableChromium();
   try {
@@ -63,6 +68,7 @@ export async function auditBuild(folder = buildFolder, only = categories) {
       output: 'json',
       logLevel: 'error',
       onlyCategories: only,
+      throttlingMethod: throttling,
     });
     if (!run || !run.lhr) throw new Error('Lighthouse gave no result');
     if (run.lhr.runtimeError) throw new Error(`Lighthouse: ${run.lhr.runtimeError.message}`);
@@ -109,13 +115,17 @@ function largestPaintElement(lhr) {
 
 function report(lhr) {
   console.log(`Lighthouse ${lhr.lighthouseVersion} on ${lhr.finalDisplayedUrl}, ` +
-              `${lhr.configSettings.formFactor}, Chromium ${lhr.environment.hostUserAgent.match(/Chrome\/(\S+)/)?.[1]}`);
+              `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling, Chromium ${lhr.environment.hostUserAgent.match(/Chrome\/(\S+)/)?.[1]}`);
   for (const [id, score] of Object.entries(scores(lhr))) console.log(`  ${id.padEnd(15)} ${score}`);
   const metric = (id) => lhr.audits[id]?.displayValue || '-';
   console.log(`  first contentful paint ${metric('first-contentful-paint')}, largest ` +
               `${metric('largest-contentful-paint')}, total blocking time ` +
               `${metric('total-blocking-time')}, speed index ${metric('speed-index')}`);
   console.log(`  largest contentful paint drawn by ${largestPaintElement(lhr)}`);
+  const longTasks = lhr.audits['long-tasks']?.details?.items || [];
+  console.log(`  longest main-thread tasks (ms, as the throttling counts them): ` +
+              longTasks.slice(0, 8).map((task) => `${Math.round(task.duration)} at ` +
+                                        `${Math.round(task.startTime)}`).join(', '));
   const failing = failingAudits(lhr);
   console.log(failing.length ? 'Not passed:' : 'Every scored audit passed.');
   for (const audit of failing) {
@@ -126,7 +136,13 @@ function report(lhr) {
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const jsonAt = process.argv.indexOf('--json');
-  const lhr = await auditBuild();
+  const throttlingAt = process.argv.indexOf('--throttling');
+  const throttling = throttlingAt > 0 ? process.argv[throttlingAt + 1] : 'simulate';
+  if (!['simulate', 'devtools', 'provided'].includes(throttling)) {
+    console.error(`--throttling is simulate, devtools or provided, not ${throttling}`);
+    process.exit(2);
+  }
+  const lhr = await auditBuild(undefined, categories, throttling);
   report(lhr);
   if (jsonAt > 0 && process.argv[jsonAt + 1]) {
     writeFileSync(process.argv[jsonAt + 1], JSON.stringify(lhr, null, 1));

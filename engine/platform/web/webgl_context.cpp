@@ -38,6 +38,9 @@ std::unique_ptr<GlContext> CreateCanvasGlContext(const std::string& canvas, std:
     attributes.antialias = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL2's core only: turning on every extension the browser offers costs
+    // the start-up tens of milliseconds for nothing.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle =
         emscripten_webgl_create_context(canvas.c_str(), &attributes);
     if (handle <= 0) {

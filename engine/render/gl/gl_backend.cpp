@@ -70,6 +70,9 @@ private:
     // drawing (a browser: one stalled a frame for 82 ms) only debug builds ask, every
     // kSeldomErrorCheck frames. GL keeps an error until asked, so none goes unseen there.
     void CheckErrors();
+    // Whether new render targets are checked for completeness: wherever errors are asked for
+    // (a check, like an error query, waits for the drawing where queries wait).
+    bool verifyTargets() const { return errorCheckEvery_ != 0; }
 
     static constexpr int kSeldomErrorCheck = 60;
 #ifdef NDEBUG
@@ -146,7 +149,7 @@ bool GlBackend::Init(std::string* error) {
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &emptyArray_);
     // A shadow map exists even while shadows are off: the scene program always has one bound.
-    if (!MakeShadowTarget(&shadowTarget_, 16))
+    if (!MakeShadowTarget(&shadowTarget_, 16, verifyTargets()))
         return *error = "no depth texture for shadows", false;
     return glGetError() == GL_NO_ERROR || (*error = "GL set-up failed", false);
 }
@@ -176,16 +179,20 @@ bool GlBackend::PrepareTargets(const RenderFrame& frame) {
     const int samples = std::min(std::max(frame.samples, 1), maxSamples_);
     bool ok = true;
     if (!sceneTarget_.Matches(frame.width, frame.height, samples))
-        ok &= MakeColorTarget(&sceneTarget_, frame.width, frame.height, samples, true);
+        ok &= MakeColorTarget(&sceneTarget_, frame.width, frame.height, samples, true,
+                              verifyTargets());
     const bool sameSize = frame.width == frame.outputWidth && frame.height == frame.outputHeight;
     const bool resolveFirst = samples > 1 && (!sameSize || windowOutput_);
     if (resolveFirst && !resolveTarget_.Matches(frame.width, frame.height, 1))
-        ok &= MakeColorTarget(&resolveTarget_, frame.width, frame.height, 1, false);
+        ok &=
+            MakeColorTarget(&resolveTarget_, frame.width, frame.height, 1, false, verifyTargets());
     if (!resolveFirst) resolveTarget_.Release();
     if (!windowOutput_ && !output_.Matches(frame.outputWidth, frame.outputHeight, 1))
-        ok &= MakeColorTarget(&output_, frame.outputWidth, frame.outputHeight, 1, false);
+        ok &= MakeColorTarget(&output_, frame.outputWidth, frame.outputHeight, 1, false,
+                              verifyTargets());
     const int shadowSize = frame.shadow.enabled ? frame.shadow.mapSize : 16;
-    if (shadowTarget_.width != shadowSize) ok &= MakeShadowTarget(&shadowTarget_, shadowSize);
+    if (shadowTarget_.width != shadowSize)
+        ok &= MakeShadowTarget(&shadowTarget_, shadowSize, verifyTargets());
     outputWidth_ = frame.outputWidth;
     outputHeight_ = frame.outputHeight;
     return ok;

@@ -75,7 +75,8 @@ void Target::Release() {
     *this = Target{};
 }
 
-bool MakeColorTarget(Target* target, int width, int height, int samples, bool withDepth) {
+bool MakeColorTarget(Target* target, int width, int height, int samples, bool withDepth,
+                     bool verify) {
     target->Release();
     target->width = width;
     target->height = height;
@@ -89,10 +90,10 @@ bool MakeColorTarget(Target* target, int width, int height, int samples, bool wi
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   target->depth);
     }
-    return FramebufferComplete();
+    return !verify || FramebufferComplete();
 }
 
-bool MakeShadowTarget(Target* target, int size) {
+bool MakeShadowTarget(Target* target, int size, bool verify) {
     target->Release();
     target->width = target->height = size;
     glGenTextures(1, &target->depthTexture);
@@ -111,7 +112,7 @@ bool MakeShadowTarget(Target* target, int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    return FramebufferComplete();
+    return !verify || FramebufferComplete();
 }
 
 const MeshCache::Entry* MeshCache::Get(const MeshLibrary& library, MeshId id,

@@ -30,10 +30,15 @@ struct Target {
     void Release();
 };
 
-// Colour (RGBA8) and optional depth renderbuffers, multisampled when samples > 1.
-bool MakeColorTarget(Target* target, int width, int height, int samples, bool withDepth);
-// A square depth texture for shadows, compared on lookup (sampler2DShadow) and filtered.
-bool MakeShadowTarget(Target* target, int size);
+// Colour (RGBA8) and optional depth renderbuffers, multisampled when samples > 1. With verify,
+// false when the framebuffer is incomplete; without, always true: asking waits for everything
+// issued so far where the GL runs in another process (a browser), and these formats are ones
+// every OpenGL ES 3 context must render to.
+bool MakeColorTarget(Target* target, int width, int height, int samples, bool withDepth,
+                     bool verify = true);
+// A square depth texture for shadows, compared on lookup (sampler2DShadow) and filtered; verify
+// as above.
+bool MakeShadowTarget(Target* target, int size, bool verify = true);
 
 // Meshes uploaded from a MeshLibrary, each in a vertex array with the instance attributes
 // switched on (their buffer offsets are set per batch).
