@@ -39,8 +39,8 @@ void UITransition::OnStart() {
 void UITransition::OnUpdate() {
     const GameManager* manager = GameManager::Instance();
     const engine::Object* card = unavailable.get();
-    const bool waiting = manager && manager->StageWaitSeconds() >= kConnectingAfter &&
-                         !(card && card->activeSelf());
+    const bool waiting =
+        manager && manager->StageWaitSeconds() >= kConnectingAfter && !(card && card->activeSelf());
     if (engine::Object* line = connecting.get()) line->SetActive(waiting);
 }
 
