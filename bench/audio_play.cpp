@@ -3,43 +3,18 @@
 // decoding the game's eleven effect clips as start-up does.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <vector>
 
+#include "bench/counted_heap.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/openal/openal_device.h"
 #include "engine/core/log.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/scene/object.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every C++ allocation in this program is counted (OpenAL's own C allocations are not). The
-// compiler cannot see that these two are a pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -71,11 +46,11 @@ void PlayOneShots(benchmark::State& state, std::unique_ptr<engine::Platform> pla
     auto& source = host.scene().CreateObject("Speaker").AddComponent<engine::AudioSource>();
     const std::shared_ptr<engine::AudioClip> clip = HalfSecondClip();
     source.PrepareClip(clip);
-    const long before = g_allocations.load();
+    const long long before = bench::HeapAllocations();
     for (auto _ : state)
         source.PlayOneShot(clip);
-    state.counters["allocations/start"] = benchmark::Counter(double(g_allocations.load() - before),
-                                                             benchmark::Counter::kAvgIterations);
+    state.counters["allocations/start"] = benchmark::Counter(
+        double(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlayOneShotOpenAl(benchmark::State& state) {

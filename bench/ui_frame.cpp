@@ -4,11 +4,9 @@
 // rich-text parsing of the screens' kind of text.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/counted_heap.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/text/text_layout.h"
@@ -20,29 +18,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every C++ allocation in this program is counted. The compiler cannot see that these two are
-// a pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -158,13 +133,13 @@ void BM_UiSteadyFrameAllocations(benchmark::State& state) {
     engine::UiSystem& system = engine::UiSystem::Of(ui.host);
     const bool rebuilt = state.range(0) == 1;
     system.BuildDrawList();  // the first list and the labels' text layouts: not steady yet
-    long allocations = 0;
+    long long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::HeapAllocations();
         system.LateFrame();
         system.Draw();
         if (rebuilt) benchmark::DoNotOptimize(system.BuildDrawList().quadCount());
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::HeapAllocations() - before;
     }
     state.counters["allocsPerFrame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
