@@ -26,11 +26,7 @@ let browser;
 
 // A page of the game on an empty save (as a first visit has).
 async function openFresh() {
-  const page = await browser.context.newPage();
-  await page.goto(server.url + 'manifest.webmanifest');
-  await page.evaluate(() => localStorage.clear());
-  await page.close();
-  return GamePage.open(browser.context, server.url);
+  return GamePage.openFresh(browser.context, server.url);
 }
 
 // Distinct colours in a screenshot, counted by the page itself from the PNG.

@@ -37,11 +37,7 @@ describe('a win\'s coins when the page goes away', {timeout: kTestTimeout * 2}, 
   before(async () => {
     server = await serve(buildFolder);
     browser = await launchBrowser({deviceScaleFactor: 1});
-    const page = await browser.context.newPage();
-    await page.goto(server.url + 'manifest.webmanifest');
-    await page.evaluate(() => localStorage.clear());
-    await page.close();
-    game = await GamePage.open(browser.context, server.url);
+    game = await GamePage.openFresh(browser.context, server.url);
     await game.waitForMenu();
     const set = (name, value) => game.page.evaluate(([n, v]) => window.rollkick.set(n, v), [name, value]);
     assert.equal(await set('Tutorial', 'false'), true);

@@ -125,6 +125,16 @@ export class GamePage {
     return game;
   }
 
+  // A page of the game on an empty save, as a first visit has (the save is cleared from a page
+  // of the same origin that does not start the game).
+  static async openFresh(context, url) {
+    const page = await context.newPage();
+    await page.goto(url + 'manifest.webmanifest');
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+    return GamePage.open(context, url);
+  }
+
   async cdp() {
     if (!this.session) this.session = await this.page.context().newCDPSession(this.page);
     return this.session;

@@ -116,11 +116,7 @@ describe('fast taps across screen changes at 390x844', {timeout: kTestTimeout * 
   before(async () => {
     server = await serve(buildFolder);
     browser = await launchBrowser({deviceScaleFactor: 1});
-    const page = await browser.context.newPage();
-    await page.goto(server.url + 'manifest.webmanifest');
-    await page.evaluate(() => localStorage.clear());
-    await page.close();
-    game = await GamePage.open(browser.context, server.url);
+    game = await GamePage.openFresh(browser.context, server.url);
     await game.waitForMenu();
     await game.waitFor((s) => s.session.stage === 1, 'the first level built');
   });
