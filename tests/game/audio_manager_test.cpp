@@ -405,7 +405,7 @@ TEST_F(AudioManagerTest, TheLoopsAreWholeBarsMonoAndWellUnderTheEffects) {
         int peak = 0;
         for (int16_t sample : clip.samples16()) {
             peak = std::max(peak, std::abs(int{sample}));
-            squares += double{sample} * sample;
+            squares += static_cast<double>(sample) * sample;
         }
         const double rms = std::sqrt(squares / clip.samples16().size()) / 32768.0;
         // About 10 dB under the effects (about -17 dBFS while they sound), its peaks under theirs

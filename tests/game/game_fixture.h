@@ -42,7 +42,7 @@ struct EngineSetup {
     int height = 1920;
     // Makes the store's backend from what it holds at start; none: a plain MemoryBackend.
     std::function<std::unique_ptr<engine::MemoryBackend>(std::map<std::string, engine::StoreValue>)>
-        backend;
+        backend = {};
 };
 
 class GameFixture : public ::testing::Test {

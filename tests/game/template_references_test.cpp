@@ -45,7 +45,9 @@ TEST_F(TemplateReferences, TheScreenControllersCanvasMustBeACanvas) {
         EXPECT_EQ(static_cast<bool>(screens->canvas), c.kept);
         const int refused = log.Count(engine::LogLevel::Error, "UIManager.canvas");
         EXPECT_EQ(refused, c.kept ? 0 : 1);
-        if (!c.kept) EXPECT_EQ(log.Count(engine::LogLevel::Error, "'Main Camera'"), 1);
+        if (!c.kept) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Error, "'Main Camera'"), 1);
+        }
     }
 }
 

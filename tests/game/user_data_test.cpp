@@ -161,7 +161,9 @@ TEST_F(UserDataTest, OutOfRangeOrWrongTypedValuesAreRepairedAndTheOldTextKeptAsi
         const UserData read = LoadFrom(text);
         const nlohmann::json fields = nlohmann::json::parse(read.ToJson());
         EXPECT_EQ(fields[c.field], c.repaired);
-        if (std::string(c.field) != "level") EXPECT_EQ(fields["level"], 4);
+        if (std::string(c.field) != "level") {
+            EXPECT_EQ(fields["level"], 4);
+        }
         EXPECT_EQ(fields["BGM"], false);
         EXPECT_EQ(log.Warnings(c.field), 1);
         // Saved repaired, on disk, with what was there before beside it.
