@@ -15,7 +15,6 @@
 #include "game/core/game_manager.h"
 #include "game/sim/game_dump.h"
 #include "game/sim/game_properties.h"
-#include "game/sim/scenario_ui.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -43,8 +42,9 @@ EM_JS(void, rk_install_test_hook, (), {
     window.rollkick = {
         dump: function() {
             var state = text(_rollkick_dump());
-            // Screen pixels of the drawing buffer to CSS pixels of the page.
-            var rects = text(_rollkick_control_rects());
+            // The dump's control rectangles, from screen pixels of the drawing buffer to CSS
+            // pixels of the page.
+            var rects = (state.ui && state.ui.controls) || {};
             var canvas = Module.canvas;
             var box = canvas.getBoundingClientRect();
             var sx = box.width / canvas.width, sy = box.height / canvas.height;
@@ -111,11 +111,6 @@ const char* Hand(std::string& keep, const Json& value) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rollkick_dump() {
     static std::string text;
     return Hand(text, g_engine && g_dump ? g_dump->Take(*g_engine) : Json());
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rollkick_control_rects() {
-    static std::string text;
-    return Hand(text, g_engine ? game::ControlRects(*g_engine) : Json::object());
 }
 
 // 1 when the value was written.
