@@ -4,10 +4,11 @@
 
 namespace engine {
 
-FetchRetry::FetchRetry(double firstWait, double longestWait, int retries)
+FetchRetry::FetchRetry(double firstWait, double longestWait, int retries, double stallSeconds)
     : firstWait_(std::max(0.0, firstWait)),
       longestWait_(std::max(firstWait_, longestWait)),
-      retries_(std::max(0, retries)) {}
+      retries_(std::max(0, retries)),
+      stallSeconds_(std::max(0.0, stallSeconds)) {}
 
 std::optional<double> FetchRetry::WaitBefore(int retry) const {
     if (retry < 1 || retry > retries_) return std::nullopt;

@@ -138,15 +138,22 @@ int Resources::FetchFailures(const ResourceRequest& request) const {
 }
 
 void Resources::StartFetch(const std::string& file) {
-    (*fetches_)[file].state = FetchState::InFlight;
+    Fetch& started = (*fetches_)[file];
+    started.state = FetchState::InFlight;
+    started.startedAt = now_();
+    started.missing = false;
+    const int tryNumber = ++started.tryNumber;
     std::weak_ptr<FetchBook> book = fetches_;
-    fetcher_->Fetch(file, [book, file](bool fetched) {
+    fetcher_->Fetch(file, [book, file, tryNumber](FetchOutcome outcome) {
         std::shared_ptr<FetchBook> fetches = book.lock();
         if (!fetches) return;
         Fetch& fetch = (*fetches)[file];
         // Only the try in flight reports; the retry is planned at the next Poll, on its clock.
-        if (fetch.state == FetchState::InFlight)
-            fetch.state = fetched ? FetchState::Arrived : FetchState::TryFailed;
+        if (fetch.state != FetchState::InFlight || fetch.tryNumber != tryNumber) return;
+        fetch.missing = outcome == FetchOutcome::Missing;
+        fetch.state = outcome == FetchOutcome::Fetched ? FetchState::Arrived
+                      : fetch.missing                  ? FetchState::Failed
+                                                       : FetchState::TryFailed;
     });
 }
 
@@ -155,6 +162,10 @@ void Resources::AdvanceFetches() {
     const double now = now_();
     std::vector<std::string> due;
     for (auto& [file, fetch] : *fetches_) {
+        if (fetch.state == FetchState::InFlight && now - fetch.startedAt >= retry_.stallSeconds()) {
+            fetcher_->Abandon(file);
+            fetch.state = FetchState::TryFailed;
+        }
         if (fetch.state == FetchState::TryFailed) {
             ++fetch.failures;
             const std::optional<double> wait = retry_.WaitBefore(fetch.failures);
@@ -191,7 +202,9 @@ bool Resources::CompleteRequest(ResourceRequest& request) {
             known == fetches_->end() ? FetchState::Failed : known->second.state;
         if (state != FetchState::Arrived && state != FetchState::Failed) return false;
         if (state == FetchState::Failed) {
-            LogWarning("resource '" + request.path_ + "' could not be fetched");
+            const bool missing = known != fetches_->end() && known->second.missing;
+            LogWarning("resource '" + request.path_ + "' could not be fetched" +
+                       (missing ? ": the server has no such file" : ""));
             request.done_ = true;
             return true;
         }

@@ -90,12 +90,15 @@ private:
         Loader load;
     };
     // TryFailed: the fetcher said no and the next Poll decides; Waiting: tried again at
-    // retryAt; Failed: given up until a new load asks.
+    // retryAt; Failed: given up until a new load asks (missing: the server has no such file).
     enum class FetchState { InFlight, Arrived, TryFailed, Waiting, Failed };
     struct Fetch {
         FetchState state = FetchState::InFlight;
         int failures = 0;
         double retryAt = 0.0;
+        double startedAt = 0.0;  // when the try in flight began
+        int tryNumber = 0;       // so a late answer of a try given up on is not taken
+        bool missing = false;
     };
     // Fetches by file; shared with the fetcher's callbacks, which may outlive this object.
     using FetchBook = std::unordered_map<std::string, Fetch>;
@@ -110,7 +113,8 @@ private:
     // The fetcher's file for a path no root holds, or empty.
     std::string FetchableFile(const std::string& path) const;
     void StartFetch(const std::string& file);
-    // Schedules the retries of failed tries and starts the ones that are due.
+    // Gives up the tries that stalled, schedules the retries of failed tries and starts the
+    // ones that are due.
     void AdvanceFetches();
     // False while the request's file is on its way.
     bool CompleteRequest(ResourceRequest& request);

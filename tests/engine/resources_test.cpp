@@ -354,6 +354,67 @@ TEST_F(ResourcesFetchTest, AFileGivenUpOnIsNoneWithAWarningAndTheNextLoadStartsA
     EXPECT_NE(again->asset(), nullptr);
 }
 
+TEST_F(ResourcesFetchTest, ATryThatStallsIsGivenUpAndTriedAgainAndItsLateAnswerIgnored) {
+    resources_.SetFetchRetry(FetchRetry(0.5, 4.0, 2, 10.0));
+    WarningCapture log;
+    auto load = resources_.LoadAsync("Texts/Far");
+    PollAfter(9.9);
+    EXPECT_TRUE(server_->abandoned.empty()) << "still within the stall limit";
+    PollAfter(0.1);
+    EXPECT_EQ(server_->abandoned, std::vector<std::string>{"Texts/Far.txt"});
+    EXPECT_EQ(resources_.FetchFailures(*load), 1);
+    PollAfter(0.5);
+    ASSERT_EQ(server_->asked.size(), 2u) << "the retry after its wait";
+
+    // The second try stalls too, and the third; then the load gives up with its warning.
+    PollAfter(10.0);
+    PollAfter(1.0);
+    ASSERT_EQ(server_->asked.size(), 3u);
+    PollAfter(10.0);
+    ASSERT_TRUE(load->done());
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(server_->abandoned.size(), 3u);
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+TEST_F(ResourcesFetchTest, OnlyTheAnswerOfTheTryInFlightCounts) {
+    // A fetcher whose dropped transfer still answers late: that answer must not end the retry.
+    auto load = resources_.LoadAsync("Texts/Far");
+    FileFetcher::Done stale = std::move(server_->inFlight.at("Texts/Far.txt"));
+    server_->inFlight.erase("Texts/Far.txt");
+    PollAfter(FetchRetry().stallSeconds());
+    PollAfter(0.5);
+    ASSERT_EQ(server_->asked.size(), 2u);
+    stale(FetchOutcome::Failed);
+    PollAfter(0.0);
+    EXPECT_EQ(resources_.FetchFailures(*load), 1) << "the late failure is not a second one";
+    Arrive("Texts/Far.txt");
+    resources_.Poll();
+    ASSERT_TRUE(load->done());
+    EXPECT_NE(load->asset(), nullptr);
+}
+
+TEST_F(ResourcesFetchTest, AFileTheServerDoesNotHaveIsGivenUpAtOnceAndSaidSo) {
+    WarningCapture log;
+    auto load = resources_.LoadAsync("Texts/Far");
+    server_->End("Texts/Far.txt", FetchOutcome::Missing);
+    resources_.Poll();
+    ASSERT_TRUE(load->done()) << "no retries for a file that is not there";
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(server_->asked.size(), 1u);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("no such file"), std::string::npos) << log.messages[0];
+
+    // A later load asks again (the build may have been fixed), and a fetched file is no longer
+    // called missing.
+    auto again = resources_.LoadAsync("Texts/Far");
+    EXPECT_EQ(server_->asked.size(), 2u);
+    Arrive("Texts/Far.txt");
+    resources_.Poll();
+    ASSERT_TRUE(again->done());
+    EXPECT_NE(again->asset(), nullptr);
+}
+
 // A fetcher that fails every file at once, from inside Fetch (a page that is offline).
 class OfflineFetcher : public FileFetcher {
 public:
@@ -361,7 +422,7 @@ public:
     bool Has(std::string_view) const override { return true; }
     void Fetch(const std::string&, Done done) override {
         ++*tries_;
-        done(false);
+        done(FetchOutcome::Failed);
     }
 
 private:

@@ -22,13 +22,18 @@ public:
         std::map<std::string, std::string> files;  // file -> content
         std::vector<std::string> asked;
         std::map<std::string, Done> inFlight;
+        std::vector<std::string> abandoned;
 
         // Ends the fetch of `file`: it lands in `root`, or the fetch fails.
         void Arrive(const std::string& file, const TempFolder& root, bool ok = true) {
+            if (ok) root.Write(file, files.at(file));
+            End(file, ok ? engine::FetchOutcome::Fetched : engine::FetchOutcome::Failed);
+        }
+        // Ends the fetch of `file` with `outcome` (nothing lands).
+        void End(const std::string& file, engine::FetchOutcome outcome) {
             Done done = std::move(inFlight.at(file));
             inFlight.erase(file);
-            if (ok) root.Write(file, files.at(file));
-            done(ok);
+            done(outcome);
         }
     };
 
@@ -40,6 +45,11 @@ public:
     void Fetch(const std::string& file, Done done) override {
         server_->asked.push_back(file);
         server_->inFlight[file] = std::move(done);
+    }
+    // Like a page dropping the transfer: the answer never comes.
+    void Abandon(const std::string& file) override {
+        server_->abandoned.push_back(file);
+        server_->inFlight.erase(file);
     }
 
 private:

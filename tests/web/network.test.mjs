@@ -68,17 +68,40 @@ describe('stages over the network', {timeout: kTestTimeout * 3}, () => {
     assert.equal(menu.levelBuild.state, 'ready');
   });
 
-  test('a 404 for a stage is unavailable; Retry once the server has it starts the run', {timeout: kTestTimeout}, async () => {
+  test('a 404 for a stage is unavailable at once; Retry once the server has it starts the run', {timeout: kTestTimeout}, async () => {
     const stage = '**/assets/Prefabs/Stages/Stage4.json';
-    await game.page.route(stage, (route) => route.fulfill({status: 404, body: 'not found'}));
+    let asked = 0;
+    await game.page.route(stage, (route) => {
+      ++asked;
+      return route.fulfill({status: 404, body: 'not found'});
+    });
     await rebuildAt(4, true);
-    const gone = await game.waitFor(unavailable, 'the unavailable card', kGiveUpFrames);
+    const gone = await game.waitFor(unavailable, 'the unavailable card', 5 * kSecond);
     assert.equal(gone.session.IsGameplay, false, 'no run without a level');
+    assert.equal(asked, 1, 'a file the server does not have is not asked for again');
     await game.page.unroute(stage);
     await game.tap('Transition', 'Retry');
     const running = await game.waitFor((s) => s.ball && s.ball.state === 'Running' && s.ui.state === 'INGAME',
                                        'the run on the fetched stage', 10 * kSecond);
     assert.equal(running.session.stage, 4);
+  });
+
+  test('a stage that never answers is asked for again after the stall limit', {timeout: kTestTimeout}, async () => {
+    const stage = '**/assets/Prefabs/Stages/Stage6.json';
+    let asked = 0;
+    await game.page.route(stage, async (route) => {
+      // The first request hangs for good (it is dropped by the game); the next one is served.
+      if (++asked === 1) return;
+      await route.continue();
+    });
+    await rebuildAt(6, true);
+    await game.waitFor(connecting, '"Connecting..." on the cover', 5 * kSecond);
+    // Ten seconds of stall, then the half-second wait: frames are slow here, so room to spare.
+    const running = await game.waitFor((s) => s.ball && s.ball.state === 'Running' && s.ui.state === 'INGAME',
+                                       'the run on the stage asked for again', 30 * kSecond);
+    assert.equal(running.session.stage, 6);
+    assert.equal(asked, 2);
+    await game.page.unroute(stage);
   });
 
   test('a slow stage shows "Connecting..." and the run starts when it arrives', {timeout: kTestTimeout}, async () => {
