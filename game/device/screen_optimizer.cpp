@@ -32,13 +32,26 @@ void ScreenOptimizer::Show(const engine::Ref<engine::Label>& label, std::string 
 }
 
 void ScreenOptimizer::OnStart() {
+    RecordScreen();
+}
+
+void ScreenOptimizer::RecordScreen() {
     const engine::Platform& platform = engine().platform();
     scrWidth = platform.ScreenWidth();
     scrHeight = platform.ScreenHeight();
     Show(reso, "Resolution\n" + std::to_string(scrWidth) + "x" + std::to_string(scrHeight));
 }
 
+void ScreenOptimizer::FollowTurn() {
+    const engine::Platform& platform = engine().platform();
+    const bool sidewaysNow = platform.ScreenWidth() > platform.ScreenHeight();
+    // Only a turn: a requested size may shrink the screen itself on some platforms, and the
+    // steps stay relative to the full one.
+    if (sidewaysNow != (scrWidth > scrHeight)) RecordScreen();
+}
+
 void ScreenOptimizer::OnUpdate() {
+    FollowTurn();
     // Each frame is measured once, armed or not: the three seconds are three seconds of play.
     Measure();
     if (checkFPS) Check();

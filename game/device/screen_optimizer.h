@@ -9,7 +9,9 @@
 //
 // The timer counts scaled seconds from the component's first frame, so a check armed later than
 // three seconds in completes on its first frame. Sizes are relative to the screen size recorded
-// when the component first became active.
+// when the component first became active, recorded again when the screen turns (a phone held
+// sideways has its width and height swapped, and a size meant for the upright screen would
+// draw a fraction of the turned one).
 #pragma once
 
 #include <string>
@@ -31,7 +33,7 @@ public:
     static constexpr float kCheckAfterSeconds = 3.0f;
     static constexpr float kSmoothing = 0.1f;  // weight of the newest frame in deltaTime
 
-    int scrWidth = 0;  // the screen when the component first became active
+    int scrWidth = 0;  // the screen when the component first became active or last turned
     int scrHeight = 0;
     bool checkFPS = false;    // armed and measuring towards the change
     bool firstCheck = false;  // CheckFPS has been called
@@ -67,6 +69,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Records the screen again once it has turned between upright and sideways.
+    void FollowTurn();
+    void RecordScreen();
     void Measure();
     void Check();
     void ChangeScreenResolution(float _fps);

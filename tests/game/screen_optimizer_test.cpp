@@ -215,6 +215,32 @@ TEST_F(ScreenOptimizerTest, FixedStepsStayRelativeToTheFirstScreenAfterAChange) 
     EXPECT_EQ(requests(), (Resolutions{{540, 960}, {810, 1440}, {1080, 1920}}));
 }
 
+TEST_F(ScreenOptimizerTest, AfterTheScreenTurnsSizesAreOfTheTurnedScreen) {
+    struct Case {
+        const char* what;
+        bool measured;  // the measured change at 10 fps, or the 50 % step
+        Resolution expected;
+    };
+    const Case cases[] = {
+        {"the 50 % step", false, {960, 540}},
+        {"the measured change", true, {768, 432}},  // 10 fps: 40 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(1080, 1920, true);
+        engine().RunFrame(1.0 / 60);
+        if (c.measured) optimizer->CheckFPS();
+        ASSERT_TRUE(platform().Resize(1920, 1080));
+        engine().RunFrame(1.0 / 60);
+        EXPECT_EQ(Text(optimizer->reso), "Resolution\n1920x1080");
+        if (c.measured)
+            RunAt(1.0 / 10, 3.5);
+        else
+            optimizer->ChangeResolution50();
+        EXPECT_EQ(requests(), Resolutions{c.expected});
+    }
+}
+
 TEST_F(ScreenOptimizerTest, PausedGameShowsASaturatedRateAndHoldsTheTimer) {
     Place(1080, 1920, true);
     engine().clock().SetTimeScale(0.0f);
