@@ -1,7 +1,7 @@
-"""The screens between levels, built from make_ui's kit: the main menu with its upgrade cards,
-the skin shop (a 3 x 2 grid of skin cells under a window onto the turning preview), and the
-settings and pause dialogs; also the treasure panel's claim, which the win screen's treasure
-panel (ui_play_screens.py) carries.
+"""The screens between levels, built from the style kit in ui_kit.py: the main menu with its
+upgrade cards, the skin shop (a 3 x 2 grid of skin cells under a window onto the turning
+preview), and the settings and pause dialogs; also the treasure panel's claim, which the win
+screen's treasure panel (ui_play_screens.py) carries.
 
 make_ui.py imports this module and writes its screens with the others. The skin pictures on
 the cells are drawn from the ball skins' looks
@@ -20,7 +20,7 @@ import json
 import math
 from pathlib import Path
 
-from make_ui import (ACTION, BLUE, BODY, BUTTON, COUNTER, DECLINE, GOLD, GREEN, GREEN_EDGE, GREY,
+from ui_kit import (ACTION, BLUE, BODY, BUTTON, COUNTER, DECLINE, GOLD, GREEN, GREEN_EDGE, GREY,
                      HERO, INK, MAIN, ORANGE, PANEL_ANIM, QUIET, QUIET_EDGE, RED, SHOP, SMALL,
                      TITLE, TOUCH, TRACK, WHITE, at, button, call, card, comp, dialog, dialog_pop_in,
                      fade_in, fill, icon_button, image, key, label_comp, node, obj, panel, pop_in,

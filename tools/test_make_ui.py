@@ -4,6 +4,7 @@ Run with: python3 -m unittest discover -s tools -p "test_*.py"."""
 import unittest
 
 import make_ui
+import ui_kit
 
 
 def walk(node, path=""):
@@ -46,7 +47,7 @@ class EveryScreenKeepsTheKit(unittest.TestCase):
             for path, node, height in walk_heights(screen):
                 if components(node, "Button") or components(node, "Toggle"):
                     self.assertIsNotNone(height, path)
-                    self.assertGreaterEqual(height, make_ui.TOUCH, path)
+                    self.assertGreaterEqual(height, ui_kit.TOUCH, path)
 
     def test_ids_are_unique_and_every_reference_names_one(self):
         for name, screen in self.screens.items():
@@ -88,8 +89,8 @@ class EveryScreenKeepsTheKit(unittest.TestCase):
                     self.fail(f"{path} is outside the safe content")
 
     def test_the_main_action_is_the_largest_button(self):
-        main = make_ui.STYLES[make_ui.MAIN][3]
-        for style, (_, _, _, size) in make_ui.STYLES.items():
+        main = ui_kit.STYLES[ui_kit.MAIN][3]
+        for style, (_, _, _, size) in ui_kit.STYLES.items():
             self.assertLessEqual(size[0] * size[1], main[0] * main[1], style)
 
 

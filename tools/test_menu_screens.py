@@ -6,7 +6,6 @@ import json
 import unittest
 from pathlib import Path
 
-import make_ui  # noqa: F401  (the kit, imported first as make_ui.py itself does)
 import menu_screens
 
 SCENE = Path(__file__).resolve().parent.parent / "assets" / "Scenes" / "Game.json"

@@ -1,7 +1,7 @@
-"""The screens of a level and its end, built from the kit in make_ui.py (which imports this
-module and writes the files): the in-level display ("Gameplay") with its tutorial panel and the
-level's coins, the leave dialog ("Leave") and the two result screens ("Win", "Lose"), with their
-animations.
+"""The screens of a level and its end, built from the style kit in ui_kit.py (make_ui.py
+imports this module and writes the files): the in-level display ("Gameplay") with its tutorial
+panel and the level's coins, the leave dialog ("Leave") and the two result screens ("Win",
+"Lose"), with their animations.
 
 The result screens share one layout: a headline, the reward (on a win with a badge of the
 multiplier reached), the progress towards the next treasure skin (the bar's own object is the
@@ -11,7 +11,7 @@ the reward is paid out. On the win screen the
 treasure skin's model turns in the 3D scene just below the middle of the screen, so the
 layout leaves that spot open; the treasure panel frames it every fifth win.
 """
-from make_ui import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, CORNER_BUTTON, COUNTER,
+from ui_kit import (BAR_HEIGHT, BAR_TOP, BLUE, BLUE_EDGE, BODY, BUTTON, CORNER_BUTTON, COUNTER,
                      DECLINE, GOLD, GREEN, INK, MAIN, ORANGE, QUIET, SMALL, TITLE, TOUCH, TRACK,
                      WHITE, at,
                      button, coin_counter, comp, dialog, fill, icon_button, image, key, node,

@@ -18,35 +18,38 @@ namespace {
 
 using nlohmann::json;
 
-// Readers for components whose values go through checked setters.
-template <class T>
-auto NumberField(void (T::*set)(float)) {
-    return [set](T& component, const json& value, const FieldContext&, std::string* error) {
-        if (!value.is_number()) return *error = "expected a number", false;
-        (component.*set)(value.get<float>());
-        return true;
-    };
+// A reader for a component whose value goes through a checked setter: `read` makes the value
+// from the field (or refuses it, failing the field with its reason), then the setter takes it.
+template <class V, class Owner, class Arg>
+auto SetterField(bool (*read)(const json&, V*, std::string*), void (Owner::*set)(Arg)) {
+    return
+        [read, set](Owner& component, const json& value, const FieldContext&, std::string* error) {
+            V parsed{};
+            if (!read(value, &parsed, error)) return false;
+            (component.*set)(parsed);
+            return true;
+        };
 }
 
-template <class T>
-auto FlagField(void (T::*set)(bool)) {
-    return [set](T& component, const json& value, const FieldContext&, std::string* error) {
-        if (!value.is_boolean()) return *error = "expected true or false", false;
-        (component.*set)(value.get<bool>());
-        return true;
-    };
+bool ReadNumber(const json& value, float* out, std::string* error) {
+    if (!value.is_number()) return *error = "expected a number", false;
+    *out = value.get<float>();
+    return true;
 }
 
-template <class T>
-auto VectorField(void (T::*set)(const glm::vec3&)) {
-    return [set](T& component, const json& value, const FieldContext&, std::string* error) {
-        if (!value.is_array() || value.size() != 3 || !value[0].is_number() ||
-            !value[1].is_number() || !value[2].is_number()) {
-            return *error = "expected [x, y, z]", false;
-        }
-        (component.*set)({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
-        return true;
-    };
+bool ReadFlag(const json& value, bool* out, std::string* error) {
+    if (!value.is_boolean()) return *error = "expected true or false", false;
+    *out = value.get<bool>();
+    return true;
+}
+
+bool ReadVector(const json& value, glm::vec3* out, std::string* error) {
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number()) {
+        return *error = "expected [x, y, z]", false;
+    }
+    *out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    return true;
 }
 
 // "constraints": a list of names such as ["FreezePositionX", "FreezeRotation"], or one name.
@@ -81,10 +84,10 @@ bool ReadConstraints(Rigidbody& body, const json& value, const FieldContext&, st
 
 template <class T>
 TypeBuilder<T> AddColliderFields(TypeBuilder<T> type) {
-    return type.Custom("isTrigger", FlagField<T>(&Collider::SetTrigger))
-        .Custom("friction", NumberField<T>(&Collider::SetFriction))
-        .Custom("bounciness", NumberField<T>(&Collider::SetBounciness))
-        .Custom("center", VectorField<T>(&Collider::SetCenter));
+    return type.Custom("isTrigger", SetterField(&ReadFlag, &Collider::SetTrigger))
+        .Custom("friction", SetterField(&ReadNumber, &Collider::SetFriction))
+        .Custom("bounciness", SetterField(&ReadNumber, &Collider::SetBounciness))
+        .Custom("center", SetterField(&ReadVector, &Collider::SetCenter));
 }
 
 }  // namespace
@@ -96,16 +99,16 @@ void RegisterEngineTypes() {
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip);
     registry.Register<Rigidbody>("Rigidbody")
-        .Custom("mass", NumberField(&Rigidbody::SetMass))
-        .Custom("drag", NumberField(&Rigidbody::SetDrag))
-        .Custom("angularDrag", NumberField(&Rigidbody::SetAngularDrag))
-        .Custom("useGravity", FlagField(&Rigidbody::SetUseGravity))
-        .Custom("isKinematic", FlagField(&Rigidbody::SetKinematic))
+        .Custom("mass", SetterField(&ReadNumber, &Rigidbody::SetMass))
+        .Custom("drag", SetterField(&ReadNumber, &Rigidbody::SetDrag))
+        .Custom("angularDrag", SetterField(&ReadNumber, &Rigidbody::SetAngularDrag))
+        .Custom("useGravity", SetterField(&ReadFlag, &Rigidbody::SetUseGravity))
+        .Custom("isKinematic", SetterField(&ReadFlag, &Rigidbody::SetKinematic))
         .Custom("constraints", ReadConstraints);
     AddColliderFields(registry.Register<SphereCollider>("SphereCollider"))
-        .Custom("radius", NumberField(&SphereCollider::SetRadius));
+        .Custom("radius", SetterField(&ReadNumber, &SphereCollider::SetRadius));
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
-        .Custom("size", VectorField(&BoxCollider::SetSize));
+        .Custom("size", SetterField(&ReadVector, &BoxCollider::SetSize));
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterEffectsTypes();

@@ -138,44 +138,23 @@ bool ReadMesh(MeshRenderer& renderer, const json& value, const FieldContext&, st
     return true;
 }
 
-// A Light field read with `read` and handed to its setter when good.
-template <class V>
-auto LightField(const char* what, bool (*read)(const json&, V*, std::string*),
-                void (Light::*set)(const V&)) {
-    return [what, read, set](Light& light, const json& value, const FieldContext&, std::string*) {
-        V parsed{};
-        std::string why;
-        const bool good = read(value, &parsed, &why);
-        if (Accept(good, what, why)) (light.*set)(parsed);
-        return true;
-    };
-}
-
-bool ReadLightType(Light& light, const json& value, const FieldContext&, std::string*) {
-    LightType type = LightType::Directional;
-    std::string why;
-    const bool good = ReadName(value, &LightTypeFromName, &type, &why);
-    if (Accept(good, "Light.type", why)) light.SetType(type);
-    return true;
-}
-
-bool ReadLightNumber(Light& light, const json& value, void (Light::*set)(float), const char* what) {
-    if (Accept(value.is_number(), what, "expected a number")) (light.*set)(value.get<float>());
-    return true;
-}
-
-// A WorldText field read with `read` and handed to its setter when good.
-template <class V, class R>
-auto TextField(const char* what, bool (*read)(const json&, V*, std::string*),
-               R (WorldText::*set)(V)) {
+// A field of a component read with `read` and handed to its setter when good; a bad value is
+// refused with a warning naming `what`, and the component keeps what it had.
+template <class V, class Owner, class R, class Arg>
+auto CheckedField(const char* what, bool (*read)(const json&, V*, std::string*),
+                  R (Owner::*set)(Arg)) {
     return
-        [what, read, set](WorldText& text, const json& value, const FieldContext&, std::string*) {
+        [what, read, set](Owner& component, const json& value, const FieldContext&, std::string*) {
             V parsed{};
             std::string why;
             const bool good = read(value, &parsed, &why);
-            if (Accept(good, what, why)) (text.*set)(parsed);
+            if (Accept(good, what, why)) (component.*set)(parsed);
             return true;
         };
+}
+
+bool ReadLightType(const json& value, LightType* out, std::string* why) {
+    return ReadName(value, &LightTypeFromName, out, why);
 }
 
 bool ReadText(const json& value, std::string* out, std::string* why) {
@@ -197,36 +176,16 @@ bool ReadFacing(const json& value, TextFacing* out, std::string* why) {
 void RegisterWorldText(ComponentRegistry& registry) {
     // Range checks are the setters' own, so code and data files are refused alike.
     registry.Register<WorldText>("WorldText")
-        .Custom("text",
-                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
-                    std::string parsed;
-                    std::string why;
-                    if (Accept(ReadText(value, &parsed, &why), "WorldText.text", why))
-                        text.SetText(parsed);
-                    return true;
-                })
-        .Custom("size", TextField<float>("WorldText.size", &ReadAnyNumber, &WorldText::SetSize))
+        .Custom("text", CheckedField("WorldText.text", &ReadText, &WorldText::SetText))
+        .Custom("size", CheckedField("WorldText.size", &ReadAnyNumber, &WorldText::SetSize))
         .Custom("color",
-                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
-                    glm::vec4 colour;
-                    std::string why;
-                    const bool good = ReadColourWithAlpha(value, &colour, &why);
-                    if (Accept(good, "WorldText.color", why)) text.SetColor(colour);
-                    return true;
-                })
-        .Custom("outlineColor",
-                [](WorldText& text, const json& value, const FieldContext&, std::string*) {
-                    glm::vec4 colour;
-                    std::string why;
-                    const bool good = ReadColourWithAlpha(value, &colour, &why);
-                    if (Accept(good, "WorldText.outlineColor", why)) text.SetOutlineColor(colour);
-                    return true;
-                })
-        .Custom("outlineWidth", TextField<float>("WorldText.outlineWidth", &ReadAnyNumber,
-                                                 &WorldText::SetOutlineWidth))
-        .Custom("bold", TextField<bool>("WorldText.bold", &ReadFlag, &WorldText::SetBold))
-        .Custom("facing",
-                TextField<TextFacing>("WorldText.facing", &ReadFacing, &WorldText::SetFacing))
+                CheckedField("WorldText.color", &ReadColourWithAlpha, &WorldText::SetColor))
+        .Custom("outlineColor", CheckedField("WorldText.outlineColor", &ReadColourWithAlpha,
+                                             &WorldText::SetOutlineColor))
+        .Custom("outlineWidth",
+                CheckedField("WorldText.outlineWidth", &ReadAnyNumber, &WorldText::SetOutlineWidth))
+        .Custom("bold", CheckedField("WorldText.bold", &ReadFlag, &WorldText::SetBold))
+        .Custom("facing", CheckedField("WorldText.facing", &ReadFacing, &WorldText::SetFacing))
         .Custom("fade",
                 [](WorldText& text, const json& value, const FieldContext&, std::string*) {
                     const bool pair = value.is_array() && value.size() == 2 &&
@@ -235,13 +194,7 @@ void RegisterWorldText(ComponentRegistry& registry) {
                         text.SetFade(value[0].get<float>(), value[1].get<float>());
                     return true;
                 })
-        .Custom("font", [](WorldText& text, const json& value, const FieldContext&, std::string*) {
-            std::string path;
-            std::string why;
-            if (Accept(ReadText(value, &path, &why), "WorldText.font", why))
-                text.SetFontByPath(path);
-            return true;
-        });
+        .Custom("font", CheckedField("WorldText.font", &ReadText, &WorldText::SetFontByPath));
 }
 
 }  // namespace
@@ -252,24 +205,12 @@ void RegisterRenderTypes() {
         .Custom("mesh", ReadMesh)
         .Custom("material", ReadMaterial);
     registry.Register<Light>("Light")
-        .Custom("type", ReadLightType)
-        .Custom("color", LightField<glm::vec3>("Light.color", &ReadColour, &Light::SetColor))
-        .Custom("intensity",
-                [](Light& light, const json& value, const FieldContext&, std::string*) {
-                    return ReadLightNumber(light, value, &Light::SetIntensity, "Light.intensity");
-                })
+        .Custom("type", CheckedField("Light.type", &ReadLightType, &Light::SetType))
+        .Custom("color", CheckedField("Light.color", &ReadColour, &Light::SetColor))
+        .Custom("intensity", CheckedField("Light.intensity", &ReadAnyNumber, &Light::SetIntensity))
         .Custom("shadowStrength",
-                [](Light& light, const json& value, const FieldContext&, std::string*) {
-                    return ReadLightNumber(light, value, &Light::SetShadowStrength,
-                                           "Light.shadowStrength");
-                })
-        .Custom("shadows", [](Light& light, const json& value, const FieldContext&, std::string*) {
-            bool on = true;
-            std::string why;
-            const bool good = ReadFlag(value, &on, &why);
-            if (Accept(good, "Light.shadows", why)) light.SetShadows(on);
-            return true;
-        });
+                CheckedField("Light.shadowStrength", &ReadAnyNumber, &Light::SetShadowStrength))
+        .Custom("shadows", CheckedField("Light.shadows", &ReadFlag, &Light::SetShadows));
     RegisterWorldText(registry);
 }
 

@@ -28,6 +28,13 @@ namespace game {
 
 class CameraMovement;
 
+// A saved field's getter and setter; the setter saves the record (see SaveBatch).
+// clang-format off
+#define ROLLKICK_RECORD_ACCESSORS(Type, member, Property, initial, range) \
+    Type Property() const { return userData.member; }                    \
+    void Set##Property(Type value) { Store(userData.member, value); }
+// clang-format on
+
 class GameManager : public SingletonComponent<GameManager> {
 public:
     static constexpr const char* kTypeName = "GameManager";
@@ -75,33 +82,9 @@ public:
     };
     std::optional<LevelReport> lastReport;
 
-    // Saved values.
-    bool Vibrate() const { return userData.vibrate; }
-    void SetVibrate(bool value) { Store(userData.vibrate, value); }
-    bool Sound() const { return userData.sound; }
-    void SetSound(bool value) { Store(userData.sound, value); }
-    bool BGM() const { return userData.BGM; }
-    void SetBGM(bool value) { Store(userData.BGM, value); }
-    int Money() const { return userData.money; }
-    void SetMoney(int value) { Store(userData.money, value); }
-    int Level() const { return userData.level; }
-    void SetLevel(int value) { Store(userData.level, value); }
-    int TotalSkin() const { return userData.totalSkin; }
-    void SetTotalSkin(int value) { Store(userData.totalSkin, value); }
-    int SkinUsed() const { return userData.skinUsed; }
-    void SetSkinUsed(int value) { Store(userData.skinUsed, value); }
-    bool Tutorial() const { return userData.tutorial; }
-    void SetTutorial(bool value) { Store(userData.tutorial, value); }
-    int UpgradeSpeed() const { return userData.upgradeSpeed; }
-    void SetUpgradeSpeed(int value) { Store(userData.upgradeSpeed, value); }
-    int UpgradeSize() const { return userData.upgradeSize; }
-    void SetUpgradeSize(int value) { Store(userData.upgradeSize, value); }
-    int UpgradeWeight() const { return userData.upgradeWeight; }
-    void SetUpgradeWeight(int value) { Store(userData.upgradeWeight, value); }
-    int TreasureSkin() const { return userData.treasureSkin; }
-    void SetTreasureSkin(int value) { Store(userData.treasureSkin, value); }
-    int WinLevel() const { return userData.winLevel; }
-    void SetWinLevel(int value) { Store(userData.winLevel, value); }
+    // Saved values, one getter and one setter each (Money() and SetMoney(int), Level() and
+    // SetLevel(int), ...), named as the record's fields list names them.
+    ROLLKICK_RECORD_FIELDS(ROLLKICK_RECORD_ACCESSORS);
     // Coins won and saved but not yet in Money.
     int PendingReward() const { return userData.pendingReward; }
     void SetPendingReward(int value) { Store(userData.pendingReward, value); }
@@ -229,5 +212,7 @@ private:
     };
     std::optional<SceneLight> sceneLight_;
 };
+
+#undef ROLLKICK_RECORD_ACCESSORS
 
 }  // namespace game

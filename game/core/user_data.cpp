@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-#include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -17,22 +16,14 @@ namespace game {
 
 namespace {
 
-// Each field with its stored name, in declared order; one table for writing and reading.
-template <class Visitor>
-void VisitFields(UserData& data, Visitor&& visit) {
-    visit("sound", data.sound);
-    visit("vibrate", data.vibrate);
-    visit("BGM", data.BGM);
-    visit("tutorial", data.tutorial);
-    visit("skinUsed", data.skinUsed);
-    visit("totalSkin", data.totalSkin);
-    visit("treasureSkin", data.treasureSkin);
-    visit("level", data.level);
-    visit("winLevel", data.winLevel);
-    visit("money", data.money);
-    visit("upgradeSpeed", data.upgradeSpeed);
-    visit("upgradeSize", data.upgradeSize);
-    visit("upgradeWeight", data.upgradeWeight);
+// Each field of the record with its stored name and its range, in stored order. Data is a
+// UserData, const or not.
+template <class Data, class Visitor>
+void VisitFields(Data& data, Visitor&& visit) {
+#define ROLLKICK_VISIT_FIELD(Type, member, Property, initial, range) \
+    visit(#member, data.member, UserData::range);
+    ROLLKICK_RECORD_FIELDS(ROLLKICK_VISIT_FIELD)
+#undef ROLLKICK_VISIT_FIELD
 }
 
 template <class T>
@@ -59,7 +50,7 @@ bool ReadRecord(const std::string& text, UserData& data, int& wrongTyped) {
     UserData read;
     read.pendingReward = data.pendingReward;
     read.pendingWin = data.pendingWin;
-    VisitFields(read, [&](const char* name, auto& field) {
+    VisitFields(read, [&](const char* name, auto& field, const RecordValueRange&) {
         auto it = json.find(name);
         if (it != json.end() && !ReadField(*it, field)) {
             ++wrongTyped;
@@ -71,33 +62,14 @@ bool ReadRecord(const std::string& text, UserData& data, int& wrongTyped) {
     return true;
 }
 
-// A value outside [low, high] becomes the nearer end, or fallback where one is given.
-struct FieldRange {
-    const char* name;
-    int UserData::*field;
-    int low;
-    int high;
-    std::optional<int> fallback;
-};
-
-constexpr int kIntMax = std::numeric_limits<int>::max();
-
-const FieldRange kRanges[] = {
-    // A skin index outside the skins would dress the ball in nothing: back to the first one.
-    {"skinUsed", &UserData::skinUsed, 0, UserData::kSkinCount - 1, 0},
-    {"totalSkin", &UserData::totalSkin, 0, UserData::kTreasureSkins, std::nullopt},
-    {"level", &UserData::level, 1, kIntMax, std::nullopt},
-    {"winLevel", &UserData::winLevel, 0, kIntMax, std::nullopt},
-    {"money", &UserData::money, 0, kIntMax, std::nullopt},
-    {"upgradeSpeed", &UserData::upgradeSpeed, 1, UserData::kMaxUpgrade, std::nullopt},
-    {"upgradeSize", &UserData::upgradeSize, 1, UserData::kMaxUpgrade, std::nullopt},
-    {"upgradeWeight", &UserData::upgradeWeight, 1, UserData::kMaxUpgrade, std::nullopt},
-    {"pendingReward", &UserData::pendingReward, 0, kIntMax, std::nullopt},
-};
-
-void WarnRepaired(const char* name, int was, int now) {
+// Brings value into range, warning when it changes it; whether it did.
+bool RepairValue(const char* name, int& value, const RecordValueRange& range) {
+    if ((value >= range.low && value <= range.high) || value == range.alsoValid) return false;
+    const int now = range.fallback.value_or(value < range.low ? range.low : range.high);
     engine::LogWarning(std::string("saved record field '") + name + "' is out of range (" +
-                       std::to_string(was) + "); using " + std::to_string(now));
+                       std::to_string(value) + "); using " + std::to_string(now));
+    value = now;
+    return true;
 }
 
 // The first of "_data_unreadable", "_data_unreadable.1", ... that holds nothing yet.
@@ -134,8 +106,9 @@ int ReadPendingReward(const engine::KeyValueStore& store, bool& unreadable) {
 
 std::string UserData::ToJson() const {
     nlohmann::ordered_json json;
-    VisitFields(const_cast<UserData&>(*this),
-                [&](const char* name, auto& field) { json[name] = field; });
+    VisitFields(*this, [&](const char* name, const auto& field, const RecordValueRange&) {
+        json[name] = field;
+    });
     return json.dump();
 }
 
@@ -146,20 +119,13 @@ bool UserData::FromJson(const std::string& text) {
 
 std::vector<std::string> UserData::Repair() {
     std::vector<std::string> repaired;
-    for (const FieldRange& range : kRanges) {
-        int& value = this->*range.field;
-        if (value >= range.low && value <= range.high) continue;
-        const int now = range.fallback.value_or(value < range.low ? range.low : range.high);
-        WarnRepaired(range.name, value, now);
-        value = now;
-        repaired.emplace_back(range.name);
-    }
-    // 0 to 4 while skin T + 1 is still to be won, the "all won" mark after the last one.
-    if ((treasureSkin < 0 || treasureSkin >= kTreasureSkins) && treasureSkin != kAllTreasuresWon) {
-        WarnRepaired("treasureSkin", treasureSkin, 0);
-        treasureSkin = 0;
-        repaired.emplace_back("treasureSkin");
-    }
+    VisitFields(*this, [&](const char* name, auto& field, const RecordValueRange& range) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int>) {
+            if (RepairValue(name, field, range)) repaired.emplace_back(name);
+        }
+    });
+    if (RepairValue("pendingReward", pendingReward, kFromZero))
+        repaired.emplace_back("pendingReward");
     return repaired;
 }
 

@@ -3,10 +3,23 @@
 // GameManager reads and writes it.
 #pragma once
 
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/core/record_fields.h"
+
 namespace game {
+
+// Where a saved value read back must lie: from low to high, or exactly alsoValid. A value
+// outside becomes fallback where one is given, else the nearer end.
+struct RecordValueRange {
+    int low = INT_MIN;
+    int high = INT_MAX;
+    std::optional<int> fallback = std::nullopt;
+    std::optional<int> alsoValid = std::nullopt;
+};
 
 struct UserData {
     static constexpr const char* kKey = "_data";
@@ -25,19 +38,19 @@ struct UserData {
     static constexpr int kTreasureSkins = 5;
     static constexpr int kAllTreasuresWon = 10;  // the treasure index once skins 1 to 5 are owned
 
-    bool sound = true;
-    bool vibrate = true;
-    bool BGM = true;
-    bool tutorial = true;
-    int skinUsed = 0;
-    int totalSkin = 0;
-    int treasureSkin = 0;
-    int level = 1;
-    int winLevel = 0;
-    int money = 100;
-    int upgradeSpeed = 1;
-    int upgradeSize = 1;
-    int upgradeWeight = 1;
+    static constexpr RecordValueRange kAnyValue{};
+    // A skin index outside the skins would dress the ball in nothing: back to the first one.
+    static constexpr RecordValueRange kSkinIndex{0, kSkinCount - 1, 0};
+    static constexpr RecordValueRange kTreasureSkinsOwned{0, kTreasureSkins};
+    // 0 to 4 while skin T + 1 is still to be won, the "all won" mark after the last one.
+    static constexpr RecordValueRange kTreasureIndex{0, kTreasureSkins - 1, 0, kAllTreasuresWon};
+    static constexpr RecordValueRange kFromOne{1};
+    static constexpr RecordValueRange kFromZero{0};
+    static constexpr RecordValueRange kUpgradeLevel{1, kMaxUpgrade};
+
+#define ROLLKICK_RECORD_MEMBER(Type, member, Property, initial, range) Type member = initial;
+    ROLLKICK_RECORD_FIELDS(ROLLKICK_RECORD_MEMBER)
+#undef ROLLKICK_RECORD_MEMBER
     // Not part of the record's text: stored under their own keys, only while set.
     int pendingReward = 0;
     bool pendingWin = false;

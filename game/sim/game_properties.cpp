@@ -49,24 +49,17 @@ GameProperty Session(std::string name, T GameManager::*field) {
 
 std::vector<GameProperty> MakeProperties() {
     using M = GameManager;
+    // clang-format off
+#define ROLLKICK_SAVED_PROPERTY(Type, member, Property, initial, range) \
+    Saved<Type>(#Property, &M::Property, &M::Set##Property),
     return {
-        Saved<bool>("Sound", &M::Sound, &M::SetSound),
-        Saved<bool>("Vibrate", &M::Vibrate, &M::SetVibrate),
-        Saved<bool>("BGM", &M::BGM, &M::SetBGM),
-        Saved<bool>("Tutorial", &M::Tutorial, &M::SetTutorial),
-        Saved<int>("SkinUsed", &M::SkinUsed, &M::SetSkinUsed),
-        Saved<int>("TotalSkin", &M::TotalSkin, &M::SetTotalSkin),
-        Saved<int>("TreasureSkin", &M::TreasureSkin, &M::SetTreasureSkin),
-        Saved<int>("Level", &M::Level, &M::SetLevel),
-        Saved<int>("WinLevel", &M::WinLevel, &M::SetWinLevel),
-        Saved<int>("Money", &M::Money, &M::SetMoney),
-        Saved<int>("UpgradeSpeed", &M::UpgradeSpeed, &M::SetUpgradeSpeed),
-        Saved<int>("UpgradeSize", &M::UpgradeSize, &M::SetUpgradeSize),
-        Saved<int>("UpgradeWeight", &M::UpgradeWeight, &M::SetUpgradeWeight),
+        ROLLKICK_RECORD_FIELDS(ROLLKICK_SAVED_PROPERTY)
         Session<int>("TempMoney", &M::TempMoney),
         Session<float>("Multiplier", &M::Multiplier),
         Session<bool>("IsGameplay", &M::IsGameplay),
     };
+#undef ROLLKICK_SAVED_PROPERTY
+    // clang-format on
 }
 
 }  // namespace

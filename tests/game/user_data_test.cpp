@@ -52,6 +52,52 @@ TEST_F(UserDataTest, DefaultRecordIsStoredExactly) {
     EXPECT_EQ(std::get<std::string>(backend().LastSaved().at(UserData::kKey)), kDefaultRecord);
 }
 
+// The stored text, to the byte, for records that differ in every field: the order, the names,
+// how booleans and numbers at the ends of their ranges are written.
+TEST_F(UserDataTest, SavedTextIsExactlyTheStoredForm) {
+    UserData extremes;
+    extremes.sound = false;
+    extremes.vibrate = false;
+    extremes.BGM = false;
+    extremes.tutorial = false;
+    extremes.skinUsed = 5;
+    extremes.totalSkin = 5;
+    extremes.treasureSkin = UserData::kAllTreasuresWon;
+    extremes.level = INT32_MAX;
+    extremes.winLevel = INT32_MAX;
+    extremes.money = 0;
+    extremes.upgradeSpeed = 6;
+    extremes.upgradeSize = 6;
+    extremes.upgradeWeight = 6;
+    // Pending values live under their own keys and leave the text alone.
+    UserData pending;
+    pending.pendingReward = 337;
+    pending.pendingWin = true;
+    struct Case {
+        const char* name;
+        UserData record;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"defaults", UserData(), kDefaultRecord},
+        {"pending", pending, kDefaultRecord},
+        {"sample", SampleRecord(),
+         R"({"sound":false,"vibrate":true,"BGM":false,"tutorial":false,"skinUsed":3,)"
+         R"("totalSkin":2,"treasureSkin":1,"level":17,"winLevel":4,"money":12345,)"
+         R"("upgradeSpeed":5,"upgradeSize":6,"upgradeWeight":6})"},
+        {"extremes", extremes,
+         R"({"sound":false,"vibrate":false,"BGM":false,"tutorial":false,"skinUsed":5,)"
+         R"("totalSkin":5,"treasureSkin":10,"level":2147483647,"winLevel":2147483647,)"
+         R"("money":0,"upgradeSpeed":6,"upgradeSize":6,"upgradeWeight":6})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.record.ToJson(), c.text);
+        c.record.Save();
+        EXPECT_EQ(std::get<std::string>(backend().LastSaved().at(UserData::kKey)), c.text);
+    }
+}
+
 TEST_F(UserDataTest, SavedRecordLoadsBackUnchanged) {
     SampleRecord().Save();
     EXPECT_TRUE(SameRecord(UserData::Load(), SampleRecord()));

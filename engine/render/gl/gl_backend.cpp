@@ -126,7 +126,8 @@ bool GlBackend::Init(std::string* error) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     if (maxSamples_ < 1) maxSamples_ = 1;
 
-    sceneProgram_ = BuildProgram(kSceneVertexShader, kSceneFragmentShader, error);
+    sceneProgram_ =
+        BuildProgram(kSceneVertexShader, LitFragmentSource(kSceneFragmentShader).c_str(), error);
     if (sceneProgram_)
         shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, error);
     if (shadowProgram_) skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, error);

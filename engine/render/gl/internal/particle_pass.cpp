@@ -22,7 +22,8 @@ constexpr GLsizei kCubeVertices = 36;
 
 bool ParticlePass::Build(Program* program, const char* vertex, const char* fragment,
                          std::string* error) {
-    const std::string fragmentSource = std::string(kShaderHeader) + kParticleLighting + fragment;
+    const std::string fragmentSource =
+        LitFragmentSource((std::string(kParticleLighting) + fragment).c_str());
     program->id = BuildProgram(vertex, fragmentSource.c_str(), error);
     if (!program->id) return false;
     auto at = [program](const char* name) { return glGetUniformLocation(program->id, name); };

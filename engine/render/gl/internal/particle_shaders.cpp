@@ -6,8 +6,6 @@
 
 namespace engine::render::gl {
 
-const char* const kShaderHeader = "#version 300 es\nprecision highp float;\n";
-
 // Looks as numbered in ParticleLook: 0 puff, 1 spark, 2 confetti, 3 debris.
 const char* const kParticleQuadVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 iPositionSize;
@@ -59,31 +57,14 @@ void main() {
 }
 )";
 
-// Shared by both particle fragment shaders: sky light, the sun, fog and the output.
+// Shared by both particle fragment shaders: the sun and the output.
 const char* const kParticleLighting = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
 uniform float uAmbient;
-uniform vec2 uFog;  // start, end; off when end <= start
 
 out vec4 fragColor;
-
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-
-vec3 shoulder(vec3 c) {
-    vec3 over = max(c - 0.75, vec3(0.0));
-    return min(c, vec3(0.75)) + 0.25 * (1.0 - exp(-over / 0.25));
-}
-
-vec3 skyLight(vec3 d) {
-    vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-d.y * 2.0, 0.0, 1.0));
-    vec3 above = mix(uSkyHorizon, uSkyTop, clamp(d.y * 1.5, 0.0, 1.0));
-    return d.y >= 0.0 ? above : below;
-}
 
 // albedo lit from normal n (facing the camera), blended towards its own colour by the glow:
 // emissive 0 is lit by the scene, 1 shows its own colour, above 1 is brighter still.
@@ -96,11 +77,7 @@ vec3 shade(vec3 albedo, vec3 n, float emissive, float wrap) {
 // Premultiplied output, fogged towards the horizon like the scene; `additive` (0..1) lets the
 // colour add to what is behind instead of covering it.
 void emit(vec3 linear, vec3 world, float alpha, float additive) {
-    vec3 colour = shoulder(linear);
-    if (uFog.y > uFog.x) {
-        float f = clamp((distance(world, uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        colour = mix(colour, uSkyHorizon, f * f * (3.0 - 2.0 * f));
-    }
+    vec3 colour = fogged(shoulder(linear), distance(world, uCameraPosition), uSkyHorizon);
     fragColor = vec4(toDisplay(colour) * alpha, alpha * (1.0 - additive));
 }
 )";

@@ -49,8 +49,7 @@ void main() {
 }
 )";
 
-const char* const kSceneFragmentShader = R"(#version 300 es
-precision highp float;
+const char* const kSceneFragmentShader = R"(
 precision highp sampler2DShadow;
 
 in vec3 vWorld;
@@ -65,11 +64,7 @@ flat in vec3 vEmission;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
 uniform float uAmbient;
-uniform vec2 uFog;            // start, end; off when end <= start
 uniform float uShadowOn;
 uniform vec4 uShadowParams;   // strength, filter step in map units, fade start, fade end
 uniform sampler2DShadow uShadowMap;
@@ -77,13 +72,6 @@ uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-
-// Bright light rolls off smoothly towards white instead of clipping: unchanged up to 0.75.
-vec3 shoulder(vec3 c) {
-    vec3 over = max(c - 0.75, vec3(0.0));
-    return min(c, vec3(0.75)) + 0.25 * (1.0 - exp(-over / 0.25));
-}
 
 // How much of the second colour shows here: 0 base, 1 second, smoothed over about a pixel.
 float patternMask(vec3 p, float scale, float kind) {
@@ -108,13 +96,6 @@ float patternMask(vec3 p, float scale, float kind) {
     }
     float w = fwidth(p.x) + 1e-4;  // two-tone
     return smoothstep(-w, w, p.x);
-}
-
-// Light from the sky in direction d: the gradient seen from the middle of the scene.
-vec3 skyLight(vec3 d) {
-    vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-d.y * 2.0, 0.0, 1.0));
-    vec3 above = mix(uSkyHorizon, uSkyTop, clamp(d.y * 1.5, 0.0, 1.0));
-    return d.y >= 0.0 ? above : below;
 }
 
 float shadowLight() {
@@ -167,11 +148,7 @@ void main() {
     // A soft rim in the horizon colour keeps silhouettes readable against the track.
     colour += uSkyHorizon * fresnel * 0.12;
     colour = shoulder(colour + vEmission);
-
-    if (uFog.y > uFog.x) {
-        float f = clamp((distance(vWorld, uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        colour = mix(colour, uSkyHorizon, f * f * (3.0 - 2.0 * f));
-    }
+    colour = fogged(colour, distance(vWorld, uCameraPosition), uSkyHorizon);
     fragColor = vec4(toDisplay(colour), 1.0);
 }
 )";

@@ -16,7 +16,8 @@ constexpr GLsizei kGlyphQuadVertices = 6;
 }  // namespace
 
 bool TextPass::Init(std::string* error) {
-    program_ = BuildProgram(kTextVertexShader, kTextFragmentShader, error);
+    program_ =
+        BuildProgram(kTextVertexShader, FoggedFragmentSource(kTextFragmentShader).c_str(), error);
     if (!program_) return false;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     atlas_ = glGetUniformLocation(program_, "uAtlas");

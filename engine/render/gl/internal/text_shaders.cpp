@@ -35,9 +35,7 @@ void main() {
 }
 )";
 
-const char* const kTextFragmentShader = R"(#version 300 es
-precision highp float;
-
+const char* const kTextFragmentShader = R"(
 in vec2 vUv;
 in vec3 vWorld;
 flat in vec4 vColor;
@@ -47,7 +45,6 @@ flat in vec3 vDistance;
 uniform sampler2D uAtlas;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;  // the sky's horizon colour as shown
-uniform vec2 uFog;        // start, end; off when end <= start
 
 out vec4 fragColor;
 
@@ -60,11 +57,7 @@ void main() {
     vec4 colour = mix(vOutline, vColor, fill);
     float alpha = colour.a * outer;
     if (alpha < 1.0 / 255.0) discard;
-    vec3 rgb = colour.rgb;
-    if (uFog.y > uFog.x) {
-        float f = clamp((distance(vWorld, uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
-    }
+    vec3 rgb = fogged(colour.rgb, distance(vWorld, uCameraPosition), uFogColour);
     fragColor = vec4(rgb * alpha, alpha);
 }
 )";
