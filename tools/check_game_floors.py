@@ -62,7 +62,7 @@ def reachable(floors):
 
 
 def floor_of(path, floors):
-    """The floor a path (relative to game/) is on; None when it is on none. The longest start wins."""
+    """The floor a path (relative to game/) is on; None when on none. The longest start wins."""
     best = None
     for floor in floors:
         for start in floor.paths:
