@@ -19,7 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/autopilot.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 
 namespace {

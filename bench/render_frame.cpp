@@ -18,7 +18,7 @@
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/storage/file_backend.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 #include "game/ui/ui_manager.h"
 

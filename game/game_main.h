@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "game/sim/scenario_runner.h"
+#include "game/game_setup.h"
 
 namespace game {
 

@@ -8,18 +8,18 @@
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
-#include "game/core/ads_manager.h"
 #include "game/core/chronos.h"
-#include "game/core/game_manager.h"
-#include "game/core/level_controller.h"
 #include "game/core/resource_manager.h"
 #include "game/device/device_types.h"
+#include "game/flow/ads_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/camera_shake.h"
 #include "game/level/finish.h"
 #include "game/level/get_skin.h"
 #include "game/level/kick_slow_motion.h"
+#include "game/level/level_controller.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
@@ -69,6 +69,8 @@ bool ReadSkybox(GameManager& manager, const nlohmann::json& value, const engine:
 }
 
 void RegisterComponents() {
+    // The level and the screens find the game in play through its session.
+    GameSession::SetFinder([]() -> GameSession* { return GameManager::Instance(); });
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<GameManager>("GameManager")
         .Field("optimizer", &GameManager::optimizer)
@@ -118,16 +120,29 @@ void RegisterComponents() {
     registry.Register<WinCelebration>("WinCelebration");
 }
 
+// A session method as one of the game manager's, so its operation targets the game manager.
+template <class R, class... A>
+auto OfManager(R (GameSession::*method)(A...)) {
+    return static_cast<R (GameManager::*)(A...)>(method);
+}
+template <class R, class... A>
+auto OfManager(R (GameSession::*method)(A...) const) {
+    return static_cast<R (GameManager::*)(A...) const>(method);
+}
+
 void RegisterOperations() {
     auto& operations = engine::Operations::Global();
     operations.RegisterMethod("GameManager.Preload", &GameManager::Preload);
     operations.RegisterMethod("GameManager.LoadLevel", &GameManager::LoadLevel);
     operations.RegisterMethod("GameManager.FinishGame", &GameManager::FinishGame);
-    operations.RegisterMethod("GameManager.AddLatestLevel", &GameManager::AddLatestLevel);
+    operations.RegisterMethod("GameManager.AddLatestLevel",
+                              OfManager(&GameManager::AddLatestLevel));
     operations.RegisterMethod("GameManager.CalcVertivalFOV", &GameManager::CalcVertivalFOV);
-    operations.RegisterMethod("GameManager.SaveSkinBought", &GameManager::SaveSkinBought);
-    operations.RegisterMethod("GameManager.LoadSkinBought", &GameManager::LoadSkinBought);
-    operations.RegisterMethod("GameManager.Progress", &GameManager::Progress);
+    operations.RegisterMethod("GameManager.SaveSkinBought",
+                              OfManager(&GameManager::SaveSkinBought));
+    operations.RegisterMethod("GameManager.LoadSkinBought",
+                              OfManager(&GameManager::LoadSkinBought));
+    operations.RegisterMethod("GameManager.Progress", OfManager(&GameManager::Progress));
     operations.RegisterMethod("LevelController.Init", &LevelController::Init);
     operations.RegisterMethod("LevelController.ChangeSkin", &LevelController::ChangeSkin);
     operations.RegisterMethod("ResourceManager.ReloadName", &ResourceManager::ReloadName);

@@ -1,9 +1,13 @@
-// What the game registers with the engine, and its one scene.
+// What the game registers with the engine, its one scene, and how a run without a window is set
+// up.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
-#include "game/sim/scenario_runner.h"
+#include "engine/render/render_backend.h"
 
 namespace engine {
 class Engine;
@@ -12,6 +16,18 @@ class Object;
 }  // namespace engine
 
 namespace game {
+
+// How a run without a window is set up: its store, assets, frame rate, screen and seed.
+struct ScenarioOptions {
+    std::optional<std::filesystem::path> storeFolder;  // none: an in-memory store
+    std::filesystem::path assetsFolder;
+    int fps = 60;
+    int width = 1080;
+    int height = 1920;
+    uint64_t seed = 1;
+    // Makes the backend `screenshot` draws with; none: screenshots are refused.
+    engine::RenderBackendFactory pictureBackend;
+};
 
 // Component types and public operations by name (idempotent).
 void RegisterGameTypes();

@@ -3,7 +3,8 @@
 // live in the scene (a template holding another GameManager, say) is refused with an error and
 // removed before any of its hooks run, so the first stays the instance. Once the instance
 // Instance() handed out has been destroyed, Instance() gives none for the rest of the run;
-// removing any other instance changes nothing. T names itself with kTypeName.
+// removing any other instance changes nothing. T names itself with kTypeName; Base is the
+// component class T builds on (a plain component unless it names one).
 #pragma once
 
 #include <mutex>
@@ -15,8 +16,8 @@
 
 namespace game {
 
-template <class T>
-class SingletonComponent : public engine::Component {
+template <class T, class Base = engine::Component>
+class SingletonComponent : public Base {
 public:
     static T* Instance();
     ~SingletonComponent() override;
@@ -36,8 +37,8 @@ private:
     static inline std::mutex lock_;
 };
 
-template <class T>
-T* SingletonComponent<T>::Instance() {
+template <class T, class Base>
+T* SingletonComponent<T, Base>::Instance() {
     State& state = state_.get();
     if (state.applicationIsQuitting) return nullptr;
     engine::Engine* current = engine::Engine::Current();
@@ -58,31 +59,33 @@ T* SingletonComponent<T>::Instance() {
     return instance;
 }
 
-template <class T>
-T* SingletonComponent<T>::Other() const {
+template <class T, class Base>
+T* SingletonComponent<T, Base>::Other() const {
     T* cached = state_.get().instance.get();
     if (cached && cached != this && !cached->destroyPending()) return cached;
-    for (T* found : scene().template FindObjectsOfType<T>()) {
+    for (T* found : this->scene().template FindObjectsOfType<T>()) {
         if (found != this && !found->object().destroyPending()) return found;
     }
     return nullptr;
 }
 
-template <class T>
-void SingletonComponent<T>::OnAdded() {
+template <class T, class Base>
+void SingletonComponent<T, Base>::OnAdded() {
     const T* first = Other();
     if (!first) return;
-    engine::LogError(std::string(T::kTypeName) + ": a second instance on '" + object().name() +
-                     "' is refused; the one on '" + first->object().name() + "' stays");
+    engine::LogError(std::string(T::kTypeName) + ": a second instance on '" +
+                     this->object().name() + "' is refused; the one on '" + first->object().name() +
+                     "' stays");
     // Marked before anything else runs: a component waiting to go gets no hooks.
-    scene().Destroy(*this);
+    this->scene().Destroy(*this);
 }
 
-template <class T>
-SingletonComponent<T>::~SingletonComponent() {
+template <class T, class Base>
+SingletonComponent<T, Base>::~SingletonComponent() {
     // Only the instance handed out ends the type's run; a refused or never used one does not.
     State& state = state_.get();
-    if (!id().IsNull() && state.instance.id() == id()) state.applicationIsQuitting = true;
+    if (!this->id().IsNull() && state.instance.id() == this->id())
+        state.applicationIsQuitting = true;
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/device/fps_check_arming.h"
 
 #include "engine/app/engine.h"
-#include "game/core/game_manager.h"
 #include "game/device/screen_optimizer.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ FpsCheckArming& FpsCheckArming::Add(engine::Engine& engine) {
 
 void FpsCheckArming::OnUpdate() {
     if (armed_) return;
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     // Whoever starts the run (the menu, the tutorial, a retry), it is play from here on.
     if (!manager || !manager->IsGameplay) return;
     armed_ = true;

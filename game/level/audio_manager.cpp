@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "game/core/const.h"
-#include "game/core/game_manager.h"
 #include "game/core/pre_loader.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
@@ -129,12 +129,12 @@ void AudioManager::MuteSound(bool sound) {
     engine::AudioSource* source = audioSourceSFX.get();
     if (!source) return;
     source->SetMute(sound);
-    if (GameManager* manager = GameManager::Instance()) manager->SetSound(!sound);
+    if (GameSession* manager = GameSession::Instance()) manager->SetSound(!sound);
 }
 
 void AudioManager::MuteBGM(bool sound) {
     if (engine::AudioSource* source = audioSourceBGM.get()) source->SetMute(sound);
-    if (GameManager* manager = GameManager::Instance()) manager->SetBGM(!sound);
+    if (GameSession* manager = GameSession::Instance()) manager->SetBGM(!sound);
 }
 
 void AudioManager::PlayBGM(BGM bgm) {
@@ -167,7 +167,7 @@ void AudioManager::StartWantedTrack() {
     }
     if (source->isPlaying() && source->clip == track) return;
     // The saved music switch holds from the first note, at start-up too.
-    if (const GameManager* manager = GameManager::Instance()) source->SetMute(!manager->BGM());
+    if (const GameSession* manager = GameSession::Instance()) source->SetMute(!manager->BGM());
     source->loop = true;
     source->clip = track;
     source->Play();

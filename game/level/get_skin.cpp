@@ -2,7 +2,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void GetSkin::Hide() {
 
 void GetSkin::ChangeSkin() {
     Hide();
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const int next = manager ? manager->TreasureSkin() : 0;
     engine::Object* model =
         next >= 0 && next < static_cast<int>(skins.size()) ? skins[next].get() : nullptr;

@@ -5,10 +5,10 @@
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/camera_shake.h"
+#include "game/level/game_session.h"
 #include "game/level/kick_slow_motion.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_follow.h"
@@ -28,13 +28,13 @@ void PlaySound(SFX sfx) {
 }
 
 PlayerFollow* LevelKicker() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     LevelController* level = manager ? manager->LevelController.get() : nullptr;
     return level ? level->playerFollow.get() : nullptr;
 }
 
 CameraMovement* CameraRig() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     return manager ? manager->camMove.get() : nullptr;
 }
 
@@ -49,19 +49,19 @@ void PlayerControl::OnStart() {
     rb = object().GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = rb.get()) body->SetConstraints(kSidewaysLocked);
     screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const float s = static_cast<float>(manager ? manager->UpgradeSize() : 1) * 0.05f + 0.95f;
     transform().localScale = glm::vec3(s);
     size = s;
 }
 
 void PlayerControl::UpdateSize() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     size = 0.95f + 0.05f * static_cast<float>(manager ? manager->UpgradeSize() : 1);
 }
 
 void PlayerControl::OnUpdate() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager || !manager->IsGameplay) return;
     hasRun_ = true;
     if (isFinish) {
@@ -100,7 +100,7 @@ void PlayerControl::CheckFall() {
         body->SetVelocity(glm::vec3(0.0f));
     }
     if (PlayerFollow* kicker = LevelKicker()) kicker->Die();
-    if (GameManager* manager = GameManager::Instance()) manager->FinishGame(false);
+    if (GameSession* manager = GameSession::Instance()) manager->FinishGame(false);
 }
 
 void PlayerControl::MoveForward() {
@@ -134,7 +134,7 @@ void PlayerControl::FinishRunFrame() {
     transform().SetPosition({at.x, fixY, at.z});
     engine::Rigidbody* body = rb.get();
     if (!checkFinish || !body || glm::length(body->velocity()) > kRestSpeed) return;
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     LevelController* level = manager ? manager->LevelController.get() : nullptr;
     engine::Object* levelRoot = level ? &level->object() : nullptr;
     if (ParticleManager* effects = ParticleManager::Instance()) {
@@ -148,7 +148,7 @@ void PlayerControl::FinishRunFrame() {
 }
 
 void PlayerControl::Win() {
-    if (GameManager* manager = GameManager::Instance()) manager->FinishGame(true);
+    if (GameSession* manager = GameSession::Instance()) manager->FinishGame(true);
     PlaySound(SFX::FINISH);
     PlaySound(SFX::FINISH_HOLE);
 }
@@ -168,7 +168,7 @@ void PlayerControl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerControl::StickProp(engine::Collider& prop) {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (manager) manager->TempMoney += 5;
     engine().platform().Vibrate(10);
     PlaySound(SFX::STICK);
@@ -200,7 +200,7 @@ void PlayerControl::HitWall(engine::Collider& wall) {
         effects->StartParticle("Wall_Hit", wall.transform().position(), 1.5f);
     PlaySound(SFX::CRASH);
     engine().platform().Vibrate(25);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (manager) {
         manager->Multiplier += 0.5f;
         ScorePopup::Multiplier(manager->Multiplier, wall.transform().position(), &object());
@@ -233,7 +233,7 @@ engine::Routine PlayerControl::_FinishState() {
     PlaySound(SFX::KICK);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayWhoosh();
     engine().platform().Vibrate(50);
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const float force = KickForce(manager ? manager->UpgradeWeight() : 1, totalScale);
     if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, force});
     lastKickForce = force;
@@ -245,7 +245,7 @@ engine::Routine PlayerControl::_FinishState() {
 }
 
 PlayerControl::State PlayerControl::state() const {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager || !manager->IsGameplay) return hasRun_ ? State::Ended : State::Idle;
     if (!isFinish) return State::Running;
     if (!kicked_) return State::WindUp;

@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/resources/template.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/player_control.h"
 
 namespace game {
@@ -31,7 +31,7 @@ std::string PlayerFollow::animationState() const {
 }
 
 void PlayerFollow::StartRun() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     LevelController* level = manager ? manager->LevelController.get() : nullptr;
     if (PlayerControl* ball = level ? level->playerControl.get() : nullptr)
         ball->speed = static_cast<float>(manager->UpgradeSpeed() + 4);
@@ -56,7 +56,7 @@ void PlayerFollow::Die() {
 void PlayerFollow::ChangeSkin(int id) {
     engine::Object* ball = target.get();
     if (!ball) return;
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager || id < 0 || id >= static_cast<int>(manager->skins.size()) ||
         !manager->skins[id]) {
         engine::LogError("skin " + std::to_string(id) + " has no ball template; the ball is kept");

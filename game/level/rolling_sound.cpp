@@ -8,8 +8,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
-#include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/player_control.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void RollingSound::OnStart() {
 }
 
 bool RollingSound::InPlay(const PlayerControl& ball) const {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager || manager->Player.get() != &object()) return false;
     const PlayerControl::State state = ball.state();
     return state != PlayerControl::State::Idle && state != PlayerControl::State::Ended;
@@ -75,7 +75,7 @@ void RollingSound::OnUpdate() {
         Silence();
         return;
     }
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     rumble->SetMute(manager && !manager->Sound());
     if (!rumble->isPlaying()) {
         rumble->clip = sound->rollClip;

@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "engine/app/engine.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
 namespace {
 
 engine::Object* LevelRoot() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     LevelController* level = manager ? manager->LevelController.get() : nullptr;
     return level ? &level->object() : nullptr;
 }

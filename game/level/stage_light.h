@@ -1,6 +1,6 @@
 // How a stage's theme lights its world: the sun's colour, strength and direction, how dark its
 // shadows are and how strongly the sky lights everything from all sides. It sits on the stage's
-// root; the game applies it to the scene's sun when it builds the stage (GameManager).
+// root; the game applies it to the scene's sun when it builds the stage (the game manager).
 #pragma once
 
 #include <string>

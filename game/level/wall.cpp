@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/particle_manager.h"
 
 namespace game {
@@ -50,7 +50,7 @@ void Wall::Break(engine::Rigidbody* ball) {
                                               kBurstForwards));
     }
     if (engine::Object* label = multiplier.get()) label->SetActive(false);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     LevelController* level = manager ? manager->LevelController.get() : nullptr;
     engine::Object* levelRoot = level ? &level->object() : nullptr;
     if (ParticleManager* effects = ParticleManager::Instance()) {

@@ -7,8 +7,8 @@
 #include "engine/app/engine.h"
 #include "engine/render/camera.h"
 #include "engine/tween/ease.h"
-#include "game/core/game_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/game_session.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"
 
@@ -40,7 +40,7 @@ glm::quat Orbit(float elapsed) {
 
 }  // namespace
 
-void WinCelebration::Begin(GameManager& manager) {
+void WinCelebration::Begin(GameSession& manager) {
     LevelController* level = manager.LevelController.get();
     PlayerControl* ball = level ? level->playerControl.get() : nullptr;
     engine::Camera* camera = manager.cam.get();

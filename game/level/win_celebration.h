@@ -12,7 +12,7 @@
 
 namespace game {
 
-class GameManager;
+class GameSession;
 class CameraMovement;
 
 class WinCelebration : public engine::Component {
@@ -23,7 +23,7 @@ public:
     static constexpr int kBursts = 3;              // confetti bursts about the ball
 
     // Starts the celebration of the level just won (once a level), about its ball.
-    static void Begin(GameManager& manager);
+    static void Begin(GameSession& manager);
 
     bool holdingCamera() const { return camera_.get() != nullptr; }
     const glm::vec3& focus() const { return focus_; }

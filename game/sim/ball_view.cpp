@@ -15,7 +15,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/memory_backend.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"

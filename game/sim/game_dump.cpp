@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/sim/game_properties.h"
 #include "game/sim/level_dump.h"
 #include "game/sim/scenario_ui.h"

@@ -4,7 +4,7 @@
 
 #include "engine/app/operations.h"
 #include "engine/core/number_text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/level/camera_movement.h"
 #include "game/level/particle_manager.h"
 #include "game/level/player_control.h"

@@ -7,7 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void CoinTicker::OnEnable() {
         rest_ = object().transform().localScale;
         haveRest_ = true;
     }
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     Snap(manager ? manager->TempMoney : 0);
 }
 
@@ -25,7 +25,7 @@ void CoinTicker::OnDisable() {
 }
 
 void CoinTicker::OnUpdate() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     const int coins = manager->TempMoney;
     if (coins < to_) {

@@ -1,13 +1,13 @@
 #include "game/ui/level_outcome.h"
 
 #include "engine/app/engine.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/player_control.h"
 
 namespace game {
 
 bool LevelOutcomeDecided() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return false;
     // A report made before the ball saw the run start still has its flow to finish.
     if (manager->engine().routines().IsRunning(manager->IFinishGame)) return true;

@@ -8,8 +8,8 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "game/core/chronos.h"
-#include "game/core/game_manager.h"
 #include "game/core/saturating.h"
+#include "game/level/game_session.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
@@ -80,7 +80,7 @@ void ResultScreen::ShowProgressAt(int wins) {
 
 void ResultScreen::CreditAndLeave(bool retry) {
     PressFeedback(SFX::ACCEPT);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     // Saved as pending first: whatever stops the flight, the coins not yet landed are paid at
     // the next start.
@@ -129,7 +129,7 @@ void ResultScreen::CoinArrived() {
     if (landed < getCoin.size()) {
         if (engine::RectTransform* coin = getCoin[landed].get()) coin->object().SetActive(false);
     }
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     // The last coin sets the exact total: the remainder of the division goes with it. Each
     // step saves Money and what is still pending together.
     if (manager) {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 
 namespace game {
 
 void SkinButton::UnlockSkin() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
-    if (skinID < 0 || skinID >= GameManager::kSkinCount) {
+    if (skinID < 0 || skinID >= GameSession::kSkinCount) {
         engine::LogWarning("a skin cell for skin " + std::to_string(skinID) +
                            ", which the game does not have, unlocks nothing");
         return;

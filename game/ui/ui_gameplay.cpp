@@ -6,7 +6,7 @@
 #include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/player_follow.h"
 #include "game/ui/level_outcome.h"
 #include "game/ui/screen_feedback.h"
@@ -21,7 +21,7 @@ void UIGameplay::OnStart() {
 }
 
 void UIGameplay::OnUpdate() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     engine::UiImage* bar = fill.get();
     // The bar keeps its last value while the level is not being played.
     if (manager && bar && manager->IsGameplay) bar->SetFillAmount(manager->Progress());
@@ -39,7 +39,7 @@ void UIGameplay::ShowTutorial(bool shown) {
 }
 
 void UIGameplay::EnableUI() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     ShowTutorial(manager->Tutorial());
     OfferWayOut(!LevelOutcomeDecided());
@@ -55,7 +55,7 @@ void UIGameplay::Home() {
 
 void UIGameplay::SkipTutorial() {
     PressFeedback(SFX::ACCEPT);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     manager->IsGameplay = true;
     LevelController* root = manager->LevelController.get();

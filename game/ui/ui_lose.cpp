@@ -1,6 +1,6 @@
 #include "game/ui/ui_lose.h"
 
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/ui/screen_feedback.h"
 
 namespace game {
@@ -11,7 +11,7 @@ void UILose::OnStart() {
 }
 
 void UILose::EnableUI() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     PlayEffect(SFX::LOSE);
     manager->TempMoney = kLossReward;

@@ -6,7 +6,7 @@
 
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/ui/result_screen.h"
 
 namespace game {
@@ -14,7 +14,7 @@ namespace game {
 class UILose : public ResultScreen {
 public:
     static constexpr const char* kTypeName = "UILose";
-    static constexpr int kLossReward = GameManager::kLossReward;
+    static constexpr int kLossReward = GameSession::kLossReward;
 
     engine::Ref<engine::Button> retry;
 

@@ -10,9 +10,9 @@
 #include "engine/scene/object.h"
 #include "game/core/chronos.h"
 #include "game/core/const.h"
-#include "game/core/game_manager.h"
 #include "game/core/pre_loader.h"
 #include "game/level/audio_manager.h"
+#include "game/level/game_session.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_leave.h"
 #include "game/ui/ui_loading.h"
@@ -155,7 +155,7 @@ engine::Routine UIManager::Preload() {
     while (engine().routines().IsRunning(sounds))
         co_await engine::NextPhysicsStep();
     // Also starts the first level build, which goes on by itself.
-    if (GameManager* manager = GameManager::Instance()) co_await manager->Preload();
+    if (GameSession* manager = GameSession::Instance()) co_await manager->Preload();
     if (UISettings* dialog = uiSettings.get()) dialog->Init();
     if (UIShop* skins = uiShop.get()) co_await skins->Init();
 

@@ -5,8 +5,8 @@
 
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_manager.h"
 #include "game/core/saturating.h"
+#include "game/level/game_session.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
@@ -62,7 +62,7 @@ void UIMenu::Refuse(engine::Button* card) {
 }
 
 void UIMenu::EnableUI() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     const int coins = manager->Money();
     SetText(money.get(), std::to_string(coins));
@@ -87,7 +87,7 @@ void UIMenu::ShowTrack(int trackLevel, int coins, engine::Button* card, engine::
 
 void UIMenu::Play() {
     PressFeedback(SFX::ACCEPT);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     UIManager* screens = UIManager::Instance();
     // No whole level behind the menu (its stage did not come, or is still coming): the
     // transition builds it, waiting for the stage, and starts the run on it; a first run
@@ -134,7 +134,7 @@ void UIMenu::UpgradeWeight() {
 
 void UIMenu::Upgrade(Track track) {
     PressFeedback(SFX::BUY);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     const int current = track == Track::Speed  ? manager->UpgradeSpeed()
                         : track == Track::Size ? manager->UpgradeSize()
@@ -142,7 +142,7 @@ void UIMenu::Upgrade(Track track) {
     const int price = PriceAfter(current);
     if (current >= kMaxUpgrade || manager->Money() < price) return;
     // The coins and the level are one save: a crash between them cannot take one alone.
-    GameManager::SaveBatch batch(*manager);
+    GameSession::SaveBatch batch(*manager);
     manager->SetMoney(SaturatingSubtract(manager->Money(), price));
     switch (track) {
         case Track::Speed:
@@ -160,7 +160,7 @@ void UIMenu::Upgrade(Track track) {
 }
 
 void UIMenu::GrowBall(int sizeLevel) {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (engine::Object* ball = manager->Player.get())
         engine::tween::ScaleTo(*ball, SizeFor(sizeLevel), kGrowSeconds);
     LevelController* root = manager->LevelController.get();

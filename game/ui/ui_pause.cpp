@@ -5,8 +5,8 @@
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
+#include "game/level/game_session.h"
 #include "game/ui/level_outcome.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
@@ -20,7 +20,7 @@ namespace {
 // ball has not reached the finish yet and neither a screen switch nor a transition is under
 // way. The finish plays out by itself to the result screen.
 bool InPlay(const UIManager& screens) {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const engine::Object* cover = screens.transition.get();
     return manager && manager->IsGameplay && !LevelOutcomeDecided() &&
            screens.currState == UISTATE::INGAME && !screens.blocking() &&
@@ -95,7 +95,7 @@ void UIPause::Init() {
 void UIPause::CopySwitches() {
     const UIManager* screens = UIManager::Instance();
     const UISettings* settings = screens ? screens->uiSettings.get() : nullptr;
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     auto set = [this](int position, bool on) {
         if (position >= static_cast<int>(toggleData.size())) return;
         if (engine::Toggle* toggle = toggleData[position].toggle.get()) toggle->SetIsOn(on);

@@ -3,8 +3,8 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
-#include "game/core/game_manager.h"
 #include "game/level/audio_manager.h"
+#include "game/level/game_session.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 
@@ -19,7 +19,7 @@ void UISettings::Init() {
     }
     WireSwitch(toggleData[kSound].toggle, this, &UISettings::Sound);
     WireSwitch(toggleData[kVibration].toggle, this, &UISettings::Vibrate);
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     SwitchAt(kSound)->SetIsOn(manager->Sound());
     SwitchAt(kVibration)->SetIsOn(manager->Vibrate());
@@ -50,7 +50,7 @@ void UISettings::Vibrate(bool active) {
     // Before the switch changes: turning vibration off still buzzes once, turning it on does not.
     PressedWhileShown();
     Slide(kVibration, active);
-    if (GameManager* manager = GameManager::Instance()) manager->SetVibrate(active);
+    if (GameSession* manager = GameSession::Instance()) manager->SetVibrate(active);
     engine::Platform::SetVibrationEnabled(active);
 }
 

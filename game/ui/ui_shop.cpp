@@ -6,9 +6,9 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
-#include "game/core/game_manager.h"
 #include "game/core/pre_loader.h"
 #include "game/core/saturating.h"
+#include "game/level/game_session.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/skin_preview.h"
 #include "game/ui/treasure_wins.h"
@@ -36,7 +36,7 @@ void CopyLook(const engine::UiImage& from, engine::UiImage& to) {
 }
 
 SkinPreview* Preview() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     engine::Object* preview = manager ? manager->skinPreview.get() : nullptr;
     return PreLoader::Get<SkinPreview>(preview);
 }
@@ -62,7 +62,7 @@ engine::Routine UIShop::Init() {
             toggle->SetGroup(toggleGroup.get());
     }
 
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const int unlocked = manager ? manager->TotalSkin() : 0;
     for (int p = 0; p < static_cast<int>(skinOrder.size()) && p < cells; ++p) {
         const int cell = skinOrder[p] - '0';
@@ -103,7 +103,7 @@ void UIShop::WireLocks() {
 
 void UIShop::LockedCell(int cell) {
     PressFeedback(SFX::DECLINE);
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     ShowNotice(UnlockText(
         WinsToUnlock(cell, manager->TreasureSkin(), manager->WinLevel(), manager->skinBought)));
@@ -177,7 +177,7 @@ void UIShop::ShowLocked(int cell) {
 }
 
 void UIShop::EnableUI() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     if (engine::Label* label = money.get()) label->text = std::to_string(manager->Money());
     if (engine::Label* label = desc.get(); label && manager->TotalSkin() >= 5)
@@ -195,7 +195,7 @@ void UIShop::ChangeSkin(bool act, int skinID) {
         SetLook(skinID, kUnlockedLook);
         return;
     }
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     // A cell picked by the player; the start-up and the treasure put skins on silently.
     if (object().activeInHierarchy()) PressFeedback(SFX::ACCEPT);
@@ -207,9 +207,9 @@ void UIShop::ChangeSkin(bool act, int skinID) {
 }
 
 void UIShop::UpdateSkinUnlock() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
-    for (int i = 0; i < GameManager::kSkinCount; ++i) {
+    for (int i = 0; i < GameSession::kSkinCount; ++i) {
         if (manager->skinBought[i]) ShowUnlocked(i);
     }
     const int used = manager->SkinUsed();
@@ -219,10 +219,10 @@ void UIShop::UpdateSkinUnlock() {
 }
 
 void UIShop::UnlockTreasureSkin() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     const int treasure = manager->TreasureSkin();
-    if (treasure < 0 || treasure + 1 >= GameManager::kSkinCount) {
+    if (treasure < 0 || treasure + 1 >= GameSession::kSkinCount) {
         engine::LogWarning("no treasure skin left to unlock (treasure index " +
                            std::to_string(treasure) + ")");
         return;
@@ -230,7 +230,7 @@ void UIShop::UnlockTreasureSkin() {
     const int won = treasure + 1;
     manager->skinBought[won] = true;
     // The count, the flags and the skin put on are one save.
-    GameManager::SaveBatch batch(*manager);
+    GameSession::SaveBatch batch(*manager);
     manager->SetTotalSkin(SaturatingAdd(manager->TotalSkin(), 1));
     manager->SaveSkinBought();
     manager->SetSkinUsed(won);

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
-#include "game/core/game_manager.h"
 #include "game/core/saturating.h"
+#include "game/level/game_session.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_shop.h"
@@ -17,7 +17,7 @@ void UISkin::OnStart() {
 }
 
 void UISkin::OnEnable() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const int treasure = manager ? manager->TreasureSkin() : -1;
     for (int t = 0; t < static_cast<int>(onOffer.size()); ++t) {
         if (engine::Object* offer = onOffer[t].get()) offer->SetActive(t == treasure);
@@ -26,13 +26,13 @@ void UISkin::OnEnable() {
 
 void UISkin::Continue() {
     PressFeedback(SFX::ACCEPT);
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     UIManager* screens = UIManager::Instance();
     if (!manager || !screens) return;
     // Nothing is credited twice: no press reaches the panel again before the next level.
     screens->RaycastTarget(true);
     // The reward, the skin and the new cycle are one save: a crash keeps all or none of them.
-    GameManager::SaveBatch batch(*manager);
+    GameSession::SaveBatch batch(*manager);
     manager->SettleWin();
     manager->EndPayout(SaturatingAdd(manager->Money(), manager->TempMoney));
     const int treasure = manager->TreasureSkin();
@@ -49,7 +49,7 @@ void UISkin::Continue() {
 }
 
 void UISkin::CheckSkin() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     int treasure = manager->TreasureSkin();
     if (treasure < 1 || treasure > kTreasureSkins) return;

@@ -3,7 +3,7 @@
 // moves the treasure on to the next skin the player lacks, starts a new cycle of wins and
 // leaves through the transition to the next level.
 //
-// The treasure index T (GameManager::TreasureSkin): 0 to 4 while skin T + 1 is the next
+// The treasure index T (GameSession::TreasureSkin): 0 to 4 while skin T + 1 is the next
 // treasure, kAllOwned once skins 1 to 5 are all owned.
 #pragma once
 

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/player_follow.h"
 #include "game/ui/screen_feedback.h"
 #include "game/ui/ui_manager.h"
@@ -37,7 +37,7 @@ void UITransition::OnStart() {
 }
 
 void UITransition::OnUpdate() {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     const engine::Object* card = unavailable.get();
     const bool waiting =
         manager && manager->StageWaitSeconds() >= kConnectingAfter && !(card && card->activeSelf());
@@ -57,11 +57,11 @@ void UITransition::Retry() {
 
 engine::Routine UITransition::BuildLevel() {
     for (;;) {
-        if (GameManager* manager = GameManager::Instance()) co_await manager->LoadLevel();
+        if (GameSession* manager = GameSession::Instance()) co_await manager->LoadLevel();
         // A build started elsewhere meanwhile (the start-up's) took over: its end counts.
-        while (GameManager::Instance() && GameManager::Instance()->BuildUnderWay())
+        while (GameSession::Instance() && GameSession::Instance()->BuildUnderWay())
             co_await engine::NextFrame();
-        const GameManager* manager = GameManager::Instance();
+        const GameSession* manager = GameSession::Instance();
         if (!manager || manager->LevelReady()) co_return;
         retryAsked_ = false;
         ShowUnavailable(true);
@@ -155,7 +155,7 @@ engine::Routine UITransition::_StartTransition(float delay, bool retry) {
     if (retry) {
         // The rebuilt level starts at once, without the main menu.
         startRun = [] {
-            GameManager* manager = GameManager::Instance();
+            GameSession* manager = GameSession::Instance();
             if (!manager || !manager->LevelReady()) return;
             LevelController* level = manager->LevelController.get();
             if (PlayerFollow* kicker = level ? level->playerFollow.get() : nullptr)

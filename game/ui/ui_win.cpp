@@ -10,7 +10,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_session.h"
 #include "game/level/get_skin.h"
 #include "game/ui/screen_feedback.h"
 
@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 GetSkin* TreasureModel() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     engine::Object* display = manager ? manager->getSkin.get() : nullptr;
     return display ? display->GetComponent<GetSkin>() : nullptr;
 }
@@ -39,11 +39,11 @@ void UIWin::OnDisable() {
 }
 
 void UIWin::EnableUI() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     if (!manager) return;
     ShowPlayerCoins(manager->Money());
     PlayEffect(SFX::WIN);
-    const GameManager::LevelReport* report = manager->lastReport ? &*manager->lastReport : nullptr;
+    const GameSession::LevelReport* report = manager->lastReport ? &*manager->lastReport : nullptr;
     if (engine::Label* label = multiplier.get())
         label->text = MultiplierText(report ? report->multiplier : manager->Multiplier);
     StopRoutine(rewardCount_);
@@ -74,7 +74,7 @@ void UIWin::EnableUI() {
 }
 
 engine::Routine UIWin::FillText() {
-    GameManager* manager = GameManager::Instance();
+    GameSession* manager = GameSession::Instance();
     const int start = manager ? manager->WinLevel() % kWinsPerTreasure * kPercentPerWin : 0;
     for (int i = 0; i < kCountUpSteps; ++i) {
         if (engine::Label* label = fillText.get()) label->text = PercentText(start + 1 + i);
@@ -93,7 +93,7 @@ engine::Routine UIWin::FillText() {
         if (auto* gate = object().GetComponent<engine::CanvasGroup>())
             gate->OpenAfter(kContinuePopSeconds);
     }
-    manager = GameManager::Instance();
+    manager = GameSession::Instance();
     if (manager && manager->WinLevel() % kWinsPerTreasure == 0) SetShown(getSkin.get(), true);
 }
 
@@ -113,7 +113,7 @@ std::string UIWin::MultiplierText(float value) {
 }
 
 int UIWin::CountUpStart(int reward) {
-    const GameManager* manager = GameManager::Instance();
+    const GameSession* manager = GameSession::Instance();
     if (!manager || !manager->lastReport || !manager->lastReport->win) return std::min(0, reward);
     const int64_t base = static_cast<int64_t>(manager->lastReport->coins) + kRewardBase;
     return static_cast<int>(std::clamp<int64_t>(base, std::min(0, reward), reward));
@@ -138,7 +138,7 @@ engine::Routine UIWin::CountReward(int from, int to) {
 
 void UIWin::FinishRewardCount() {
     StopRoutine(rewardCount_);
-    if (const GameManager* manager = GameManager::Instance()) ShowReward(manager->TempMoney);
+    if (const GameSession* manager = GameSession::Instance()) ShowReward(manager->TempMoney);
 }
 
 void UIWin::PopReward() {

@@ -12,7 +12,7 @@
 #include "engine/app/operations.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/component_registry.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/sim/game_dump.h"
 #include "game/sim/game_properties.h"
 #include "game/ui/ui_manager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/platform/app_services.h"
-#include "game/core/ads_manager.h"
+#include "game/flow/ads_manager.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::test {

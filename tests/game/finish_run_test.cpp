@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "game/core/level_controller.h"
+#include "game/level/level_controller.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "game/level/wall.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/null/null_platform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/memory_backend.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/log_capture.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/camera.h"
-#include "game/core/level_controller.h"
+#include "game/level/level_controller.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"

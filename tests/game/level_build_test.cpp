@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/resources/fetch_retry.h"
-#include "game/core/level_controller.h"
+#include "game/level/level_controller.h"
 #include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/fake_fetcher.h"

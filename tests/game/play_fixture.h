@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/physics/rigidbody.h"
-#include "game/core/level_controller.h"
 #include "game/level/camera_movement.h"
+#include "game/level/level_controller.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 #include "tests/game/game_fixture.h"

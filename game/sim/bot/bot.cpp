@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"

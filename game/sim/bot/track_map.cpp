@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace game::bot {
 

@@ -1,4 +1,4 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 #include "engine/tween/tweens.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
-#include "game/core/prefs_ext.h"
-#include "game/core/saturating.h"
 #include "game/level/camera_movement.h"
 #include "game/level/stage_light.h"
 #include "game/level/win_celebration.h"
@@ -263,110 +261,6 @@ engine::Routine GameManager::_FinishGame(bool win) {
         SetPendingReward(kLossReward);
         co_await engine::WaitSeconds(1.5);
         if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::LOSE, 0.0f);
-    }
-}
-
-void GameManager::AddLatestLevel() {
-    SaveBatch batch(*this);
-    SetLevel(SaturatingAdd(Level(), 1));
-    SetWinLevel(SaturatingAdd(WinLevel(), 1));
-}
-
-void GameManager::SettleWin() {
-    if (!winToSettle_) return;
-    winToSettle_ = false;
-    SaveBatch batch(*this);
-    AddLatestLevel();
-    SetPendingWin(false);
-}
-
-void GameManager::BeginPayout(int coins) {
-    SaveBatch batch(*this);
-    SettleWin();
-    if (PendingReward() != coins) SetPendingReward(coins);
-}
-
-void GameManager::CreditPending(int coins) {
-    const int credited = std::clamp(coins, 0, PendingReward());
-    if (credited == 0) return;
-    SaveBatch batch(*this);
-    SetMoney(SaturatingAdd(Money(), credited));
-    SetPendingReward(PendingReward() - credited);
-}
-
-void GameManager::EndPayout(int total) {
-    SaveBatch batch(*this);
-    SetMoney(total);
-    SetPendingReward(0);
-}
-
-void GameManager::CreditPendingReward() {
-    if (!PendingWin() && PendingReward() <= 0) return;
-    SaveBatch batch(*this);
-    if (PendingWin()) {
-        engine::LogInfo("counting the win the last run saved but did not count");
-        winToSettle_ = true;
-        SettleWin();
-    }
-    if (PendingReward() > 0) {
-        engine::LogInfo("crediting the " + std::to_string(PendingReward()) +
-                        " coins the last run won but did not pay out");
-        CreditPending(PendingReward());
-    }
-}
-
-void GameManager::SaveRecord() {
-    if (openBatches_ > 0) {
-        batchChanged_ = true;
-        return;
-    }
-    userData.Save();
-}
-
-GameManager::SaveBatch::SaveBatch(GameManager& manager) : manager_(manager) {
-    ++manager_.openBatches_;
-}
-
-GameManager::SaveBatch::~SaveBatch() {
-    if (--manager_.openBatches_ > 0 || !manager_.batchChanged_) return;
-    manager_.batchChanged_ = false;
-    manager_.userData.Save();
-}
-
-float GameManager::Progress() const {
-    engine::Object* ball = Player.get();
-    game::LevelController* level = LevelController.get();
-    engine::Object* line = level ? level->finish.get() : nullptr;
-    if (!ball || !line) return 0.0f;
-    return ball->transform().position().z / line->transform().position().z;
-}
-
-void GameManager::SaveSkinBought() {
-    engine::KeyValueStore& store = PrefsExt::Store();
-    for (size_t i = 0; i < skinBought.size(); ++i) {
-        store.SetInt(kSkinBoughtKey + std::to_string(i), skinBought[i] ? 1 : 0);
-    }
-}
-
-void GameManager::RepairSkinBought() {
-    bool repaired = false;
-    for (const int skin : {0, SkinUsed()}) {
-        if (skin < 0 || skin >= kSkinCount || skinBought[skin]) continue;
-        engine::LogWarning("skin " + std::to_string(skin) +
-                           " is worn or always owned but was saved as not owned; owning it");
-        skinBought[skin] = true;
-        repaired = true;
-    }
-    if (!repaired) return;
-    SaveSkinBought();
-    userData.Save();
-}
-
-void GameManager::LoadSkinBought() {
-    engine::KeyValueStore& store = PrefsExt::Store();
-    for (size_t i = 0; i < skinBought.size(); ++i) {
-        const std::string key = kSkinBoughtKey + std::to_string(i);
-        if (store.HasKey(key)) skinBought[i] = store.GetInt(key, 0) == 1;
     }
 }
 

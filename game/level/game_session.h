@@ -1,28 +1,23 @@
-// The course of the game: fits the camera at start, configures the device and loads the saved
-// record at start-up, builds levels, runs the finish flow with its reward, and is the only way to
-// the saved record: every saved value is a property whose setter saves the record at once, or,
-// inside a SaveBatch, once when the batch ends (so that a change of several values is one save
-// and a crash cannot keep half of it).
+// What the level and the screens share of the game in play: the saved record and its payouts,
+// the current level's run (coins picked up, the wall multiplier, whether play is on), the scene
+// links they use, and the few things they ask of the game's course (start-up, building a level,
+// ending it). Every saved value is a property whose setter saves the record at once, or, inside
+// a SaveBatch, once when the batch ends (so that a change of several values is one save and a
+// crash cannot keep half of it). The game's course derives from it and is its only instance;
+// the set-up tells this floor how to find it, so nothing here includes the course.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
 #include "engine/render/camera.h"
-#include "engine/render/render_settings.h"
-#include "engine/resources/resource_request.h"
 #include "engine/resources/template.h"
 #include "engine/scene/refs.h"
-#include "game/core/level_controller.h"
-#include "game/core/singleton_component.h"
 #include "game/core/user_data.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 
@@ -35,26 +30,23 @@ class CameraMovement;
     void Set##Property(Type value) { Store(userData.member, value); }
 // clang-format on
 
-class GameManager : public SingletonComponent<GameManager> {
+class GameSession : public engine::Component {
 public:
-    static constexpr const char* kTypeName = "GameManager";
     static constexpr int kSkinCount = UserData::kSkinCount;
     static constexpr const char* kSkinBoughtKey = "SaveSkinBought";
+
+    // The session of the running game; none before the set-up named how to find it.
+    static GameSession* Instance() { return finder_ ? finder_() : nullptr; }
+    // Called by the set-up: how Instance() finds (or makes) the session.
+    static void SetFinder(GameSession* (*finder)()) { finder_ = finder; }
 
     // Links set in the scene.
     engine::ObjectRef optimizer;
     engine::Ref<engine::Camera> cam;
     UserData userData;
-    engine::ObjectRef environment;
-    engine::ObjectRef objectParent;
-    bool isTesting = false;
-    int testStage = 0;
-    float height = 40.0f;  // horizontal field of view the camera must cover, degrees
     engine::ObjectRef skinPreview;
     engine::ObjectRef getSkin;
-    engine::ObjectRef player;
     std::vector<std::shared_ptr<engine::Template>> skins;
-    std::vector<engine::SkyMaterial> skybox;
     engine::Ref<CameraMovement> camMove;
     float baseFov = 0.0f;
     engine::RoutineHandle IFinishGame;
@@ -67,11 +59,6 @@ public:
     bool IsGameplay = false;
     engine::ObjectRef Player;
 
-    // What the last level build chose (for tools and tests).
-    std::optional<int> builtStage;
-    std::optional<int> askedStage;  // the stage the last build asked for
-    std::optional<int> appliedSky;
-    std::optional<std::string> appliedTheme;  // the StageLight's theme, if the stage has one
     // The first report of the current level, as it was when made (for tools and tests).
     struct LevelReport {
         bool win = false;
@@ -96,13 +83,13 @@ public:
     // open batch ends the record is saved once, if anything changed.
     class [[nodiscard]] SaveBatch {
     public:
-        explicit SaveBatch(GameManager& manager);
+        explicit SaveBatch(GameSession& session);
         ~SaveBatch();
         SaveBatch(const SaveBatch&) = delete;
         SaveBatch& operator=(const SaveBatch&) = delete;
 
     private:
-        GameManager& manager_;
+        GameSession& session_;
     };
 
     // A level's result is saved the moment it is reported: a win as a pending win with its
@@ -120,15 +107,27 @@ public:
     void CreditPending(int coins);
     // Ends the payout: Money becomes the total and nothing is pending (one save).
     void EndPayout(int total);
+    void AddLatestLevel();
+    // Counts the win and credits the reward the last run left pending, and clears them (one
+    // save).
+    void CreditPendingReward();
+    // Makes the ownership flags agree with the record: skin 0 and the skin in use are owned.
+    void RepairSkinBought();
+    void SaveSkinBought();
+    void LoadSkinBought();
+    // The ball's forward position as a fraction of the finish line's.
+    float Progress() const;
 
     // Start-up: device settings, saved record, skin ownership, and the first level build. It
     // runs once: a second call (the screen controller's start-up after an older caller, such
     // as a script, got there first) only waits its physics step.
-    engine::Routine Preload();
+    virtual engine::Routine Preload() = 0;
     // Builds the level for the current Level number (four physics steps, and as long as its
     // stage takes to arrive where stages come over the network). A build started while
     // another runs takes over from it: the earlier one ends without placing anything.
-    engine::Routine LoadLevel();
+    virtual engine::Routine LoadLevel() = 0;
+    // Ends the level once: the first report of a level counts.
+    virtual void FinishGame(bool win) = 0;
     // Where the level build stands: none asked yet; under way (Waiting while its stage file is
     // still on its way); Ready, a whole level (track, ball and player) stands; Unavailable,
     // the last build ended without one (its stage could not be fetched or is broken).
@@ -139,78 +138,22 @@ public:
         return buildState_ == BuildState::Building || buildState_ == BuildState::Waiting;
     }
     // Real seconds the build has been waiting for its stage (0 when it is not waiting).
-    double StageWaitSeconds() const;
-    // The failed tries of the stage the build asked for (0 before any build).
-    int StageFetchFailures() const;
-    // Ends the level once: the first report of a level counts.
-    void FinishGame(bool win);
-    void AddLatestLevel();
-    // Counts the win and credits the reward the last run left pending, and clears them (one
-    // save).
-    void CreditPendingReward();
-    // Makes the ownership flags agree with the record: skin 0 and the skin in use are owned.
-    void RepairSkinBought();
-    // The ball's forward position as a fraction of the finish line's.
-    float Progress() const;
-    float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
-    void SaveSkinBought();
-    void LoadSkinBought();
-
-    // Vertical field of view that shows hFov degrees across at this aspect, in single precision.
-    static float VerticalFov(float hFovDegrees, float aspect);
-    // The vertical field of view the camera takes on a screen of this aspect: hFov degrees
-    // across, and never less from top to bottom than a 9:16 phone held upright shows. A tablet
-    // or a phone held sideways sees what that phone sees and more at the sides; the screens'
-    // canvas fits its 9:16 reference the same way, so what the UI frames in the 3D picture
-    // (the shop's window, the win screen's treasure model) stays in place on every shape.
-    static float ScreenFov(float hFovDegrees, float aspect);
-    // Fits the camera to the screen's shape when it has changed (the phone turned, the window
-    // resized): the base field of view follows, and any widening on top of it is kept.
-    void FitCameraToScreen();
-    // Toward zero, saturating at the ends of the int range (a reward never wraps negative).
-    static int TruncateToInt(float value);
-    // Sky entry for a stage number: three stages per entry, repeating every fifteen.
-    static int SkyIndexForStage(int stage);
+    virtual double StageWaitSeconds() const = 0;
 
 protected:
-    void OnStart() override;
-    void OnUpdate() override;
+    BuildState buildState_ = BuildState::None;
+    bool winToSettle_ = false;  // a win reported and not yet counted in Level and WinLevel
 
 private:
-    float fittedAspect_ = 0.0f;  // the screen's shape the camera was last fitted to; 0: none
+    static inline GameSession* (*finder_)() = nullptr;
     template <class T>
     void Store(T& field, T value) {
         field = value;
         SaveRecord();
     }
     void SaveRecord();
-    engine::Routine _FinishGame(bool win);
-    bool preloaded_ = false;
-    BuildState buildState_ = BuildState::None;
-    int builds_ = 0;  // counts builds started, so a build knows when a later one took over
-    double stageAskedAt_ = 0.0;  // real time the current build asked for its stage
-    std::shared_ptr<engine::ResourceRequest> stageRequest_;
-    // Ends a build that has no level to show.
-    void BuildFailed(int build);
-    bool winToSettle_ = false;  // a win reported and not yet counted in Level and WinLevel
     int openBatches_ = 0;
     bool batchChanged_ = false;
-    int ChooseStage();
-    engine::Object* PlaceStage(int stage);
-    bool PlacePlayer();
-    void ApplySky(int stage);
-    void ApplyStageLight();
-
-    // The scene's own sun and ambient light, kept from before the first stage's theme changed
-    // them, for a stage that brings no light of its own.
-    struct SceneLight {
-        glm::vec3 color{1.0f};
-        float intensity = 1.0f;
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        float shadowStrength = 0.6f;
-        float ambient = 0.55f;
-    };
-    std::optional<SceneLight> sceneLight_;
 };
 
 #undef ROLLKICK_RECORD_ACCESSORS

@@ -1,8 +1,8 @@
-#include "game/core/level_controller.h"
+#include "game/level/level_controller.h"
 
 #include "game/core/chronos.h"
-#include "game/core/game_manager.h"
 #include "game/level/finish.h"
+#include "game/level/game_session.h"
 #include "game/level/player_control.h"
 #include "game/level/player_follow.h"
 
@@ -27,7 +27,7 @@ void LevelController::Init() {
     playerControl = FirstStaying<PlayerControl>(object());
     Finish* marker = FirstStaying<Finish>(object());
     finish = marker ? &marker->object() : nullptr;
-    if (GameManager* manager = GameManager::Instance()) ChangeSkin(manager->SkinUsed());
+    if (GameSession* manager = GameSession::Instance()) ChangeSkin(manager->SkinUsed());
 }
 
 void LevelController::ChangeSkin(int id) {

@@ -1,4 +1,4 @@
-#include "game/core/ads_manager.h"
+#include "game/flow/ads_manager.h"
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
