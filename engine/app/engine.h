@@ -48,7 +48,7 @@ struct EngineConfig {
 
 // Builds and owns every service, hands them to the scene and the systems as EngineServices, and
 // runs the frames.
-class Engine : public EngineServices, public FrameRunner {
+class Engine final : public EngineServices, public FrameRunner {
 public:
     static constexpr int kMaxStepsPerFrame = 8;
 
