@@ -2,12 +2,12 @@
 
 #include "engine/app/builtin_types.h"
 #include "engine/app/engine.h"
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/platform/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
+#include "engine/scene/operations.h"
 #include "game/core/chronos.h"
 #include "game/core/resource_manager.h"
 #include "game/device/device_types.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 #include "game/game_main.h"
 #include "game/sim/bot/bot.h"
 #include "game/sim/scenario_runner.h"

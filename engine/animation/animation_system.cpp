@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
-#include "engine/app/engine.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/scene.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 
-AnimationSystem& AnimationSystem::Of(Engine& engine) {
+AnimationSystem& AnimationSystem::Of(EngineServices& engine) {
     if (AnimationSystem* system = engine.GetSystem<AnimationSystem>()) return *system;
     return engine.AddSystem<AnimationSystem>(engine);
 }

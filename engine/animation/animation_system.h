@@ -6,20 +6,20 @@
 
 #include <vector>
 
-#include "engine/app/system.h"
+#include "engine/core/system.h"
 #include "engine/scene/ids.h"
 
 namespace engine {
 
 class Animator;
-class Engine;
+class EngineServices;
 
 class AnimationSystem : public System {
 public:
-    explicit AnimationSystem(Engine& engine) : engine_(&engine) {}
+    explicit AnimationSystem(EngineServices& engine) : engine_(&engine) {}
 
     // The engine's animation system, added on first use.
-    static AnimationSystem& Of(Engine& engine);
+    static AnimationSystem& Of(EngineServices& engine);
 
     void LateFrame() override;
 
@@ -28,7 +28,7 @@ public:
     void Remove(Animator& animator);
 
 private:
-    Engine* engine_;
+    EngineServices* engine_;
     std::vector<ComponentId> animators_;  // in the order they joined; null ids left by a walk
     bool walking_ = false;
 };

@@ -1,8 +1,8 @@
 #include "engine/animation/animation_types.h"
 
 #include "engine/animation/animator.h"
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 
 namespace engine {
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/animation/animation_system.h"
-#include "engine/app/engine.h"
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/operations.h"
 #include "engine/scene/refs.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 

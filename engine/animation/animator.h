@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/animation/animation_set.h"
-#include "engine/animation/internal/play_head.h"
-#include "engine/animation/internal/pose_binding.h"
+#include "engine/animation/play_head.h"
+#include "engine/animation/pose_binding.h"
 #include "engine/scene/component.h"
 
 namespace engine {

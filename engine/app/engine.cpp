@@ -22,6 +22,8 @@ Engine::Engine(EngineConfig config)
       resources_(std::make_unique<Resources>(config.assetsFolder)),
       routines_(std::make_unique<Routines>(clock_)),
       scene_(std::make_unique<Scene>(this)) {
+    Fill({scene_.get(), &clock_, routines_.get(), &input_, platform_.get(), store_.get(),
+          resources_.get(), &random_, &renderSettings_, &systems_});
     g_current = this;
     platform_->AttachClock(&clock_);
     // Animation sets live in files of their own, so many templates' animators can share one.
@@ -36,16 +38,16 @@ Engine::Engine(EngineConfig config)
 template <class Call>
 void Engine::ForEachSystem(Call&& call) {
     // By index: a system may add another while it runs (it is called from the next frame on).
-    const size_t count = systems_.size();
+    const size_t count = systems_.count();
     for (size_t i = 0; i < count; ++i)
-        call(*systems_[i].second);
+        call(systems_.at(i));
 }
 
 Engine::~Engine() {
     // Routines go before the scene: a routine's locals may refer to scene objects.
     routines_.reset();
     scene_.reset();
-    systems_.clear();
+    systems_.Clear();
     // Engines may end in any order: unlink this one wherever it sits in the chain of live ones.
     if (g_current == this) {
         g_current = previous_;

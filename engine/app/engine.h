@@ -14,15 +14,15 @@
 
 #include <filesystem>
 #include <memory>
-#include <typeindex>
-#include <vector>
 
-#include "engine/app/system.h"
+#include "engine/core/frame_runner.h"
 #include "engine/core/random.h"
+#include "engine/core/systems.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
@@ -46,7 +46,9 @@ struct EngineConfig {
     uint64_t seed = 1;
 };
 
-class Engine {
+// Builds and owns every service, hands them to the scene and the systems as EngineServices, and
+// runs the frames.
+class Engine final : public EngineServices, public FrameRunner {
 public:
     static constexpr int kMaxStepsPerFrame = 8;
 
@@ -60,23 +62,8 @@ public:
     // Changes each time an engine is made, so static caches can tell a new engine from an old one.
     uint64_t generation() const { return generation_; }
 
-    Scene& scene() { return *scene_; }
-    Clock& clock() { return clock_; }
-    Routines& routines() { return *routines_; }
-    Input& input() { return input_; }
-    Platform& platform() { return *platform_; }
-    KeyValueStore& store() { return *store_; }
-    Resources& resources() { return *resources_; }
-    Random& random() { return random_; }
-    RenderSettings& renderSettings() { return renderSettings_; }
-
-    template <class T, class... Args>
-    T& AddSystem(Args&&... args);
-    template <class T>
-    T* GetSystem() const;
-
     // Runs one whole frame that took realDelta seconds.
-    void RunFrame(double realDelta);
+    void RunFrame(double realDelta) override;
 
 private:
     void RunPhysicsSteps(double scaledDelta);
@@ -93,26 +80,10 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Resources> resources_;
     // Systems outlive the scene: components may still talk to them while they are freed.
-    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    Systems systems_;
     std::unique_ptr<Routines> routines_;
     std::unique_ptr<Scene> scene_;
     double stepAccumulator_ = 0.0;
 };
-
-template <class T, class... Args>
-T& Engine::AddSystem(Args&&... args) {
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
-    T& added = *system;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
-    return added;
-}
-
-template <class T>
-T* Engine::GetSystem() const {
-    for (const auto& [type, system] : systems_) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-    }
-    return nullptr;
-}
 
 }  // namespace engine

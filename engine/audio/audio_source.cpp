@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/audio/internal/guard.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 
 namespace engine {

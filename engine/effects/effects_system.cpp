@@ -3,14 +3,16 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/effects/particle_system.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/scene.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 
-EffectsSystem::EffectsSystem(Engine& engine) : engine_(&engine) {}
+EffectsSystem::EffectsSystem(EngineServices& engine) : engine_(&engine) {}
 
-EffectsSystem& EffectsSystem::Of(Engine& engine) {
+EffectsSystem& EffectsSystem::Of(EngineServices& engine) {
     if (EffectsSystem* system = engine.GetSystem<EffectsSystem>()) return *system;
     return engine.AddSystem<EffectsSystem>(engine);
 }

@@ -4,20 +4,20 @@
 
 #include <vector>
 
-#include "engine/app/system.h"
+#include "engine/core/system.h"
 #include "engine/scene/ids.h"
 
 namespace engine {
 
-class Engine;
+class EngineServices;
 class ParticleSystem;
 
 class EffectsSystem : public System {
 public:
-    explicit EffectsSystem(Engine& engine);
+    explicit EffectsSystem(EngineServices& engine);
 
     // The engine's effects system, added on first use.
-    static EffectsSystem& Of(Engine& engine);
+    static EffectsSystem& Of(EngineServices& engine);
 
     void LateFrame() override;
 
@@ -29,7 +29,7 @@ public:
     void Remove(ParticleSystem& system);
 
 private:
-    Engine* engine_;
+    EngineServices* engine_;
     std::vector<ComponentId> systems_;
 };
 

@@ -6,13 +6,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/core/random.h"
 #include "engine/effects/effects_system.h"
 #include "engine/effects/internal/emitter.h"
 #include "engine/effects/internal/guard.h"
 #include "engine/effects/internal/motion.h"
 #include "engine/effects/internal/over_life.h"
 #include "engine/effects/internal/particle_pool.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/physics/internal/guard.h"
 #include "engine/physics/internal/kinds.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/kinds.h"
 #include "engine/physics/internal/math.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -57,12 +57,12 @@ float MaxAbs(const glm::vec3& v) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine, const physics::WorldDef& def)
+PhysicsSystem::PhysicsSystem(EngineServices& engine, const physics::WorldDef& def)
     : engine_(&engine), world_(def) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
+PhysicsSystem& PhysicsSystem::Of(EngineServices& engine) {
     if (PhysicsSystem* system = engine.GetSystem<PhysicsSystem>()) return *system;
     return engine.AddSystem<PhysicsSystem>(engine);
 }

@@ -8,23 +8,23 @@
 
 #include <vector>
 
-#include "engine/app/system.h"
+#include "engine/core/system.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/ids.h"
 
 namespace engine {
 
-class Engine;
+class EngineServices;
 class Rigidbody;
 class Collider;
 
 class PhysicsSystem : public System {
 public:
-    explicit PhysicsSystem(Engine& engine, const physics::WorldDef& def = {});
+    explicit PhysicsSystem(EngineServices& engine, const physics::WorldDef& def = {});
     ~PhysicsSystem() override;
 
     // The engine's physics system, added on first use.
-    static PhysicsSystem& Of(Engine& engine);
+    static PhysicsSystem& Of(EngineServices& engine);
 
     void FixedStep(float dt) override;
     physics::World& world() { return world_; }
@@ -72,7 +72,7 @@ private:
     void WriteBack();
     void DeliverEvents();
 
-    Engine* engine_;
+    EngineServices* engine_;
     physics::World world_;
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;

@@ -5,7 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 

@@ -5,9 +5,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/app/engine.h"
 #include "engine/render/internal/guard.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 
 namespace engine {

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/internal/guard.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/engine_services.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 

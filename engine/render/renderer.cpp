@@ -4,21 +4,24 @@
 
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/effects/effects_system.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/frame_builder.h"
 #include "engine/render/internal/guard.h"
 #include "engine/render/internal/mesh_table.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/world_text.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
-Renderer::Renderer(Engine& engine)
+Renderer::Renderer(EngineServices& engine)
     : engine_(&engine),
       backend_(std::make_unique<NullRenderBackend>()),
       meshes_(std::make_unique<render::detail::MeshTable>()),
@@ -36,7 +39,7 @@ Renderer::~Renderer() {
         text->renderer_ = nullptr;
 }
 
-Renderer& Renderer::Of(Engine& engine) {
+Renderer& Renderer::Of(EngineServices& engine) {
     if (Renderer* renderer = engine.GetSystem<Renderer>()) return *renderer;
     return engine.AddSystem<Renderer>(engine);
 }

@@ -15,7 +15,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/app/system.h"
+#include "engine/core/system.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_backend.h"
@@ -23,7 +23,7 @@
 namespace engine {
 
 class Camera;
-class Engine;
+class EngineServices;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -41,11 +41,11 @@ class Renderer : public System {
 public:
     static constexpr float kMaxRenderScale = 2.0f;
 
-    explicit Renderer(Engine& engine);
+    explicit Renderer(EngineServices& engine);
     ~Renderer() override;
 
     // The engine's renderer, added on first use.
-    static Renderer& Of(Engine& engine);
+    static Renderer& Of(EngineServices& engine);
 
     // Frames are drawn with this backend from now on; null sets the null backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -103,7 +103,7 @@ private:
     void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr);
     Camera* FindCamera() const;
 
-    Engine* engine_;
+    EngineServices* engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<render::detail::MeshTable> meshes_;
     std::unique_ptr<render::detail::FrameBuilder> builder_;

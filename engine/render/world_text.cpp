@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/internal/guard.h"
 #include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/engine_services.h"
 #include "engine/text/font_atlas.h"
 #include "engine/text/rich_text.h"
 

@@ -32,7 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/field_context.h"
-#include "engine/resources/internal/field_codec.h"
+#include "engine/resources/field_codec.h"
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 

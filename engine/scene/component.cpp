@@ -1,8 +1,9 @@
 #include "engine/scene/component.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/scene.h"
+#include "engine/time/routines.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ Transform& Component::transform() const {
 Scene& Component::scene() const {
     return object_->scene();
 }
-Engine& Component::engine() const {
+EngineServices& Component::engine() const {
     return object_->scene().engine();
 }
 

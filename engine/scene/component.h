@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineServices;
 class Transform;
 
 // What an engine component is, so the engine's every-step paths can tell without a dynamic_cast.
@@ -35,7 +35,7 @@ public:
     Object& object() const { return *object_; }
     Transform& transform() const;
     Scene& scene() const;
-    Engine& engine() const;
+    EngineServices& engine() const;
     ComponentId id() const { return id_; }
     ComponentKind kind() const { return kind_; }
 

@@ -1,14 +1,9 @@
 // Ids of scene objects and components (generational: stale ids read as gone).
 #pragma once
 
-#include "engine/core/handle.h"
+#include "engine/core/ids.h"
 
 namespace engine {
-
-struct ObjectTag;
-struct ComponentTag;
-using ObjectId = GenerationalId<ObjectTag>;
-using ComponentId = GenerationalId<ComponentTag>;
 
 class Scene;
 class Object;

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "engine/scene/component.h"
-#include "engine/scene/internal/update_probe.h"
+#include "engine/scene/update_probe.h"
 
 namespace engine {
 

@@ -4,8 +4,9 @@
 #include <cassert>
 #include <unordered_set>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/engine_services.h"
+#include "engine/time/routines.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ bool VisitActiveDepthFirst(Object& object, Visit& visit) {
 }
 }  // namespace
 
-Scene::Scene(Engine* engine) : engine_(engine) {}
+Scene::Scene(EngineServices* engine) : engine_(engine) {}
 
 Scene::~Scene() {
     // Closing the scene frees everything without lifecycle calls: nothing may run any more.
@@ -42,7 +43,7 @@ Scene::~Scene() {
     }
 }
 
-Engine& Scene::engine() const {
+EngineServices& Scene::engine() const {
     assert(engine_ && "this scene runs without an engine");
     return *engine_;
 }

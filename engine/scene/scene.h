@@ -15,16 +15,16 @@
 
 namespace engine {
 
-class Engine;
+class EngineServices;
 
 class Scene {
 public:
-    explicit Scene(Engine* engine = nullptr);
+    explicit Scene(EngineServices* engine = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const;
+    EngineServices& engine() const;
     bool hasEngine() const { return engine_ != nullptr; }
 
     // A new active object at the root, or under parent (keeping local placement zero).
@@ -82,7 +82,7 @@ private:
     // Frees the component's id; its storage stays with its object until the object lets go.
     void FreeComponent(Component& component);
 
-    Engine* engine_;
+    EngineServices* engine_;
     SlotTable<ObjectTag, std::unique_ptr<Object>> objects_;
     SlotTable<ComponentTag, Component*> components_;
     std::vector<ObjectId> roots_;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/storage/internal/file_lock.h"
+#include "engine/storage/file_lock.h"
 #include "engine/storage/store_backend.h"
 #include "engine/storage/store_paths.h"
 

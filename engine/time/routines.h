@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/scene/ids.h"
+#include "engine/core/ids.h"
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 

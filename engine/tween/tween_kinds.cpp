@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/refs.h"
 #include "engine/tween/internal/tween_start.h"
 #include "engine/tween/tweens.h"

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/render/camera.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/refs.h"
+#include "engine/scene/scene.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 
@@ -15,11 +17,11 @@ struct Tweens::Entry {
     std::function<void(float)> apply;  // set once the tween has started
 };
 
-Tweens::Tweens(Engine& engine) : engine_(&engine) {}
+Tweens::Tweens(EngineServices& engine) : engine_(&engine) {}
 
 Tweens::~Tweens() = default;
 
-Tweens& Tweens::Of(Engine& engine) {
+Tweens& Tweens::Of(EngineServices& engine) {
     if (Tweens* tweens = engine.GetSystem<Tweens>()) return *tweens;
     return engine.AddSystem<Tweens>(engine);
 }

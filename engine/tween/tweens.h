@@ -23,8 +23,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/app/system.h"
 #include "engine/core/handle.h"
+#include "engine/core/system.h"
 #include "engine/scene/ids.h"
 #include "engine/tween/ease.h"
 
@@ -34,7 +34,7 @@ class Camera;
 class CanvasGroup;
 class Clock;
 class Component;
-class Engine;
+class EngineServices;
 class Graphic;
 class UiImage;
 class Object;
@@ -61,11 +61,11 @@ struct TweenDef {
 
 class Tweens : public System {
 public:
-    explicit Tweens(Engine& engine);
+    explicit Tweens(EngineServices& engine);
     ~Tweens() override;
 
     // The engine's tweens, added on first use.
-    static Tweens& Of(Engine& engine);
+    static Tweens& Of(EngineServices& engine);
 
     TweenId Start(TweenDef def);
     // Ends a tween; with complete it jumps to its goal and calls its completion first.
@@ -89,7 +89,7 @@ private:
     int KillMatching(ObjectId object, ComponentId component, bool complete);
     void Remove(TweenId id);
 
-    Engine* engine_;
+    EngineServices* engine_;
     SlotTable<TweenTag, std::shared_ptr<Entry>> table_;
     std::vector<TweenId> order_;
 };

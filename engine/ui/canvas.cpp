@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/engine.h"
+#include "engine/scene/engine_services.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

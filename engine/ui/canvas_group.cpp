@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
-#include "engine/app/engine.h"
+#include "engine/scene/engine_services.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 

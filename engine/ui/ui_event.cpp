@@ -1,8 +1,8 @@
 #include "engine/ui/ui_event.h"
 
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "engine/scene/operations.h"
 
 namespace engine::internal {
 

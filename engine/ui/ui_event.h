@@ -1,6 +1,6 @@
 // What a control calls when something happens to it: operations bound in data files (by name,
 // with text arguments, on a component of the same template or on the first of its type in the
-// scene; see engine/app/operations.h), then listeners added in code. A value-carrying event
+// scene; see engine/scene/operations.h), then listeners added in code. A value-carrying event
 // appends its value as the last text argument ("true", "0.25").
 //
 //   "onClick": [{"operation": "UIMenu.Play", "target": {"component": "menu"}, "args": []}]

@@ -3,7 +3,8 @@
 // what it read (internal/layout_plan.h); ui_layout_check.cpp compares against that record.
 #include <algorithm>
 
-#include "engine/app/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

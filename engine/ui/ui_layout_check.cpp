@@ -1,7 +1,8 @@
 // Whether laying the UI out again would change anything: walks the canvases the way the layout
 // does, reading back every value it took, and stops at the first difference. A steady frame pays
 // for this walk instead of a layout, and allocates nothing.
-#include "engine/app/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/internal/layout_plan.h"

@@ -1,6 +1,7 @@
 // UI pointer handling: which control a touch goes to, presses, drags and clicks. See
 // ui_system.h for the rules.
-#include "engine/app/engine.h"
+#include "engine/platform/input.h"
+#include "engine/scene/engine_services.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"

@@ -4,18 +4,20 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/engine_services.h"
+#include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/internal/layout_plan.h"
 
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine)
+UiSystem::UiSystem(EngineServices& engine)
     : engine_(&engine), plan_(std::make_unique<internal::LayoutPlan>()) {}
 
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::Of(Engine& engine) {
+UiSystem& UiSystem::Of(EngineServices& engine) {
     if (UiSystem* system = engine.GetSystem<UiSystem>()) return *system;
     return engine.AddSystem<UiSystem>(engine);
 }

@@ -24,7 +24,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/app/system.h"
+#include "engine/core/system.h"
 #include "engine/scene/refs.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
@@ -35,7 +35,7 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
-class Engine;
+class EngineServices;
 class Object;
 
 namespace internal {
@@ -45,11 +45,11 @@ struct LayoutPlan;
 
 class UiSystem : public System {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(EngineServices& engine);
     ~UiSystem() override;
 
     // The engine's UI system, added on first use.
-    static UiSystem& Of(Engine& engine);
+    static UiSystem& Of(EngineServices& engine);
 
     void LateFrame() override;
     void Draw() override;
@@ -130,7 +130,7 @@ private:
     Selectable* Owner();
     void Drop();
 
-    Engine* engine_;
+    EngineServices* engine_;
     std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
     std::vector<DrawItem> drawItems_;
     std::vector<HitItem> hitItems_;

@@ -1,7 +1,7 @@
 #include "game/device/device_types.h"
 
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "game/device/screen_optimizer.h"
 
 namespace game {

@@ -77,7 +77,7 @@ engine::Routine GameManager::Preload() {
         co_return;
     }
     preloaded_ = true;
-    engine::Engine& host = engine();
+    engine::EngineServices& host = engine();
     host.platform().SetTargetFrameRate(60);
     host.platform().SetMultiTouchEnabled(false);
     host.input().SetMultiTouchEnabled(false);

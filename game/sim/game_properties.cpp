@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/app/operations.h"
 #include "engine/core/number_text.h"
+#include "engine/scene/operations.h"
 #include "game/flow/game_manager.h"
 
 namespace game {

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.h"
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/platform/null/null_platform.h"
+#include "engine/scene/operations.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
 #include "engine/ui/rect_transform.h"

@@ -21,7 +21,7 @@ namespace game {
 namespace {
 
 // Where the screens live: the screen controller's canvas; none without one.
-engine::Object* ScreensRoot(engine::Engine& engine) {
+engine::Object* ScreensRoot(engine::EngineServices& engine) {
     const UIManager* screens = engine.scene().FindObjectOfType<UIManager>();
     return screens ? screens->canvas.get() : nullptr;
 }
@@ -130,7 +130,7 @@ nlohmann::ordered_json ControlRects(engine::Engine& engine) {
     return rects;
 }
 
-engine::Selectable* FindControl(engine::Engine& engine, std::string_view path) {
+engine::Selectable* FindControl(engine::EngineServices& engine, std::string_view path) {
     engine::Object* at = ScreensRoot(engine);
     if (!at || path.empty()) return nullptr;
     const std::vector<std::string> names = SplitPath(path);

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Engine;
+class EngineServices;
 class Selectable;
 }  // namespace engine
 
@@ -23,6 +24,6 @@ nlohmann::ordered_json UiJson(engine::Engine& engine);
 nlohmann::ordered_json ControlRects(engine::Engine& engine);
 
 // The control a path names: the first active, enabled one that fits; null when none does.
-engine::Selectable* FindControl(engine::Engine& engine, std::string_view path);
+engine::Selectable* FindControl(engine::EngineServices& engine, std::string_view path);
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "game/ui/skin_button.h"
 #include "game/ui/skin_preview.h"
 #include "game/ui/toggle_data.h"

@@ -1,7 +1,7 @@
 #include "game/ui/play_screen_types.h"
 
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "game/ui/coin_ticker.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_leave.h"

@@ -1,7 +1,7 @@
 #include "game/ui/screen_types.h"
 
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "engine/ui/canvas.h"
 #include "game/ui/menu_types.h"
 #include "game/ui/play_screen_types.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/engine.h"
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/operations.h"
 #include "game/level/game_session.h"
 #include "game/level/player_follow.h"
 #include "game/ui/level_outcome.h"

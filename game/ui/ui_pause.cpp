@@ -32,7 +32,7 @@ bool InPlay(const UIManager& screens) {
 UIPause* MakeDialog(UIManager& screens) {
     engine::Object* canvas = screens.canvas.get();
     if (!canvas) return nullptr;
-    engine::Engine& host = screens.engine();
+    engine::EngineServices& host = screens.engine();
     auto made = host.resources().Load<engine::Template>(UIPause::kTemplatePath);
     engine::Object* dialog = made ? made->Instantiate(host.scene(), canvas) : nullptr;
     UIPause* pause = dialog ? dialog->GetComponent<UIPause>() : nullptr;

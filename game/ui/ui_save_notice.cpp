@@ -20,7 +20,7 @@ namespace {
 UISaveNotice* MakeNotice(UIManager& screens) {
     engine::Object* canvas = screens.canvas.get();
     if (!canvas) return nullptr;
-    engine::Engine& host = screens.engine();
+    engine::EngineServices& host = screens.engine();
     auto made = host.resources().Load<engine::Template>(UISaveNotice::kTemplatePath);
     engine::Object* banner = made ? made->Instantiate(host.scene(), canvas) : nullptr;
     UISaveNotice* notice = banner ? banner->GetComponent<UISaveNotice>() : nullptr;

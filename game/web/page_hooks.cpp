@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.h"
-#include "engine/app/operations.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "game/flow/game_manager.h"
 #include "game/sim/game_dump.h"
 #include "game/sim/game_properties.h"

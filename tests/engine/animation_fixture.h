@@ -15,7 +15,7 @@
 #include "engine/animation/animatable.h"
 #include "engine/animation/animation_set.h"
 #include "engine/animation/animator.h"
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 #include "tests/engine/test_components.h"
 
 namespace engine::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 #include "tests/engine/test_components.h"
 
 namespace engine::test {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/app/builtin_types.h"
-#include "engine/app/operations.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
+#include "engine/scene/operations.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"

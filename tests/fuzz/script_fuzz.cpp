@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/operations.h"
 #include "engine/core/log.h"
+#include "engine/scene/operations.h"
 #include "game/sim/scenario_runner.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
 #include "game/level/pitch_variation.h"

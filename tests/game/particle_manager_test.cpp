@@ -11,8 +11,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/operations.h"
 #include "engine/effects/particle_system.h"
+#include "engine/scene/operations.h"
 #include "game/level/particle_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/scenario_script.h"

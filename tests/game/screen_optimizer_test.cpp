@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 #include "game/device/screen_optimizer.h"
 #include "tests/game/game_fixture.h"
 

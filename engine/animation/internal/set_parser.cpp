@@ -8,8 +8,8 @@
 
 #include "engine/animation/animatable.h"
 #include "engine/animation/animation_set.h"
-#include "engine/app/operations.h"
 #include "engine/core/number_text.h"
+#include "engine/scene/operations.h"
 
 namespace engine::internal {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/app/engine.h"
+#include "engine/core/frame_runner.h"
 #include "engine/platform/desktop/desktop_platform.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -16,9 +16,9 @@ using LoopClock = FramePacer::Clock;
 
 // The window's picture as the frame left it, read before it is shown (after that the back buffer
 // holds nothing defined).
-bool SaveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error) {
+bool SaveScreenshot(Renderer* renderer, const std::filesystem::path& file, std::string* error) {
     Image picture;
-    if (!Renderer::Of(engine).backend().ReadPixels(&picture))
+    if (!renderer || !renderer->backend().ReadPixels(&picture))
         return *error = "screenshot: the window's picture cannot be read", false;
     std::string why;
     if (!WritePng(picture, file, &why)) return *error = "screenshot: " + why, false;
@@ -31,7 +31,7 @@ double Seconds(LoopClock::duration duration) {
 
 }  // namespace
 
-LoopResult RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const LoopDef& def) {
+LoopResult RunDesktopLoop(FrameRunner& frames, DesktopPlatform& platform, const LoopDef& def) {
     LoopResult result;
     std::optional<LoopClock::time_point> previousStart;
     while (platform.PollEvents()) {
@@ -43,11 +43,11 @@ LoopResult RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const LoopD
         const double delta = previousStart ? Seconds(start - *previousStart) : nominal;
         previousStart = start;
 
-        engine.RunFrame(delta);
+        frames.RunFrame(delta);
         ++result.frames;
         const bool last = def.frames > 0 && result.frames >= static_cast<uint64_t>(def.frames);
         if (last && !def.screenshot.empty() &&
-            !SaveScreenshot(engine, def.screenshot, &result.error)) {
+            !SaveScreenshot(platform.renderer(), def.screenshot, &result.error)) {
             result.ok = false;
         }
         platform.Present();

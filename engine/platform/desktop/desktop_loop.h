@@ -12,7 +12,7 @@
 namespace engine {
 
 class DesktopPlatform;
-class Engine;
+class FrameRunner;
 
 struct FrameTiming {
     uint64_t frame = 0;        // 1 for the first frame of the loop
@@ -33,6 +33,7 @@ struct LoopResult {
     std::string error;  // why, when not ok
 };
 
-LoopResult RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const LoopDef& def);
+// Runs the frames of the engine attached to the platform.
+LoopResult RunDesktopLoop(FrameRunner& frames, DesktopPlatform& platform, const LoopDef& def);
 
 }  // namespace engine

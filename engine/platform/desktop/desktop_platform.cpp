@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop/internal/glfw_window.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/engine_services.h"
 
 namespace engine {
 
@@ -26,7 +28,7 @@ DesktopPlatform::DesktopPlatform() {
 
 DesktopPlatform::~DesktopPlatform() = default;
 
-bool DesktopPlatform::Attach(Engine& engine, std::string* error) {
+bool DesktopPlatform::Attach(EngineServices& engine, std::string* error) {
     if (engine_) return *error = "the desktop platform is already attached", false;
     if (&engine.platform() != this) return *error = "the engine runs on another platform", false;
     std::unique_ptr<RenderBackend> backend = CreateGlBackend(window_->MakeGlContext(), error);
@@ -38,6 +40,10 @@ bool DesktopPlatform::Attach(Engine& engine, std::string* error) {
     renderer.SetBackend(std::move(backend));
     ApplyRenderScale();
     return true;
+}
+
+Renderer* DesktopPlatform::renderer() const {
+    return engine_ ? &Renderer::Of(*engine_) : nullptr;
 }
 
 int DesktopPlatform::ScreenWidth() const {

@@ -29,7 +29,8 @@
 
 namespace engine {
 
-class Engine;
+class EngineServices;
+class Renderer;
 
 namespace desktop::detail {
 class GlfwWindow;
@@ -62,7 +63,9 @@ public:
     // Joins the engine that owns this platform: window events feed its input, its renderer draws
     // into the window, and resolution requests set the renderer's render scale. False (with
     // *error) when the window's context cannot draw. Call once, before the first frame.
-    bool Attach(Engine& engine, std::string* error);
+    bool Attach(EngineServices& engine, std::string* error);
+    // The attached engine's renderer; null before Attach.
+    Renderer* renderer() const;
 
     // The window's framebuffer size in pixels.
     int ScreenWidth() const override;
@@ -107,7 +110,7 @@ private:
     std::unique_ptr<desktop::detail::GlfwWindow> window_;
     DesktopEvents events_;
     FramePacer pacer_;
-    Engine* engine_ = nullptr;
+    EngineServices* engine_ = nullptr;
     float renderScale_ = 1.0f;
     int sleepTimeout_ = 0;
     bool multiTouchEnabled_ = true;

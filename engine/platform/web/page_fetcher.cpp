@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/platform/web/internal/fetch_list.h"
+#include "engine/platform/web/fetch_list.h"
 
 namespace engine::web {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/platform/platform.h"
-#include "engine/platform/web/internal/canvas_fit.h"
-#include "engine/platform/web/internal/frame_skipper.h"
+#include "engine/platform/web/canvas_fit.h"
+#include "engine/platform/web/frame_skipper.h"
 
 namespace engine {
 

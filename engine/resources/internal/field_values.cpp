@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "engine/resources/component_registry.h"
-#include "engine/resources/internal/field_codec.h"
+#include "engine/resources/field_codec.h"
 
 namespace engine::internal {
 

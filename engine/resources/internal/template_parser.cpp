@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/resources/internal/field_codec.h"
+#include "engine/resources/field_codec.h"
 
 namespace engine::internal {
 

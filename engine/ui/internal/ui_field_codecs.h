@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/operations.h"
-#include "engine/resources/internal/field_codec.h"
+#include "engine/resources/field_codec.h"
+#include "engine/scene/operations.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_image.h"

@@ -1,4 +1,4 @@
-#include "engine/app/operations.h"
+#include "engine/scene/operations.h"
 
 #include "engine/core/number_text.h"
 

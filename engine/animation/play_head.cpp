@@ -1,4 +1,4 @@
-#include "engine/animation/internal/play_head.h"
+#include "engine/animation/play_head.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/web/internal/fetch_list.h"
+#include "engine/platform/web/fetch_list.h"
 
 namespace engine::web {
 

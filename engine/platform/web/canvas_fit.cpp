@@ -1,4 +1,4 @@
-#include "engine/platform/web/internal/canvas_fit.h"
+#include "engine/platform/web/canvas_fit.h"
 
 #include <algorithm>
 #include <cmath>

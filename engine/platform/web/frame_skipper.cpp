@@ -1,4 +1,4 @@
-#include "engine/platform/web/internal/frame_skipper.h"
+#include "engine/platform/web/frame_skipper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/storage/internal/file_lock.h"
+#include "engine/storage/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "engine/animation/internal/pose_binding.h"
+#include "engine/animation/pose_binding.h"
 
 #include <string_view>
 
