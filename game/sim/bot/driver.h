@@ -32,6 +32,7 @@ private:
     Finger finger_;
     float frameSeconds_;
     PathPlanner planner_;
+    PlanBuffers planBuffers_;  // kept from plan to plan
     const engine::Object* levelRoot_ = nullptr;
     TrackMap map_;
     std::vector<float> path_;

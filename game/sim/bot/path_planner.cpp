@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace game::bot {
 
@@ -21,24 +22,110 @@ struct Grid {
     int cells = 0;
     float x0 = 0.0f;
     float z0 = 0.0f;
-    std::vector<float> value;  // slices x cells
-    float& at(int slice, int cell) { return value[size_t(slice) * cells + cell]; }
+    std::vector<float>* value = nullptr;  // slices x cells
+    float& at(int slice, int cell) { return (*value)[size_t(slice) * cells + cell]; }
 };
 
-bool Over(const std::vector<Span>& spans, float x, float margin) {
-    for (const Span& span : spans) {
-        if (x >= span.minX + margin && x <= span.maxX - margin) return true;
+// The z of a slice of the plan: every use computes it the same way, to the last bit.
+float SliceZ(float ballZ, int slice, float sliceLength) {
+    return ballZ + slice * sliceLength;
+}
+
+// Whether x lies over one of the spans, at least margin inside it, for x rising from one call
+// to the next. The spans are sorted and apart, so one that x has passed stays passed, and the
+// first not yet passed is the only one that can hold x.
+class RisingOver {
+public:
+    RisingOver(const std::vector<Span>& spans, float margin) : spans_(spans), margin_(margin) {}
+    bool operator()(float x) {
+        while (next_ < spans_.size() && x > spans_[next_].maxX - margin_)
+            ++next_;
+        return next_ < spans_.size() && x >= spans_[next_].minX + margin_;
     }
-    return false;
+
+private:
+    const std::vector<Span>& spans_;
+    float margin_;
+    size_t next_ = 0;
+};
+
+// Keeps the floor pieces that the slices' z values (first to last, halfway ahead included)
+// can fall on; the others take no part in any slice's spans. The order is kept.
+void KeepFloorInReach(const std::vector<FloorRect>& floor, float ballZ, int slices,
+                      float sliceLength, std::vector<FloorRect>* kept) {
+    float low = std::numeric_limits<float>::infinity();
+    float high = -low;
+    for (int slice = 0; slice < slices; ++slice) {
+        const float z = SliceZ(ballZ, slice, sliceLength);
+        const float ahead = z + sliceLength * 0.5f;
+        low = std::min({low, z, ahead});
+        high = std::max({high, z, ahead});
+    }
+    kept->clear();
+    for (const FloorRect& rect : floor) {
+        if (rect.maxZ >= low && rect.minZ <= high) kept->push_back(rect);
+    }
+}
+
+// Sorts the props into the slices they lie across (within half a slice of its z), each
+// slice's in the map's order. A prop's difference to the slices' z falls as the slice index
+// rises, so the slices it lies across are one run, found by halving.
+void SliceProps(const std::vector<PropSpot>& props, float ballZ, int slices, float sliceLength,
+                PlanBuffers* buffers) {
+    const float half = sliceLength * 0.5f;
+    std::vector<uint32_t>& range = buffers->propSlices;
+    range.assign(props.size() * 2, 0);
+    std::vector<uint32_t>& first = buffers->firstProp;
+    first.assign(size_t(slices) + 1, 0);
+    for (size_t i = 0; i < props.size(); ++i) {
+        const float z = props[i].position.z;
+        int lo = 0, hi = slices;  // the first slice whose z is no more than half short of z
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (z - SliceZ(ballZ, mid, sliceLength) <= half) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        int end = lo;
+        while (end < slices && std::fabs(z - SliceZ(ballZ, end, sliceLength)) <= half)
+            ++end;
+        range[2 * i] = static_cast<uint32_t>(lo);
+        range[2 * i + 1] = static_cast<uint32_t>(end);
+        for (int slice = lo; slice < end; ++slice)
+            ++first[size_t(slice) + 1];
+    }
+    for (int slice = 0; slice < slices; ++slice)
+        first[size_t(slice) + 1] += first[slice];
+    buffers->slicedProps.resize(first[slices]);
+    // Filled in the map's order: `first` is moved on as each slice takes a prop, then put back.
+    for (size_t i = 0; i < props.size(); ++i) {
+        for (uint32_t slice = range[2 * i]; slice < range[2 * i + 1]; ++slice)
+            buffers->slicedProps[first[slice]++] = &props[i];
+    }
+    for (int slice = slices; slice > 0; --slice)
+        first[slice] = first[slice - 1];
+    first[0] = 0;
 }
 
 }  // namespace
 
 std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ,
                                      float ballRadius, float forwardSpeed, bool collect) const {
+    PlanBuffers buffers;
+    std::vector<float> path;
+    Plan(map, ballX, ballZ, ballRadius, forwardSpeed, collect, &buffers, &path);
+    return path;
+}
+
+void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ballRadius,
+                       float forwardSpeed, bool collect, PlanBuffers* buffers,
+                       std::vector<float>* path) const {
     const PlanSettings& s = settings_;
-    if (map.floor.empty() || map.maxX <= map.minX) return {};
-    if (!std::isfinite(ballX) || !std::isfinite(ballZ)) return {};
+    path->clear();
+    if (map.floor.empty() || map.maxX <= map.minX) return;
+    if (!std::isfinite(ballX) || !std::isfinite(ballZ)) return;
     const float speed = std::max(forwardSpeed, 0.5f);
     const int reach = std::max(
         1, static_cast<int>(std::ceil(s.lateralSpeed * s.sliceLength / speed / s.cellWidth)));
@@ -51,41 +138,52 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
         s.comfortMargin;
     const float lowX = std::max(map.minX, ballX - sideways);
     const float highX = std::min(map.maxX, ballX + sideways);
-    if (!(highX > lowX)) return {};
+    if (!(highX > lowX)) return;
     grid.cells = static_cast<int>((highX - lowX) / s.cellWidth) + 1;
     grid.x0 = lowX;
     grid.z0 = ballZ;
-    grid.value.assign(size_t(grid.slices) * grid.cells, kBlocked);
+    grid.value = &buffers->value;
+    grid.value->assign(size_t(grid.slices) * grid.cells, kBlocked);
     auto cellX = [&](int cell) { return grid.x0 + cell * s.cellWidth; };
+    KeepFloorInReach(map.floor, ballZ, grid.slices, s.sliceLength, &buffers->floor);
+    if (collect) SliceProps(map.props, ballZ, grid.slices, s.sliceLength, buffers);
 
     // Backwards from the far end: the best total from each cell onwards.
     for (int slice = grid.slices - 1; slice >= 0; --slice) {
-        const float z = ballZ + slice * s.sliceLength;
+        const float z = SliceZ(ballZ, slice, s.sliceLength);
         // The floor must hold the ball all the way to the next slice, not only at it.
-        std::vector<Span> spans = map.SpansAt(z);
-        const std::vector<Span> ahead = map.SpansAt(z + s.sliceLength * 0.5f);
-        std::vector<const PropSpot*> nearby;
+        JoinedSpansAt(buffers->floor, z, &buffers->spans);
+        JoinedSpansAt(buffers->floor, z + s.sliceLength * 0.5f, &buffers->ahead);
+        std::span<const PropSpot* const> nearby;
         if (collect) {
-            for (const PropSpot& prop : map.props) {
-                if (std::fabs(prop.position.z - z) <= s.sliceLength * 0.5f) nearby.push_back(&prop);
-            }
+            nearby = std::span<const PropSpot* const>(buffers->slicedProps)
+                         .subspan(buffers->firstProp[slice],
+                                  buffers->firstProp[slice + 1] - buffers->firstProp[slice]);
         }
+        RisingOver overFloor(buffers->spans, s.edgeMargin);
+        RisingOver overFloorAhead(buffers->ahead, s.edgeMargin);
+        RisingOver clearOfEdges(buffers->spans, s.comfortMargin);
         for (int cell = 0; cell < grid.cells; ++cell) {
             const float x = cellX(cell);
-            if (!Over(spans, x, s.edgeMargin) || !Over(ahead, x, s.edgeMargin)) continue;
+            // Each is asked for every cell, so that all three follow x as it rises.
+            const bool held = overFloor(x);
+            const bool heldAhead = overFloorAhead(x);
+            const bool clear = clearOfEdges(x);
+            if (!held || !heldAhead) continue;
             float gain = 0.0f;
-            if (!Over(spans, x, s.comfortMargin)) gain -= kEdgeCost;
+            if (!clear) gain -= kEdgeCost;
             for (const PropSpot* prop : nearby) {
                 if (std::fabs(prop->position.x - x) < ballRadius + prop->radius * 0.6f)
                     gain += kPropValue;
             }
             float best = slice == grid.slices - 1 ? 0.0f : kBlocked;
             if (slice < grid.slices - 1) {
-                for (int next = std::max(0, cell - reach);
-                     next <= std::min(grid.cells - 1, cell + reach); ++next) {
-                    const float later = grid.at(slice + 1, next);
-                    if (later <= kBlocked * 0.5f) continue;
-                    best = std::max(best, later - kMoveCost * std::abs(next - cell));
+                // A blocked cell holds kBlocked, and less a move's cost it never beats a best
+                // that starts at kBlocked, so none needs leaving out.
+                const int last = std::min(grid.cells - 1, cell + reach);
+                for (int next = std::max(0, cell - reach); next <= last; ++next) {
+                    best = std::max(best,
+                                    grid.at(slice + 1, next) - kMoveCost * std::abs(next - cell));
                 }
             }
             if (best > kBlocked * 0.5f) grid.at(slice, cell) = gain + best;
@@ -93,10 +191,9 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
     }
 
     // Forwards from the ball's cell, taking the best reachable step each time.
-    std::vector<float> path;
     int cell = std::clamp(static_cast<int>(std::lround((ballX - grid.x0) / s.cellWidth)), 0,
                           grid.cells - 1);
-    path.push_back(ballX);
+    path->push_back(ballX);
     for (int slice = 1; slice < grid.slices; ++slice) {
         int bestCell = -1;
         float best = kBlocked;
@@ -113,9 +210,8 @@ std::vector<float> PathPlanner::Plan(const TrackMap& map, float ballX, float bal
         }
         if (bestCell < 0) break;
         cell = bestCell;
-        path.push_back(cellX(cell));
+        path->push_back(cellX(cell));
     }
-    return path;
 }
 
 }  // namespace game::bot
