@@ -91,6 +91,31 @@ TEST(PathPlanner, AFloorFarWiderThanTheBallCanSteerKeepsThePlanToWhereTheBallCan
     }
 }
 
+TEST(PathPlanner, UsesTheCellsRightAtTheEdgeMarginAndNoneBeyond) {
+    // Cells a quarter apart from the floor's left side, so the margin's bound falls on a cell.
+    bot::PlanSettings settings;
+    settings.cellWidth = 0.25f;
+    settings.edgeMargin = settings.comfortMargin = 0.5f;
+    TrackMap map;
+    map.floor = {{-4, 4, 0, 60}};
+    map.minX = -4;
+    map.maxX = 4;
+    for (float z = 10.0f; z <= 14.0f; z += 0.5f)
+        map.props.push_back({{-3.5f, 0.3f, z}, 0.1f, {}});  // on the left bound
+    for (float z = 24.0f; z <= 28.0f; z += 0.5f)
+        map.props.push_back({{3.5f, 0.3f, z}, 0.1f, {}});    // on the right bound
+    map.props.push_back({{-3.75f, 0.3f, 18.0f}, 0.1f, {}});  // too near the edge
+    const PathPlanner planner(settings);
+    const std::vector<float> path = planner.Plan(map, 0.0f, 2.0f, 0.1f, 5.0f, true);
+    auto at = [&](float z) { return path.at(static_cast<size_t>((z - 2.0f) / 0.5f)); };
+    EXPECT_FLOAT_EQ(at(12.0f), -3.5f);
+    EXPECT_FLOAT_EQ(at(26.0f), 3.5f);
+    for (float x : path) {
+        EXPECT_GE(x, -3.5f);
+        EXPECT_LE(x, 3.5f);
+    }
+}
+
 TEST(PathPlanner, BuffersKeptFromPlanToPlanGiveTheSamePlansAsFreshOnes) {
     // A wide track full of props, then a narrow one with a hole and fewer props, then the wide
     // one again further on: nothing of an earlier plan may leak into a later one.

@@ -22,8 +22,10 @@ struct Grid {
     int cells = 0;
     float x0 = 0.0f;
     float z0 = 0.0f;
+    float cellWidth = 0.0f;
     std::vector<float>* value = nullptr;  // slices x cells
     float& at(int slice, int cell) { return (*value)[size_t(slice) * cells + cell]; }
+    float x(int cell) const { return x0 + cell * cellWidth; }
 };
 
 // The z of a slice of the plan: every use computes it the same way, to the last bit.
@@ -31,23 +33,48 @@ float SliceZ(float ballZ, int slice, float sliceLength) {
     return ballZ + slice * sliceLength;
 }
 
-// Whether x lies over one of the spans, at least margin inside it, for x rising from one call
-// to the next. The spans are sorted and apart, so one that x has passed stays passed, and the
-// first not yet passed is the only one that can hold x.
-class RisingOver {
-public:
-    RisingOver(const std::vector<Span>& spans, float margin) : spans_(spans), margin_(margin) {}
-    bool operator()(float x) {
-        while (next_ < spans_.size() && x > spans_[next_].maxX - margin_)
-            ++next_;
-        return next_ < spans_.size() && x >= spans_[next_].minX + margin_;
-    }
-
-private:
-    const std::vector<Span>& spans_;
-    float margin_;
-    size_t next_ = 0;
+// What a cell's centre has below it along one slice, as bits.
+enum CellFloor : uint8_t {
+    kHeld = 1,       // over the floor, at least the edge margin inside
+    kHeldAhead = 2,  // the same halfway to the next slice
+    kClear = 4,      // at least the comfort margin inside the floor
 };
+
+// The first cell whose x is at least `bound` (grid.cells if none): a guess from the spacing,
+// settled by the comparison itself, as the cells' x rise with their index.
+int FirstCellFrom(const Grid& grid, float bound) {
+    const double guess = std::ceil((double(bound) - grid.x0) / grid.cellWidth);
+    int cell = static_cast<int>(std::clamp(guess, 0.0, double(grid.cells)));
+    while (cell > 0 && grid.x(cell - 1) >= bound)
+        --cell;
+    while (cell < grid.cells && grid.x(cell) < bound)
+        ++cell;
+    return cell;
+}
+
+// The first cell whose x is past `bound` (grid.cells if none).
+int FirstCellPast(const Grid& grid, float bound) {
+    const double guess = std::floor((double(bound) - grid.x0) / grid.cellWidth);
+    int cell = static_cast<int>(std::clamp(guess, 0.0, double(grid.cells)));
+    while (cell > 0 && grid.x(cell - 1) > bound)
+        --cell;
+    while (cell < grid.cells && grid.x(cell) <= bound)
+        ++cell;
+    return cell;
+}
+
+// Sets `bit` on the cells whose x lies over one of the spans, at least margin inside it.
+void MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, uint8_t bit,
+              std::vector<uint8_t>* floor) {
+    for (const Span& span : spans) {
+        const float low = span.minX + margin, high = span.maxX - margin;
+        if (std::isnan(low) || std::isnan(high)) continue;  // no x compares as inside
+        const int from = FirstCellFrom(grid, low);
+        const int to = FirstCellPast(grid, high);
+        for (int cell = from; cell < to; ++cell)
+            (*floor)[cell] |= bit;
+    }
+}
 
 // Keeps the floor pieces that the slices' z values (first to last, halfway ahead included)
 // can fall on; the others take no part in any slice's spans. The order is kept.
@@ -141,10 +168,15 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
     if (!(highX > lowX)) return;
     grid.cells = static_cast<int>((highX - lowX) / s.cellWidth) + 1;
     grid.x0 = lowX;
+    grid.cellWidth = s.cellWidth;
     grid.z0 = ballZ;
     grid.value = &buffers->value;
     grid.value->assign(size_t(grid.slices) * grid.cells, kBlocked);
-    auto cellX = [&](int cell) { return grid.x0 + cell * s.cellWidth; };
+    // The cost of a move by each number of cells up to the reach, as each step would work it out.
+    std::vector<float>& moveCost = buffers->moveCost;
+    moveCost.resize(size_t(std::min(reach, grid.cells)) + 1);
+    for (size_t cells = 0; cells < moveCost.size(); ++cells)
+        moveCost[cells] = kMoveCost * static_cast<float>(cells);
     KeepFloorInReach(map.floor, ballZ, grid.slices, s.sliceLength, &buffers->floor);
     if (collect) SliceProps(map.props, ballZ, grid.slices, s.sliceLength, buffers);
 
@@ -160,18 +192,16 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
                          .subspan(buffers->firstProp[slice],
                                   buffers->firstProp[slice + 1] - buffers->firstProp[slice]);
         }
-        RisingOver overFloor(buffers->spans, s.edgeMargin);
-        RisingOver overFloorAhead(buffers->ahead, s.edgeMargin);
-        RisingOver clearOfEdges(buffers->spans, s.comfortMargin);
+        std::vector<uint8_t>& floor = buffers->cellFloor;
+        floor.assign(size_t(grid.cells), 0);
+        MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
+        MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
+        MarkOver(grid, buffers->spans, s.comfortMargin, kClear, &floor);
         for (int cell = 0; cell < grid.cells; ++cell) {
-            const float x = cellX(cell);
-            // Each is asked for every cell, so that all three follow x as it rises.
-            const bool held = overFloor(x);
-            const bool heldAhead = overFloorAhead(x);
-            const bool clear = clearOfEdges(x);
-            if (!held || !heldAhead) continue;
+            if ((floor[cell] & (kHeld | kHeldAhead)) != (kHeld | kHeldAhead)) continue;
+            const float x = grid.x(cell);
             float gain = 0.0f;
-            if (!clear) gain -= kEdgeCost;
+            if (!(floor[cell] & kClear)) gain -= kEdgeCost;
             for (const PropSpot* prop : nearby) {
                 if (std::fabs(prop->position.x - x) < ballRadius + prop->radius * 0.6f)
                     gain += kPropValue;
@@ -180,11 +210,12 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
             if (slice < grid.slices - 1) {
                 // A blocked cell holds kBlocked, and less a move's cost it never beats a best
                 // that starts at kBlocked, so none needs leaving out.
+                const float* later = &grid.at(slice + 1, 0);
                 const int last = std::min(grid.cells - 1, cell + reach);
-                for (int next = std::max(0, cell - reach); next <= last; ++next) {
-                    best = std::max(best,
-                                    grid.at(slice + 1, next) - kMoveCost * std::abs(next - cell));
-                }
+                for (int next = std::max(0, cell - reach); next < cell; ++next)
+                    best = std::max(best, later[next] - moveCost[cell - next]);
+                for (int next = cell; next <= last; ++next)
+                    best = std::max(best, later[next] - moveCost[next - cell]);
             }
             if (best > kBlocked * 0.5f) grid.at(slice, cell) = gain + best;
         }
@@ -210,7 +241,7 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
         }
         if (bestCell < 0) break;
         cell = bestCell;
-        path->push_back(cellX(cell));
+        path->push_back(grid.x(cell));
     }
 }
 

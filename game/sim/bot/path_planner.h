@@ -22,10 +22,13 @@ struct PlanSettings {
 // A plan's working storage, kept between plans by a caller that plans often, so that once it
 // has grown to a stage's size a plan allocates nothing.
 struct PlanBuffers {
-    std::vector<float> value;                  // best total from each cell onwards, slices x cells
-    std::vector<FloorRect> floor;              // the floor pieces within the plan's reach along z
-    std::vector<Span> spans, ahead;            // the floor across one slice and halfway to the next
-    std::vector<uint32_t> firstProp;           // per slice, where its props start in slicedProps
+    std::vector<float> moveCost;   // the cost of a sideways move, by the cells it crosses
+    std::vector<float> value;      // best total from each cell onwards, slices x cells
+    std::vector<FloorRect> floor;  // the floor pieces within the plan's reach along z
+    std::vector<Span> spans, ahead;
+    std::vector<uint8_t> cellFloor;   // what each cell has below it along one slice   // the floor
+                                      // across one slice and halfway to the next
+    std::vector<uint32_t> firstProp;  // per slice, where its props start in slicedProps
     std::vector<const PropSpot*> slicedProps;  // the props lying across each slice, by slice
     std::vector<uint32_t> propSlices;          // per prop, the first and one past the last slice
 };
