@@ -76,6 +76,31 @@ void MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, ui
     }
 }
 
+// For each cell, the best of the next slice's totals within reach, less the cost of the move
+// there: move by move, over every cell at once, taking the moves from the leftmost on for each
+// cell. A blocked cell holds kBlocked, and less a move's cost it never beats a best that starts
+// at kBlocked, so none needs leaving out.
+void BestReachable(const float* __restrict later, int cells, int reach, const float* moveCost,
+                   float* __restrict best) {
+    std::fill(best, best + cells, kBlocked);
+    const int most = std::min(reach, cells - 1);
+    for (int move = -most; move <= most; ++move) {
+        const float cost = moveCost[std::abs(move)];
+        const float* from = later + move;
+        const int end = std::min(cells, cells - move);
+        int cell = std::max(0, -move);
+        // Four at a time, which the compiler turns into one vector step.
+        for (; cell + 4 <= end; cell += 4) {
+            best[cell] = std::max(best[cell], from[cell] - cost);
+            best[cell + 1] = std::max(best[cell + 1], from[cell + 1] - cost);
+            best[cell + 2] = std::max(best[cell + 2], from[cell + 2] - cost);
+            best[cell + 3] = std::max(best[cell + 3], from[cell + 3] - cost);
+        }
+        for (; cell < end; ++cell)
+            best[cell] = std::max(best[cell], from[cell] - cost);
+    }
+}
+
 // Keeps the floor pieces that the slices' z values (first to last, halfway ahead included)
 // can fall on; the others take no part in any slice's spans. The order is kept.
 void KeepFloorInReach(const std::vector<FloorRect>& floor, float ballZ, int slices,
@@ -197,6 +222,12 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
         MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
         MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
         MarkOver(grid, buffers->spans, s.comfortMargin, kClear, &floor);
+        std::vector<float>& reachable = buffers->reachable;
+        reachable.resize(size_t(grid.cells));
+        if (slice < grid.slices - 1) {
+            BestReachable(&grid.at(slice + 1, 0), grid.cells, reach, moveCost.data(),
+                          reachable.data());
+        }
         for (int cell = 0; cell < grid.cells; ++cell) {
             if ((floor[cell] & (kHeld | kHeldAhead)) != (kHeld | kHeldAhead)) continue;
             const float x = grid.x(cell);
@@ -206,17 +237,7 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
                 if (std::fabs(prop->position.x - x) < ballRadius + prop->radius * 0.6f)
                     gain += kPropValue;
             }
-            float best = slice == grid.slices - 1 ? 0.0f : kBlocked;
-            if (slice < grid.slices - 1) {
-                // A blocked cell holds kBlocked, and less a move's cost it never beats a best
-                // that starts at kBlocked, so none needs leaving out.
-                const float* later = &grid.at(slice + 1, 0);
-                const int last = std::min(grid.cells - 1, cell + reach);
-                for (int next = std::max(0, cell - reach); next < cell; ++next)
-                    best = std::max(best, later[next] - moveCost[cell - next]);
-                for (int next = cell; next <= last; ++next)
-                    best = std::max(best, later[next] - moveCost[next - cell]);
-            }
+            const float best = slice == grid.slices - 1 ? 0.0f : reachable[cell];
             if (best > kBlocked * 0.5f) grid.at(slice, cell) = gain + best;
         }
     }

@@ -23,6 +23,7 @@ struct PlanSettings {
 // has grown to a stage's size a plan allocates nothing.
 struct PlanBuffers {
     std::vector<float> moveCost;   // the cost of a sideways move, by the cells it crosses
+    std::vector<float> reachable;  // per cell, the best of the next slice within reach
     std::vector<float> value;      // best total from each cell onwards, slices x cells
     std::vector<FloorRect> floor;  // the floor pieces within the plan's reach along z
     std::vector<Span> spans, ahead;
