@@ -65,14 +65,17 @@ int FirstCellPast(const Grid& grid, float bound) {
 
 // Sets `bit` on the cells whose x lies over one of the spans, at least margin inside it.
 void MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, uint8_t bit,
-              std::vector<uint8_t>* floor) {
+              std::vector<uint8_t>* cells) {
+    // Through a plain pointer: a byte written through the vector could be its own storage's
+    // address as far as the compiler knows, which it would then read again for every cell.
+    uint8_t* floor = cells->data();
     for (const Span& span : spans) {
         const float low = span.minX + margin, high = span.maxX - margin;
         if (std::isnan(low) || std::isnan(high)) continue;  // no x compares as inside
         const int from = FirstCellFrom(grid, low);
         const int to = FirstCellPast(grid, high);
         for (int cell = from; cell < to; ++cell)
-            (*floor)[cell] |= bit;
+            floor[cell] |= bit;
     }
 }
 
