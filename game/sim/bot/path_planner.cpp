@@ -63,12 +63,19 @@ int FirstCellPast(const Grid& grid, float bound) {
     return cell;
 }
 
-// Sets `bit` on the cells whose x lies over one of the spans, at least margin inside it.
-void MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, uint8_t bit,
-              std::vector<uint8_t>* cells) {
+// A run of cells, first to one before end; empty when end is not past first.
+struct CellRange {
+    int first = 0, end = 0;
+};
+
+// Sets `bit` on the cells whose x lies over one of the spans, at least margin inside it; gives
+// the run from the first of them to the last.
+CellRange MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, uint8_t bit,
+                   std::vector<uint8_t>* cells) {
     // Through a plain pointer: a byte written through the vector could be its own storage's
     // address as far as the compiler knows, which it would then read again for every cell.
     uint8_t* floor = cells->data();
+    CellRange marked{grid.cells, 0};
     for (const Span& span : spans) {
         const float low = span.minX + margin, high = span.maxX - margin;
         if (std::isnan(low) || std::isnan(high)) continue;  // no x compares as inside
@@ -76,22 +83,24 @@ void MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, ui
         const int to = FirstCellPast(grid, high);
         for (int cell = from; cell < to; ++cell)
             floor[cell] |= bit;
+        if (from < to) marked = {std::min(marked.first, from), std::max(marked.end, to)};
     }
+    return marked;
 }
 
-// For each cell, the best of the next slice's totals within reach, less the cost of the move
-// there: move by move, over every cell at once, taking the moves from the leftmost on for each
+// For each cell of the run, the best of the next slice's totals within reach, less the cost of the
+// move there: move by move, over every cell at once, taking the moves from the leftmost on for each
 // cell. A blocked cell holds kBlocked, and less a move's cost it never beats a best that starts
 // at kBlocked, so none needs leaving out.
-void BestReachable(const float* __restrict later, int cells, int reach, const float* moveCost,
-                   float* __restrict best) {
-    std::fill(best, best + cells, kBlocked);
+void BestReachable(const float* __restrict later, int cells, CellRange run, int reach,
+                   const float* moveCost, float* __restrict best) {
+    std::fill(best + run.first, best + run.end, kBlocked);
     const int most = std::min(reach, cells - 1);
     for (int move = -most; move <= most; ++move) {
         const float cost = moveCost[std::abs(move)];
         const float* from = later + move;
-        const int end = std::min(cells, cells - move);
-        int cell = std::max(0, -move);
+        const int end = std::min(run.end, cells - move);
+        int cell = std::max(run.first, -move);
         // Four at a time, which the compiler turns into one vector step.
         for (; cell + 4 <= end; cell += 4) {
             best[cell] = std::max(best[cell], from[cell] - cost);
@@ -222,16 +231,20 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
         }
         std::vector<uint8_t>& floor = buffers->cellFloor;
         floor.assign(size_t(grid.cells), 0);
-        MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
-        MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
+        const CellRange held = MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
+        const CellRange heldAhead =
+            MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
         MarkOver(grid, buffers->spans, s.comfortMargin, kClear, &floor);
+        // Only cells held both now and halfway ahead take a value, and they lie in this run.
+        const CellRange run{std::max(held.first, heldAhead.first),
+                            std::min(held.end, heldAhead.end)};
         std::vector<float>& reachable = buffers->reachable;
         reachable.resize(size_t(grid.cells));
-        if (slice < grid.slices - 1) {
-            BestReachable(&grid.at(slice + 1, 0), grid.cells, reach, moveCost.data(),
+        if (slice < grid.slices - 1 && run.first < run.end) {
+            BestReachable(&grid.at(slice + 1, 0), grid.cells, run, reach, moveCost.data(),
                           reachable.data());
         }
-        for (int cell = 0; cell < grid.cells; ++cell) {
+        for (int cell = run.first; cell < run.end; ++cell) {
             if ((floor[cell] & (kHeld | kHeldAhead)) != (kHeld | kHeldAhead)) continue;
             const float x = grid.x(cell);
             float gain = 0.0f;
