@@ -91,6 +91,94 @@ TEST(PathPlanner, AFloorFarWiderThanTheBallCanSteerKeepsThePlanToWhereTheBallCan
     }
 }
 
+TEST(PathPlanner, UsesTheCellsRightAtTheEdgeMarginAndNoneBeyond) {
+    // Cells a quarter apart from the floor's left side, so the margin's bound falls on a cell.
+    bot::PlanSettings settings;
+    settings.cellWidth = 0.25f;
+    settings.edgeMargin = settings.comfortMargin = 0.5f;
+    TrackMap map;
+    map.floor = {{-4, 4, 0, 60}};
+    map.minX = -4;
+    map.maxX = 4;
+    for (float z = 10.0f; z <= 14.0f; z += 0.5f)
+        map.props.push_back({{-3.5f, 0.3f, z}, 0.1f, {}});  // on the left bound
+    for (float z = 24.0f; z <= 28.0f; z += 0.5f)
+        map.props.push_back({{3.5f, 0.3f, z}, 0.1f, {}});    // on the right bound
+    map.props.push_back({{-3.75f, 0.3f, 18.0f}, 0.1f, {}});  // too near the edge
+    const PathPlanner planner(settings);
+    const std::vector<float> path = planner.Plan(map, 0.0f, 2.0f, 0.1f, 5.0f, true);
+    auto at = [&](float z) { return path.at(static_cast<size_t>((z - 2.0f) / 0.5f)); };
+    EXPECT_FLOAT_EQ(at(12.0f), -3.5f);
+    EXPECT_FLOAT_EQ(at(26.0f), 3.5f);
+    for (float x : path) {
+        EXPECT_GE(x, -3.5f);
+        EXPECT_LE(x, 3.5f);
+    }
+}
+
+TEST(PathPlanner, BuffersKeptFromPlanToPlanGiveTheSamePlansAsFreshOnes) {
+    // A wide track full of props, then a narrow one with a hole and fewer props, then the wide
+    // one again further on: nothing of an earlier plan may leak into a later one.
+    TrackMap wide;
+    wide.floor = {{-10, 10, 0, 80}};
+    wide.minX = -10;
+    wide.maxX = 10;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 7) * 2.5f - 7.5f;
+        // Some at exactly half a slice from a slice, so they lie across two.
+        wide.props.push_back({{x, 0.3f, 6.0f + static_cast<float>(i) * 1.25f}, 0.3f, {}});
+    }
+    TrackMap holed = TrackWithAHole();
+    holed.props = {{{-2.5f, 0.3f, 12.0f}, 0.3f, {}}, {{2.5f, 0.3f, 30.0f}, 0.3f, {}}};
+    struct Case {
+        const char* name;
+        const TrackMap* map;
+        float x, z, speed;
+        bool collect;
+    };
+    const Case cases[] = {
+        {"wide, collecting", &wide, 0.0f, 5.0f, 5.0f, true},
+        {"holed, collecting", &holed, 1.0f, 8.0f, 8.0f, true},
+        {"holed, not collecting", &holed, -1.0f, 2.0f, 3.0f, false},
+        {"wide again, slow", &wide, 4.0f, 20.25f, 0.5f, true},
+        {"past the end", &holed, 0.0f, 70.0f, 5.0f, true},
+    };
+    const PathPlanner planner;
+    bot::PlanBuffers buffers;
+    std::vector<float> path = {99.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planner.Plan(*c.map, c.x, c.z, 0.5f, c.speed, c.collect, &buffers, &path);
+        EXPECT_EQ(path, planner.Plan(*c.map, c.x, c.z, 0.5f, c.speed, c.collect));
+    }
+}
+
+TEST(TrackMap, FloorAcrossTheTrackJoinsTouchingPiecesInAnyOrder) {
+    using bot::Span;
+    struct Case {
+        const char* name;
+        std::vector<FloorRect> floor;
+        std::vector<std::pair<float, float>> spans;  // at z 5
+    };
+    const Case cases[] = {
+        {"none here", {{-4, 4, 10, 20}}, {}},
+        {"side by side, given right to left", {{1, 3, 0, 10}, {-1, 1, 0, 10}}, {{-1, 3}}},
+        {"nearly touching", {{-1, 1, 0, 10}, {1.005f, 3, 0, 10}}, {{-1, 3}}},
+        {"apart", {{2, 3, 0, 10}, {-1, 1, 0, 10}}, {{-1, 1}, {2, 3}}},
+        {"one inside another", {{-4, 4, 0, 10}, {-1, 1, 0, 10}, {6, 7, 5, 6}}, {{-4, 4}, {6, 7}}},
+        {"ends at z", {{-1, 1, 0, 5}, {1, 2, 5, 9}}, {{-1, 2}}},
+    };
+    std::vector<Span> spans = {{-100, 100}, {200, 300}, {400, 500}};  // left from before
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bot::JoinedSpansAt(c.floor, 5.0f, &spans);
+        std::vector<std::pair<float, float>> got;
+        for (const Span& span : spans)
+            got.emplace_back(span.minX, span.maxX);
+        EXPECT_EQ(got, c.spans);
+    }
+}
+
 class TrackReading : public GameFixture {};
 
 TEST_F(TrackReading, AFloorPieceAtNoFinitePlaceIsLeftOutWithAnError) {

@@ -121,7 +121,7 @@ Outcome BotRun::Play(int stage) {
     Driver driver(options_.policy, Finger(engine_->input(), options_.width, options_.height),
                   static_cast<float>(frameSeconds_));
     driver.Begin(root->object());
-    outcome.propsTotal = static_cast<int>(ReadTrack(root->object()).props.size());
+    outcome.propsTotal = static_cast<int>(driver.track().props.size());
 
     // As the main menu's play button does: the run starts and the in-level display shows.
     manager.IsGameplay = true;

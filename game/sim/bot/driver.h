@@ -22,6 +22,8 @@ public:
     // One frame of steering, before the frame runs.
     void Steer(const PlayerControl& ball);
     void Lift() { finger_.Lift(); }
+    // The track as read at Begin, less the props taken since.
+    const TrackMap& track() const { return map_; }
 
 private:
     float TargetX(float ballX, float ballZ) const;
@@ -32,6 +34,7 @@ private:
     Finger finger_;
     float frameSeconds_;
     PathPlanner planner_;
+    PlanBuffers planBuffers_;  // kept from plan to plan
     const engine::Object* levelRoot_ = nullptr;
     TrackMap map_;
     std::vector<float> path_;

@@ -3,6 +3,7 @@
 // it can move sideways. Dynamic programming over slices of the track ahead.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/sim/bot/track_map.h"
@@ -18,6 +19,21 @@ struct PlanSettings {
     float comfortMargin = 0.9f;  // closer than this to an edge costs a little
 };
 
+// A plan's working storage, kept between plans by a caller that plans often, so that once it
+// has grown to a stage's size a plan allocates nothing.
+struct PlanBuffers {
+    std::vector<float> moveCost;   // the cost of a sideways move, by the cells it crosses
+    std::vector<float> reachable;  // per cell, the best of the next slice within reach
+    std::vector<float> value;      // best total from each cell onwards, slices x cells
+    std::vector<FloorRect> floor;  // the floor pieces within the plan's reach along z
+    std::vector<Span> spans, ahead;
+    std::vector<uint8_t> cellFloor;   // what each cell has below it along one slice   // the floor
+                                      // across one slice and halfway to the next
+    std::vector<uint32_t> firstProp;  // per slice, where its props start in slicedProps
+    std::vector<const PropSpot*> slicedProps;  // the props lying across each slice, by slice
+    std::vector<uint32_t> propSlices;          // per prop, the first and one past the last slice
+};
+
 class PathPlanner {
 public:
     explicit PathPlanner(PlanSettings settings = {}) : settings_(settings) {}
@@ -26,6 +42,9 @@ public:
     // Empty when the track ahead has no floor at all.
     std::vector<float> Plan(const TrackMap& map, float ballX, float ballZ, float ballRadius,
                             float forwardSpeed, bool collect) const;
+    // The same plan written over *path, working in the caller's buffers.
+    void Plan(const TrackMap& map, float ballX, float ballZ, float ballRadius, float forwardSpeed,
+              bool collect, PlanBuffers* buffers, std::vector<float>* path) const;
 
     float sliceLength() const { return settings_.sliceLength; }
 

@@ -28,23 +28,31 @@ void BoxExtents(const engine::BoxCollider& box, glm::vec3& low, glm::vec3& high)
 
 }  // namespace
 
-std::vector<Span> TrackMap::SpansAt(float z) const {
+void JoinedSpansAt(std::span<const FloorRect> floor, float z, std::vector<Span>* spans) {
     constexpr float kJoin = 0.01f;  // pieces laid side by side count as one floor
-    std::vector<Span> spans;
+    spans->clear();
     for (const FloorRect& rect : floor) {
-        if (z >= rect.minZ && z <= rect.maxZ) spans.push_back({rect.minX, rect.maxX});
+        if (z >= rect.minZ && z <= rect.maxZ) spans->push_back({rect.minX, rect.maxX});
     }
-    std::sort(spans.begin(), spans.end(),
+    std::sort(spans->begin(), spans->end(),
               [](const Span& a, const Span& b) { return a.minX < b.minX; });
-    std::vector<Span> joined;
-    for (const Span& span : spans) {
-        if (!joined.empty() && span.minX <= joined.back().maxX + kJoin) {
-            joined.back().maxX = std::max(joined.back().maxX, span.maxX);
+    // Joined in place: the kept spans are always at or before the one being read.
+    size_t kept = 0;
+    for (size_t i = 0; i < spans->size(); ++i) {
+        const Span span = (*spans)[i];
+        if (kept > 0 && span.minX <= (*spans)[kept - 1].maxX + kJoin) {
+            (*spans)[kept - 1].maxX = std::max((*spans)[kept - 1].maxX, span.maxX);
         } else {
-            joined.push_back(span);
+            (*spans)[kept++] = span;
         }
     }
-    return joined;
+    spans->resize(kept);
+}
+
+std::vector<Span> TrackMap::SpansAt(float z) const {
+    std::vector<Span> spans;
+    JoinedSpansAt(floor, z, &spans);
+    return spans;
 }
 
 bool TrackMap::Supported(float x, float z, float margin) const {

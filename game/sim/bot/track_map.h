@@ -2,6 +2,7 @@
 // the ground, the props still lying on it, and the finish line.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -43,6 +44,10 @@ struct TrackMap {
     // Forgets the props that are no longer lying on the track.
     void DropTakenProps();
 };
+
+// The floor across the track at z made by these pieces, touching ones joined, written over
+// *spans (whose storage is kept, so a warm caller allocates nothing).
+void JoinedSpansAt(std::span<const FloorRect> floor, float z, std::vector<Span>* spans);
 
 // Static solid boxes whose top is at ground level below the level root are floor; enabled
 // trigger colliders tagged "Props" are props.
