@@ -95,7 +95,6 @@ struct Constraint {
     float slideImpulse1 = 0.0f;
     float slideImpulse2 = 0.0f;
     float twistImpulse = 0.0f;
-    vec3 height{0.0f};  // centre of the points, for the solve order
 };
 
 struct SolverContext {
@@ -103,8 +102,10 @@ struct SolverContext {
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
-    std::vector<Constraint> stillConstraints;
-    std::vector<std::pair<float, uint32_t>> order;
+    // Contacts to solve, as (height along gravity, contact index), in two groups: between movable
+    // bodies, and against a still side.
+    std::vector<std::pair<float, uint32_t>> moving;
+    std::vector<std::pair<float, uint32_t>> still;
     float h = 0.0f;
     float invH = 0.0f;
     float pushMax = 3.0f;
@@ -179,120 +180,132 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     }
 }
 
-// Orders constraints from the highest to the lowest along gravity.
-void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
-                  std::vector<std::pair<float, uint32_t>>* order) {
-    order->clear();
-    for (uint32_t i = 0; i < constraints->size(); ++i) {
-        order->push_back({Dot((*constraints)[i].height, gravity), i});
-    }
-    // Ties keep contact order, so the result does not depend on the sort implementation; the
-    // index decides them, which sorts in place (a stable sort would ask for a buffer each step).
-    std::sort(order->begin(), order->end(), [](const auto& x, const auto& y) {
-        return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
-    static thread_local std::vector<Constraint> sorted;
-    sorted.clear();
-    for (const auto& entry : *order)
-        sorted.push_back((*constraints)[entry.second]);
-    constraints->swap(sorted);
+// Centre of a manifold's points.
+vec3 CenterOfPoints(const Manifold& m) {
+    vec3 center{0.0f};
+    for (int i = 0; i < m.pointCount; ++i)
+        center += m.points[i].point;
+    return center * (1.0f / float(m.pointCount));
 }
 
-// Builds a constraint for every solid contact with points and a moving side.
-void PrepareConstraints(WorldData& world, SolverContext& ctx) {
-    ctx.constraints.clear();
-    ctx.stillConstraints.clear();
-    float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
-    Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
-    Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
+// Orders a group from the highest to the lowest along gravity.
+void SortByHeight(std::vector<std::pair<float, uint32_t>>* group) {
+    // Ties keep contact order, so the result does not depend on the sort implementation.
+    std::sort(group->begin(), group->end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && x.second < y.second);
+    });
+}
+
+// Picks the solid contacts with points and a moving side, grouped and ordered for solving.
+void OrderContacts(WorldData& world, SolverContext& ctx) {
+    ctx.moving.clear();
+    ctx.still.clear();
     for (uint32_t ci = 0; ci < world.contacts.size(); ++ci) {
-        Contact& c = world.contacts[ci];
+        const Contact& c = world.contacts[ci];
         if (c.sensor || c.manifold.pointCount == 0) continue;
         const Body& ba = world.bodies[c.bodyA];
         const Body& bb = world.bodies[c.bodyB];
         if (ba.solverIndex < 0 && bb.solverIndex < 0) continue;
-        Constraint k;
-        k.a = std::max(ba.solverIndex, 0);
-        k.b = std::max(bb.solverIndex, 0);
-        k.contact = ci;
-        const SolverBodyData& da = ctx.data[k.a];
-        const SolverBodyData& db = ctx.data[k.b];
-        const SolverBody& sa = ctx.bodies[k.a];
-        const SolverBody& sb = ctx.bodies[k.b];
+        const bool movableA = ctx.data[std::max(ba.solverIndex, 0)].movable;
+        const bool movableB = ctx.data[std::max(bb.solverIndex, 0)].movable;
         // Two bodies that no impulse can move (frozen pieces of a wall) need no constraint.
-        if (!da.movable && !db.movable) continue;
-        bool stillSide = !da.movable || !db.movable;
-        k.softness = stillSide ? staticSoft : contactSoft;
-        k.normal = c.manifold.normal;
-        TangentBasis(k.normal, &k.t1, &k.t2);
-        const vec3 dirs[3] = {k.normal, k.t1, k.t2};
-        for (int d = 0; d < 3; ++d) {
-            k.linA[d] = da.invMass * dirs[d];
-            k.linB[d] = db.invMass * dirs[d];
-        }
-        k.friction = c.friction;
-        k.restitution = c.restitution;
-        k.pointCount = c.manifold.pointCount;
-        const Shape& shapeA = world.shapes[c.shapeA];
-        const Shape& shapeB = world.shapes[c.shapeB];
-        vec3 centerA = Rotate(ba.rotation, shapeA.center);
-        vec3 centerB = Rotate(bb.rotation, shapeB.center);
-        for (int i = 0; i < k.pointCount; ++i) {
-            const ManifoldPoint& mp = c.manifold.points[i];
-            ConstraintPoint& p = k.points[i];
-            vec3 rA = mp.anchorA;
-            vec3 rB = mp.anchorB;
-            p.pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
-            p.pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
-            // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
-            p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) +
-                               Dot(rB - p.pivotB, k.normal) - Dot(rA - p.pivotA, k.normal);
-            p.normal = MakeRow(da, db, rA, rB, k.normal);
-            p.normalImpulse = mp.normalImpulse;
-            p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
-        }
-        vec3 centerPoint{0.0f};
-        for (int i = 0; i < k.pointCount; ++i)
-            centerPoint += c.manifold.points[i].point;
-        centerPoint *= 1.0f / float(k.pointCount);
-        for (int i = 0; i < k.pointCount; ++i) {
-            k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
-        }
-        k.twistRadius *= 1.0f / float(k.pointCount);
-        if (k.pointCount == 1) {
-            // A ball touches over a small patch, not a point: without this it would spin about
-            // the normal for ever and keep its whole pile awake.
-            float radius = 0.0f;
-            if (shapeA.kind == ShapeKind::Sphere) radius = shapeA.radius;
-            if (shapeB.kind == ShapeKind::Sphere) {
-                radius = radius > 0.0f ? std::min(radius, shapeB.radius) : shapeB.radius;
-            }
-            k.twistRadius = kPatchFraction * radius;
-        }
-        k.height = centerPoint;
-        vec3 rA = centerPoint - ba.position;
-        vec3 rB = centerPoint - bb.position;
-        k.slide1 = MakeRow(da, db, rA, rB, k.t1);
-        k.slide2 = MakeRow(da, db, rA, rB, k.t2);
-        // Twist: angular only, about the normal.
-        k.twist.armA = k.normal;
-        k.twist.armB = k.normal;
-        k.twist.turnA = Mul(da.invI, k.normal);
-        k.twist.turnB = Mul(db.invI, k.normal);
-        float kt = Dot(k.normal, k.twist.turnA) + Dot(k.normal, k.twist.turnB);
-        k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
-        k.slideImpulse1 = Dot(c.manifold.frictionImpulse, k.t1);
-        k.slideImpulse2 = Dot(c.manifold.frictionImpulse, k.t2);
-        k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
-        (stillSide ? ctx.stillConstraints : ctx.constraints).push_back(k);
+        if (!movableA && !movableB) continue;
+        float height = Dot(CenterOfPoints(c.manifold), world.def.gravity);
+        (movableA && movableB ? ctx.moving : ctx.still).push_back({height, ci});
     }
     // Contacts against still bodies go last: the last solved holds best, and the ground must.
     // Among the others, higher contacts first, so the weight of a stack reaches its base
     // within one pass instead of one level per pass.
-    SortByHeight(world.def.gravity, &ctx.constraints, &ctx.order);
-    SortByHeight(world.def.gravity, &ctx.stillConstraints, &ctx.order);
-    ctx.constraints.insert(ctx.constraints.end(), ctx.stillConstraints.begin(),
-                           ctx.stillConstraints.end());
+    SortByHeight(&ctx.moving);
+    SortByHeight(&ctx.still);
+}
+
+// Fills a constraint for a solid contact; `k` starts out default.
+void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Softness& softness,
+                    Constraint& k) {
+    Contact& c = world.contacts[ci];
+    const Body& ba = world.bodies[c.bodyA];
+    const Body& bb = world.bodies[c.bodyB];
+    k.a = std::max(ba.solverIndex, 0);
+    k.b = std::max(bb.solverIndex, 0);
+    k.contact = ci;
+    const SolverBodyData& da = ctx.data[k.a];
+    const SolverBodyData& db = ctx.data[k.b];
+    const SolverBody& sa = ctx.bodies[k.a];
+    const SolverBody& sb = ctx.bodies[k.b];
+    k.softness = softness;
+    k.normal = c.manifold.normal;
+    TangentBasis(k.normal, &k.t1, &k.t2);
+    const vec3 dirs[3] = {k.normal, k.t1, k.t2};
+    for (int d = 0; d < 3; ++d) {
+        k.linA[d] = da.invMass * dirs[d];
+        k.linB[d] = db.invMass * dirs[d];
+    }
+    k.friction = c.friction;
+    k.restitution = c.restitution;
+    k.pointCount = c.manifold.pointCount;
+    const Shape& shapeA = world.shapes[c.shapeA];
+    const Shape& shapeB = world.shapes[c.shapeB];
+    vec3 centerA = Rotate(ba.rotation, shapeA.center);
+    vec3 centerB = Rotate(bb.rotation, shapeB.center);
+    for (int i = 0; i < k.pointCount; ++i) {
+        const ManifoldPoint& mp = c.manifold.points[i];
+        ConstraintPoint& p = k.points[i];
+        vec3 rA = mp.anchorA;
+        vec3 rB = mp.anchorB;
+        p.pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
+        p.pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
+        // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
+        p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) + Dot(rB - p.pivotB, k.normal) -
+                           Dot(rA - p.pivotA, k.normal);
+        p.normal = MakeRow(da, db, rA, rB, k.normal);
+        p.normalImpulse = mp.normalImpulse;
+        p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
+    }
+    const vec3 centerPoint = CenterOfPoints(c.manifold);
+    for (int i = 0; i < k.pointCount; ++i) {
+        k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
+    }
+    k.twistRadius *= 1.0f / float(k.pointCount);
+    if (k.pointCount == 1) {
+        // A ball touches over a small patch, not a point: without this it would spin about
+        // the normal for ever and keep its whole pile awake.
+        float radius = 0.0f;
+        if (shapeA.kind == ShapeKind::Sphere) radius = shapeA.radius;
+        if (shapeB.kind == ShapeKind::Sphere) {
+            radius = radius > 0.0f ? std::min(radius, shapeB.radius) : shapeB.radius;
+        }
+        k.twistRadius = kPatchFraction * radius;
+    }
+    vec3 rA = centerPoint - ba.position;
+    vec3 rB = centerPoint - bb.position;
+    k.slide1 = MakeRow(da, db, rA, rB, k.t1);
+    k.slide2 = MakeRow(da, db, rA, rB, k.t2);
+    // Twist: angular only, about the normal.
+    k.twist.armA = k.normal;
+    k.twist.armB = k.normal;
+    k.twist.turnA = Mul(da.invI, k.normal);
+    k.twist.turnB = Mul(db.invI, k.normal);
+    float kt = Dot(k.normal, k.twist.turnA) + Dot(k.normal, k.twist.turnB);
+    k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
+    k.slideImpulse1 = Dot(c.manifold.frictionImpulse, k.t1);
+    k.slideImpulse2 = Dot(c.manifold.frictionImpulse, k.t2);
+    k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
+}
+
+// Builds the constraints in solving order.
+void PrepareConstraints(WorldData& world, SolverContext& ctx) {
+    float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
+    Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
+    Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
+    OrderContacts(world, ctx);
+    ctx.constraints.clear();
+    ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
+    size_t slot = 0;
+    for (const auto& entry : ctx.moving)
+        MakeConstraint(world, ctx, entry.second, contactSoft, ctx.constraints[slot++]);
+    for (const auto& entry : ctx.still)
+        MakeConstraint(world, ctx, entry.second, staticSoft, ctx.constraints[slot++]);
 }
 
 // Gravity and drag over one sub-step.
