@@ -64,21 +64,29 @@ void RemoveContactAt(WorldData& w, uint32_t index) {
     w.contacts.pop_back();
 }
 
+// What a manifold point hands on to its successor in the next manifold.
+struct PastPoint {
+    uint32_t id = 0;
+    vec3 anchorA{0.0f};
+    float normalImpulse = 0.0f;
+};
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
     const Body& bb = w.bodies[c.bodyB];
     PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
     PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
-    Manifold old = c.manifold;
-    Collide(pa, pb, kSpeculativeDistance, &c.manifold);
     Manifold& m = c.manifold;
-    if (old.pointCount == 0 || m.pointCount == 0) {
+    // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
+    const int oldCount = m.pointCount;
+    PastPoint old[4];
+    for (int j = 0; j < oldCount; ++j)
+        old[j] = {m.points[j].id, m.points[j].anchorA, m.points[j].normalImpulse};
+    Collide(pa, pb, kSpeculativeDistance, &m);
+    if (oldCount == 0 || m.pointCount == 0) {
         m.frictionImpulse = vec3{0.0f};
         m.twistImpulse = 0.0f;
-    } else {
-        m.frictionImpulse = old.frictionImpulse;
-        m.twistImpulse = old.twistImpulse;
     }
     bool used[4] = {false, false, false, false};
     for (int i = 0; i < m.pointCount; ++i) {
@@ -88,13 +96,13 @@ void UpdateManifold(WorldData& w, Contact& c) {
         p.normalImpulse = 0.0f;
         p.maxNormalImpulse = 0.0f;
         int match = -1;
-        for (int j = 0; j < old.pointCount && match < 0; ++j) {
-            if (old.points[j].id == p.id) match = j;
+        for (int j = 0; j < oldCount && match < 0; ++j) {
+            if (old[j].id == p.id) match = j;
         }
         // A vertex that slid just across a clipping plane changes id but not place.
         float best = kMatchDistance * kMatchDistance;
-        for (int j = 0; j < old.pointCount && match < 0; ++j) {
-            float d2 = LengthSquared(old.points[j].anchorA - p.anchorA);
+        for (int j = 0; j < oldCount && match < 0; ++j) {
+            float d2 = LengthSquared(old[j].anchorA - p.anchorA);
             if (d2 < best && !used[j]) {
                 best = d2;
                 match = j;
@@ -102,7 +110,7 @@ void UpdateManifold(WorldData& w, Contact& c) {
         }
         if (match >= 0 && !used[match]) {
             used[match] = true;
-            p.normalImpulse = old.points[match].normalImpulse;
+            p.normalImpulse = old[match].normalImpulse;
         }
     }
 }
