@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/internal/lanes.h"
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
@@ -16,10 +17,10 @@ constexpr float kPatchFraction = 0.1f;  // contact patch radius of a ball, per u
 
 // Motion of one body during the step; slot 0 is the shared still body for static sides.
 struct SolverBody {
-    vec3 v{0.0f};
-    vec3 w{0.0f};
-    vec3 dp{0.0f};
-    quat dq{1.0f, 0.0f, 0.0f, 0.0f};
+    Lanes v{};
+    Lanes w{};
+    Lanes dp{};
+    Lanes dq{0.0f, 0.0f, 0.0f, 1.0f};  // (x, y, z, w)
 };
 
 // Per-body constants of the step.
@@ -28,7 +29,7 @@ struct SolverBodyData {
     mat3 invI{0.0f};
     float linearDampingFactor = 1.0f;
     float angularDampingFactor = 1.0f;
-    vec3 gravityStep{0.0f};
+    Lanes gravityStep{};
     uint8_t locks = 0;
     bool dynamic = false;
     bool movable = false;  // dynamic with at least one free axis: contacts can move it
@@ -53,10 +54,10 @@ Softness MakeSoftness(float hertz, float zeta, float h) {
 // One direction of a contact point: lever arms crossed with the direction, and the angular
 // velocity change per unit impulse, fixed for the step.
 struct Row {
-    vec3 armA{0.0f};  // rA x dir
-    vec3 armB{0.0f};
-    vec3 turnA{0.0f};  // invIA (rA x dir)
-    vec3 turnB{0.0f};
+    Lanes armA{};  // rA x dir
+    Lanes armB{};
+    Lanes turnA{};  // invIA (rA x dir)
+    Lanes turnB{};
     float mass = 0.0f;
 };
 
@@ -64,8 +65,8 @@ struct ConstraintPoint {
     Row normal;
     // Parts of the anchors that turn with the body: a sphere's contact point stays under its
     // centre while it rolls, so only the centre offset turns; a box's point turns whole.
-    vec3 pivotA{0.0f};
-    vec3 pivotB{0.0f};
+    Lanes pivotA{};
+    Lanes pivotB{};
     float baseSeparation = 0.0f;
     float normalImpulse = 0.0f;
     float maxNormalImpulse = 0.0f;
@@ -76,12 +77,12 @@ struct Constraint {
     int a = 0;
     int b = 0;
     uint32_t contact = 0;
-    vec3 normal{0.0f};
-    vec3 t1{0.0f};
-    vec3 t2{0.0f};
+    Lanes normal{};
+    Lanes t1{};
+    Lanes t2{};
     // Linear velocity change per unit impulse along each direction.
-    vec3 linA[3];
-    vec3 linB[3];
+    Lanes linA[3]{};
+    Lanes linB[3]{};
     float friction = 0.0f;
     float restitution = 0.0f;
     Softness softness;
@@ -115,35 +116,48 @@ struct SolverContext {
 // Lever arms and effective mass of one contact direction.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
             const vec3& dir) {
+    vec3 armA = Cross(rA, dir);
+    vec3 armB = Cross(rB, dir);
+    vec3 turnA = Mul(a.invI, armA);
+    vec3 turnB = Mul(b.invI, armB);
+    float k =
+        Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(armA, turnA) + Dot(armB, turnB);
     Row row;
-    row.armA = Cross(rA, dir);
-    row.armB = Cross(rB, dir);
-    row.turnA = Mul(a.invI, row.armA);
-    row.turnB = Mul(b.invI, row.armB);
-    float k = Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(row.armA, row.turnA) +
-              Dot(row.armB, row.turnB);
+    row.armA = ToLanes(armA);
+    row.armB = ToLanes(armB);
+    row.turnA = ToLanes(turnA);
+    row.turnB = ToLanes(turnB);
     row.mass = k > 0.0f ? 1.0f / k : 0.0f;
     return row;
 }
 
 // Angular impulse about the contact normal.
 inline void ApplyTwist(SolverBody& a, SolverBody& b, const Row& row, float impulse) {
-    a.w -= row.turnA * impulse;
-    b.w += row.turnB * impulse;
+    a.w -= row.turnA * Splat(impulse);
+    b.w += row.turnB * Splat(impulse);
 }
 
 // Relative velocity of the contact point along a row's direction.
-inline float RowSpeed(const SolverBody& a, const SolverBody& b, const vec3& dir, const Row& row) {
+inline float RowSpeed(const SolverBody& a, const SolverBody& b, const Lanes& dir, const Row& row) {
     return Dot(b.v - a.v, dir) + Dot(b.w, row.armB) - Dot(a.w, row.armA);
 }
 
 // Impulse along one contact direction.
-inline void ApplyRow(SolverBody& a, SolverBody& b, const vec3& linA, const vec3& linB,
+inline void ApplyRow(SolverBody& a, SolverBody& b, const Lanes& linA, const Lanes& linB,
                      const Row& row, float impulse) {
-    a.v -= linA * impulse;
-    a.w -= row.turnA * impulse;
-    b.v += linB * impulse;
-    b.w += row.turnB * impulse;
+    const Lanes j = Splat(impulse);
+    a.v -= linA * j;
+    a.w -= row.turnA * j;
+    b.v += linB * j;
+    b.w += row.turnB * j;
+}
+
+// As ApplyLocks in body.h, for solver lanes.
+inline void ApplyLaneLocks(uint8_t locks, Lanes* linear, Lanes* angular) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (locks & (kLockPositionX << axis)) (*linear)[axis] = 0.0f;
+        if (locks & (kLockRotationX << axis)) (*angular)[axis] = 0.0f;
+    }
 }
 
 // Applies the step's forces and copies awake bodies into the solver.
@@ -165,14 +179,14 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
             sd.invI = InverseInertiaWorld(body);
             sd.linearDampingFactor = 1.0f / (1.0f + ctx.h * body.linearDamping);
             sd.angularDampingFactor = 1.0f / (1.0f + ctx.h * body.angularDamping);
-            if (body.useGravity) sd.gravityStep = world.def.gravity * ctx.h;
+            if (body.useGravity) sd.gravityStep = ToLanes(world.def.gravity * ctx.h);
             sd.locks = body.locks;
             sd.movable = (body.locks & kLockAll) != kLockAll;
             ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
-        sb.v = body.linearVelocity;
-        sb.w = body.angularVelocity;
+        sb.v = ToLanes(body.linearVelocity);
+        sb.w = ToLanes(body.angularVelocity);
         body.solverIndex = int(ctx.bodies.size());
         ctx.bodies.push_back(sb);
         ctx.data.push_back(sd);
@@ -234,12 +248,17 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     const SolverBody& sa = ctx.bodies[k.a];
     const SolverBody& sb = ctx.bodies[k.b];
     k.softness = softness;
-    k.normal = c.manifold.normal;
-    TangentBasis(k.normal, &k.t1, &k.t2);
-    const vec3 dirs[3] = {k.normal, k.t1, k.t2};
+    const vec3 normal = c.manifold.normal;
+    vec3 t1;
+    vec3 t2;
+    TangentBasis(normal, &t1, &t2);
+    k.normal = ToLanes(normal);
+    k.t1 = ToLanes(t1);
+    k.t2 = ToLanes(t2);
+    const vec3 dirs[3] = {normal, t1, t2};
     for (int d = 0; d < 3; ++d) {
-        k.linA[d] = da.invMass * dirs[d];
-        k.linB[d] = db.invMass * dirs[d];
+        k.linA[d] = ToLanes(da.invMass * dirs[d]);
+        k.linB[d] = ToLanes(db.invMass * dirs[d]);
     }
     k.friction = c.friction;
     k.restitution = c.restitution;
@@ -253,12 +272,14 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
         ConstraintPoint& p = k.points[i];
         vec3 rA = mp.anchorA;
         vec3 rB = mp.anchorB;
-        p.pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
-        p.pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
+        const vec3 pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
+        const vec3 pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
+        p.pivotA = ToLanes(pivotA);
+        p.pivotB = ToLanes(pivotB);
         // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
-        p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) + Dot(rB - p.pivotB, k.normal) -
-                           Dot(rA - p.pivotA, k.normal);
-        p.normal = MakeRow(da, db, rA, rB, k.normal);
+        p.baseSeparation = mp.separation - Dot(rB - rA, normal) + Dot(rB - pivotB, normal) -
+                           Dot(rA - pivotA, normal);
+        p.normal = MakeRow(da, db, rA, rB, normal);
         p.normalImpulse = mp.normalImpulse;
         p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
     }
@@ -279,17 +300,19 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     }
     vec3 rA = centerPoint - ba.position;
     vec3 rB = centerPoint - bb.position;
-    k.slide1 = MakeRow(da, db, rA, rB, k.t1);
-    k.slide2 = MakeRow(da, db, rA, rB, k.t2);
+    k.slide1 = MakeRow(da, db, rA, rB, t1);
+    k.slide2 = MakeRow(da, db, rA, rB, t2);
     // Twist: angular only, about the normal.
+    const vec3 twistA = Mul(da.invI, normal);
+    const vec3 twistB = Mul(db.invI, normal);
     k.twist.armA = k.normal;
     k.twist.armB = k.normal;
-    k.twist.turnA = Mul(da.invI, k.normal);
-    k.twist.turnB = Mul(db.invI, k.normal);
-    float kt = Dot(k.normal, k.twist.turnA) + Dot(k.normal, k.twist.turnB);
+    k.twist.turnA = ToLanes(twistA);
+    k.twist.turnB = ToLanes(twistB);
+    float kt = Dot(normal, twistA) + Dot(normal, twistB);
     k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
-    k.slideImpulse1 = Dot(c.manifold.frictionImpulse, k.t1);
-    k.slideImpulse2 = Dot(c.manifold.frictionImpulse, k.t2);
+    k.slideImpulse1 = Dot(c.manifold.frictionImpulse, t1);
+    k.slideImpulse2 = Dot(c.manifold.frictionImpulse, t2);
     k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
 }
 
@@ -315,14 +338,14 @@ void IntegrateVelocities(SolverContext& ctx) {
         SolverBody& b = ctx.bodies[i];
         const SolverBodyData& d = ctx.data[i];
         if (!d.dynamic) continue;
-        b.v = (b.v + d.gravityStep) * d.linearDampingFactor;
-        b.w = b.w * d.angularDampingFactor;
+        b.v = (b.v + d.gravityStep) * Splat(d.linearDampingFactor);
+        b.w = b.w * Splat(d.angularDampingFactor);
         // Keep a sub-step's rotation small enough for the quaternion update.
-        float w2 = LengthSquared(b.w);
+        float w2 = Dot(b.w, b.w);
         if (w2 * ctx.h * ctx.h > maxRotation * maxRotation) {
-            b.w = b.w * (maxRotation / (ctx.h * std::sqrt(w2)));
+            b.w = b.w * Splat(maxRotation / (ctx.h * std::sqrt(w2)));
         }
-        ApplyLocks(d.locks, &b.v, &b.w);
+        ApplyLaneLocks(d.locks, &b.v, &b.w);
     }
 }
 
@@ -330,8 +353,8 @@ void IntegrateVelocities(SolverContext& ctx) {
 void IntegratePositions(SolverContext& ctx) {
     for (size_t i = 1; i < ctx.bodies.size(); ++i) {
         SolverBody& b = ctx.bodies[i];
-        b.dp += b.v * ctx.h;
-        b.dq = IntegrateRotation(b.dq, b.w, ctx.h);
+        b.dp += b.v * Splat(ctx.h);
+        b.dq = ToLanes(IntegrateRotation(ToQuat(b.dq), ToVec3(b.w), ctx.h));
     }
 }
 
@@ -355,8 +378,8 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& a = ctx.bodies[k.a];
     SolverBody& b = ctx.bodies[k.b];
     // The normal seen from each body's start orientation: one rotation per body, not per point.
-    vec3 nA = InvRotate(a.dq, k.normal);
-    vec3 nB = InvRotate(b.dq, k.normal);
+    Lanes nA = InvRotate(a.dq, k.normal);
+    Lanes nB = InvRotate(b.dq, k.normal);
     float drift = Dot(b.dp - a.dp, k.normal);
     for (int i = 0; i < k.pointCount; ++i) {
         ConstraintPoint& p = k.points[i];
@@ -435,7 +458,7 @@ void StoreImpulses(WorldData& world, SolverContext& ctx) {
             m.points[i].normalImpulse = k.points[i].normalImpulse;
             m.points[i].maxNormalImpulse = k.points[i].maxNormalImpulse;
         }
-        m.frictionImpulse = k.t1 * k.slideImpulse1 + k.t2 * k.slideImpulse2;
+        m.frictionImpulse = ToVec3(k.t1 * Splat(k.slideImpulse1) + k.t2 * Splat(k.slideImpulse2));
         m.twistImpulse = k.twistImpulse;
     }
 }
@@ -445,12 +468,13 @@ void FinalizeBodies(WorldData& world, SolverContext& ctx, float dt) {
     for (size_t i = 0; i < ctx.bodyIndices.size(); ++i) {
         Body& body = world.bodies[ctx.bodyIndices[i]];
         const SolverBody& sb = ctx.bodies[i + 1];
-        body.position = body.startPosition + sb.dp;
-        body.rotation = Normalize(Multiply(sb.dq, body.rotation));
-        body.linearVelocity = sb.v;
-        body.angularVelocity = sb.w;
+        body.position = body.startPosition + ToVec3(sb.dp);
+        body.rotation = Normalize(Multiply(ToQuat(sb.dq), body.rotation));
+        body.linearVelocity = ToVec3(sb.v);
+        body.angularVelocity = ToVec3(sb.w);
         if (body.type != BodyType::Dynamic) continue;
-        float speed = std::max(Length(sb.v), body.extent * Length(sb.w));
+        float speed =
+            std::max(Length(body.linearVelocity), body.extent * Length(body.angularVelocity));
         body.sleepTime = speed > world.def.sleepSpeed ? 0.0f : body.sleepTime + dt;
     }
 }
