@@ -61,6 +61,13 @@ struct Row {
     float mass = 0.0f;
 };
 
+// Twisting about the normal: angular only, so no lever arms.
+struct TwistRow {
+    Lanes turnA{};  // invIA n
+    Lanes turnB{};
+    float mass = 0.0f;
+};
+
 struct ConstraintPoint {
     Row normal;
     // Parts of the anchors that turn with the body: a sphere's contact point stays under its
@@ -87,11 +94,11 @@ struct Constraint {
     float restitution = 0.0f;
     Softness softness;
     int pointCount = 0;
-    ConstraintPoint points[4];
+    uint32_t firstPoint = 0;  // its points in the context's point list
     // Friction at the centre of the points: two sliding rows and a twisting row.
     Row slide1;
     Row slide2;
-    Row twist;
+    TwistRow twist;
     float twistRadius = 0.0f;  // mean distance of the points from the centre
     float slideImpulse1 = 0.0f;
     float slideImpulse2 = 0.0f;
@@ -103,6 +110,7 @@ struct SolverContext {
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
+    std::vector<ConstraintPoint> points;  // of all constraints, each one's together
     // Contacts to solve, as (height along gravity, contact index), in two groups: between movable
     // bodies, and against a still side.
     std::vector<std::pair<float, uint32_t>> moving;
@@ -132,7 +140,7 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
 }
 
 // Angular impulse about the contact normal.
-inline void ApplyTwist(SolverBody& a, SolverBody& b, const Row& row, float impulse) {
+inline void ApplyTwist(SolverBody& a, SolverBody& b, const TwistRow& row, float impulse) {
     a.w -= row.turnA * Splat(impulse);
     b.w += row.turnB * Splat(impulse);
 }
@@ -263,13 +271,15 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.friction = c.friction;
     k.restitution = c.restitution;
     k.pointCount = c.manifold.pointCount;
+    k.firstPoint = uint32_t(ctx.points.size());
+    ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
     const Shape& shapeA = world.shapes[c.shapeA];
     const Shape& shapeB = world.shapes[c.shapeB];
     vec3 centerA = Rotate(ba.rotation, shapeA.center);
     vec3 centerB = Rotate(bb.rotation, shapeB.center);
     for (int i = 0; i < k.pointCount; ++i) {
         const ManifoldPoint& mp = c.manifold.points[i];
-        ConstraintPoint& p = k.points[i];
+        ConstraintPoint& p = ctx.points[k.firstPoint + i];
         vec3 rA = mp.anchorA;
         vec3 rB = mp.anchorB;
         const vec3 pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
@@ -305,8 +315,6 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     // Twist: angular only, about the normal.
     const vec3 twistA = Mul(da.invI, normal);
     const vec3 twistB = Mul(db.invI, normal);
-    k.twist.armA = k.normal;
-    k.twist.armB = k.normal;
     k.twist.turnA = ToLanes(twistA);
     k.twist.turnB = ToLanes(twistB);
     float kt = Dot(normal, twistA) + Dot(normal, twistB);
@@ -323,6 +331,7 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
     OrderContacts(world, ctx);
     ctx.constraints.clear();
+    ctx.points.clear();
     ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
     size_t slot = 0;
     for (const auto& entry : ctx.moving)
@@ -364,7 +373,7 @@ void WarmStart(SolverContext& ctx) {
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
-            const ConstraintPoint& p = k.points[i];
+            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
             ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, p.normalImpulse);
         }
         ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, k.slideImpulse1);
@@ -378,11 +387,12 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& a = ctx.bodies[k.a];
     SolverBody& b = ctx.bodies[k.b];
     // The normal seen from each body's start orientation: one rotation per body, not per point.
+    ConstraintPoint* points = &ctx.points[k.firstPoint];
     Lanes nA = InvRotate(a.dq, k.normal);
     Lanes nB = InvRotate(b.dq, k.normal);
     float drift = Dot(b.dp - a.dp, k.normal);
     for (int i = 0; i < k.pointCount; ++i) {
-        ConstraintPoint& p = k.points[i];
+        ConstraintPoint& p = points[i];
         float s = p.baseSeparation + drift + Dot(p.pivotB, nB) - Dot(p.pivotA, nA);
         float bias = 0.0f;
         float massScale = 1.0f;
@@ -404,7 +414,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     }
     float totalNormal = 0.0f;
     for (int i = 0; i < k.pointCount; ++i)
-        totalNormal += k.points[i].normalImpulse;
+        totalNormal += points[i].normalImpulse;
     // Sliding friction, limited to a disc of radius friction x total normal impulse.
     float new1 = k.slideImpulse1 - k.slide1.mass * RowSpeed(a, b, k.t1, k.slide1);
     float new2 = k.slideImpulse2 - k.slide2.mass * RowSpeed(a, b, k.t2, k.slide2);
@@ -435,7 +445,7 @@ void ApplyRestitution(SolverContext& ctx) {
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
-            ConstraintPoint& p = k.points[i];
+            ConstraintPoint& p = ctx.points[k.firstPoint + i];
             if (p.relativeVelocity > -ctx.restitutionThreshold || p.maxNormalImpulse == 0.0f) {
                 continue;
             }
@@ -455,8 +465,9 @@ void StoreImpulses(WorldData& world, SolverContext& ctx) {
     for (const Constraint& k : ctx.constraints) {
         Manifold& m = world.contacts[k.contact].manifold;
         for (int i = 0; i < k.pointCount; ++i) {
-            m.points[i].normalImpulse = k.points[i].normalImpulse;
-            m.points[i].maxNormalImpulse = k.points[i].maxNormalImpulse;
+            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
+            m.points[i].normalImpulse = p.normalImpulse;
+            m.points[i].maxNormalImpulse = p.maxNormalImpulse;
         }
         m.frictionImpulse = ToVec3(k.t1 * Splat(k.slideImpulse1) + k.t2 * Splat(k.slideImpulse2));
         m.twistImpulse = k.twistImpulse;
