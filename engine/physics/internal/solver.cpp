@@ -95,6 +95,11 @@ struct Constraint {
     Softness softness;
     int pointCount = 0;
     uint32_t firstPoint = 0;  // its points in the context's point list
+    // Whether a side's pivots turn with it. A ball centred on its body's origin has zero pivots:
+    // their turned normal adds a zero to a separation that is never -0 (a ball's separation
+    // subtracts its radius), which changes no bit, so it is not worked out.
+    bool turnsA = true;
+    bool turnsB = true;
     // Friction at the centre of the points: two sliding rows and a twisting row.
     Row slide1;
     Row slide2;
@@ -277,6 +282,8 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     const Shape& shapeB = world.shapes[c.shapeB];
     vec3 centerA = Rotate(ba.rotation, shapeA.center);
     vec3 centerB = Rotate(bb.rotation, shapeB.center);
+    k.turnsA = shapeA.kind != ShapeKind::Sphere || centerA != vec3{0.0f};
+    k.turnsB = shapeB.kind != ShapeKind::Sphere || centerB != vec3{0.0f};
     for (int i = 0; i < k.pointCount; ++i) {
         const ManifoldPoint& mp = c.manifold.points[i];
         ConstraintPoint& p = ctx.points[k.firstPoint + i];
@@ -388,12 +395,14 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& b = ctx.bodies[k.b];
     // The normal seen from each body's start orientation: one rotation per body, not per point.
     ConstraintPoint* points = &ctx.points[k.firstPoint];
-    Lanes nA = InvRotate(a.dq, k.normal);
-    Lanes nB = InvRotate(b.dq, k.normal);
+    const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
+    const Lanes nB = k.turnsB ? InvRotate(b.dq, k.normal) : Lanes{};
     float drift = Dot(b.dp - a.dp, k.normal);
     for (int i = 0; i < k.pointCount; ++i) {
         ConstraintPoint& p = points[i];
-        float s = p.baseSeparation + drift + Dot(p.pivotB, nB) - Dot(p.pivotA, nA);
+        float s = p.baseSeparation + drift;
+        if (k.turnsB) s = s + Dot(p.pivotB, nB);
+        if (k.turnsA) s = s - Dot(p.pivotA, nA);
         float bias = 0.0f;
         float massScale = 1.0f;
         float impulseScale = 0.0f;
