@@ -119,8 +119,8 @@ void Broadphase::SortOrder() {
 
 // Records the pair if the boxes overlap and it is not static-static.
 template <typename A, typename B>
-void Broadphase::Emit(const A& a, const B& b, int indexA, int indexB,
-                      std::vector<uint64_t>* pairs) const {
+inline void Broadphase::Emit(const A& a, const B& b, int indexA, int indexB,
+                             std::vector<uint64_t>* pairs) const {
     if (a.isStatic && b.isStatic) return;
     // Two moved proxies find each other twice: keep the find of the lower index.
     if (b.moved && indexB < indexA) return;

@@ -48,8 +48,10 @@ private:
     void MarkMoved(int proxy);
     void PairsOfMovedSmall(int proxy, std::vector<uint64_t>* pairs) const;
     void PairsOfMovedLarge(int proxy, std::vector<uint64_t>* pairs) const;
+    // Inlined: it runs once for every neighbour a sweep looks at.
     template <typename A, typename B>
-    void Emit(const A& a, const B& b, int indexA, int indexB, std::vector<uint64_t>* pairs) const;
+    [[gnu::always_inline]] inline void Emit(const A& a, const B& b, int indexA, int indexB,
+                                            std::vector<uint64_t>* pairs) const;
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
