@@ -43,7 +43,7 @@ void CreateContact(WorldData& w, uint64_t key) {
     c.sensor = sa->isTrigger || sb->isTrigger;
     c.friction = std::sqrt(sa->friction * sb->friction);
     c.restitution = std::max(sa->restitution, sb->restitution);
-    w.contactIndex.emplace(key, uint32_t(w.contacts.size()));
+    w.contactIndex.Set(key, uint32_t(w.contacts.size()));
     w.contacts.push_back(c);
 }
 
@@ -55,11 +55,11 @@ uint64_t KeyOf(const Contact& c) {
 
 // Removes a contact by moving the last one into its slot.
 void RemoveContactAt(WorldData& w, uint32_t index) {
-    w.contactIndex.erase(KeyOf(w.contacts[index]));
+    w.contactIndex.Erase(KeyOf(w.contacts[index]));
     uint32_t last = uint32_t(w.contacts.size() - 1);
     if (index != last) {
         w.contacts[index] = w.contacts[last];
-        w.contactIndex[KeyOf(w.contacts[index])] = index;
+        w.contactIndex.Set(KeyOf(w.contacts[index]), index);
     }
     w.contacts.pop_back();
 }
@@ -128,7 +128,7 @@ bool Moving(const Body& b) {
 void UpdateContacts(WorldData& w) {
     w.broadphase.FindNewPairs(&w.pairs);
     for (uint64_t key : w.pairs) {
-        if (w.contactIndex.find(key) == w.contactIndex.end()) CreateContact(w, key);
+        if (w.contactIndex.Find(key) == PairTable::kMissing) CreateContact(w, key);
     }
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {
