@@ -49,6 +49,7 @@ private:
     virtual glm::vec3 baseSize() const { return glm::vec3{0.0f}; }
 
     PhysicsSystem* system_ = nullptr;
+    uint32_t entrySlot_ = UINT32_MAX;  // its place in the system's list while registered
     physics::ShapeId shape_;
     physics::BodyId staticBody_;      // own static body when no Rigidbody owns it
     glm::vec3 staticPosition_{0.0f};  // pose last given to the static body

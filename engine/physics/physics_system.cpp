@@ -100,14 +100,34 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
+    collider.entrySlot_ = uint32_t(colliders_.size());
     ColliderEntry& entry = colliders_.emplace_back();
     entry.id = collider.id();
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     DropShape(collider);
-    std::erase_if(colliders_,
-                  [&](const ColliderEntry& entry) { return entry.id == collider.id(); });
+    const uint32_t slot = collider.entrySlot_;
+    collider.entrySlot_ = UINT32_MAX;
+    if (slot >= colliders_.size() || colliders_[slot].id != collider.id()) return;
+    // A gap instead of an erase: constant time, and the others keep their order, which decides
+    // the order their shapes are made in.
+    colliders_[slot] = ColliderEntry{};
+    ++colliderGaps_;
+    if (!syncingColliders_ && 2 * colliderGaps_ > colliders_.size()) CompactColliders();
+}
+
+void PhysicsSystem::CompactColliders() {
+    Scene& scene = engine_->scene();
+    size_t kept = 0;
+    for (ColliderEntry& entry : colliders_) {
+        if (entry.id.IsNull()) continue;
+        if (auto* collider = AsCollider(scene.Find(entry.id)))
+            collider->entrySlot_ = uint32_t(kept);
+        colliders_[kept++] = entry;
+    }
+    colliders_.resize(kept);
+    colliderGaps_ = 0;
 }
 
 void PhysicsSystem::DropShape(Collider& collider) {
@@ -141,11 +161,16 @@ void PhysicsSystem::SyncBodies() {
 
 void PhysicsSystem::SyncColliders() {
     Scene& scene = engine_->scene();
-    // By index: a collider's sync never adds or removes colliders, but stay safe if it did.
+    // By index and without compaction: a collider's sync never adds or removes colliders, but
+    // stay safe if it did.
+    syncingColliders_ = true;
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i].id.IsNull()) continue;
         if (auto* collider = AsCollider(scene.Find(colliders_[i].id)))
             SyncCollider(*collider, colliders_[i]);
     }
+    syncingColliders_ = false;
+    if (2 * colliderGaps_ > colliders_.size()) CompactColliders();
 }
 
 void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {

@@ -71,11 +71,16 @@ private:
                    const glm::vec3& center, const glm::quat& turn, const glm::vec3& size);
     void WriteBack();
     void DeliverEvents();
+    // Closes the gaps left by removed colliders, keeping the others in order.
+    void CompactColliders();
 
     EngineServices* engine_;
     physics::World world_;
     std::vector<BodyEntry> bodies_;
+    // In registration order; a removed collider leaves a gap (null id) until the next compaction.
     std::vector<ColliderEntry> colliders_;
+    size_t colliderGaps_ = 0;
+    bool syncingColliders_ = false;
     uint64_t bodiesVersion_ = 1;  // moves on whenever a body comes or goes
 };
 

@@ -270,6 +270,35 @@ TEST_F(ScenePhysics, KinematicBodyFollowsItsObjectAndPushesBalls) {
     EXPECT_GT(ball.transform().position().z, pusher.transform().position().z + 0.9f);
 }
 
+// Many colliders switched off and on between frames: each one takes part exactly while it is
+// enabled and still hears about its own changes, also those whose place in the system's list
+// moved when the gaps left by the others were closed.
+TEST_F(ScenePhysics, CollidersSwitchedOffAndOnInBulkKeepTheirPlaceInTheWorld) {
+    Floor();
+    std::vector<Object*> balls;
+    for (int i = 0; i < 8; ++i)
+        balls.push_back(&Ball("Ball" + std::to_string(i), {2.0f * float(i), 1.0f, 0}));
+    auto collider = [&](int i) { return balls[i]->GetComponent<SphereCollider>(); };
+    Frames(2);
+    for (int i : {1, 2, 3, 4, 5})
+        collider(i)->SetEnabled(false);
+    collider(3)->SetEnabled(true);
+    Frames(1);
+    collider(7)->SetEnabled(false);
+    collider(6)->SetRadius(1.0f);
+    collider(3)->SetRadius(1.0f);
+    Frames(80);
+    const float restingHeight[8] = {0.5f, -1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
+    for (int i = 0; i < 8; ++i) {
+        float y = balls[i]->transform().position().y;
+        if (restingHeight[i] > 0.0f) {
+            EXPECT_NEAR(y, restingHeight[i], 0.01f) << "ball " << i;
+        } else {
+            EXPECT_LT(y, -5.0f) << "ball " << i << " fell through";
+        }
+    }
+}
+
 TEST_F(ScenePhysics, RemovedRigidbodyLeavesItsCollidersStatic) {
     Floor();
     Object& ball = Ball("Ball", {0, 3, 0});

@@ -108,16 +108,19 @@ void Broadphase::SortOrder() {
         order_[j] = item;
     }
     maxSmallWidth_ = 0.0f;
+    sweep_.resize(order_.size());
     for (size_t i = 0; i < order_.size(); ++i) {
         Proxy& p = proxies_[order_[i]];
         p.position = int(i);
         maxSmallWidth_ = std::max(maxSmallWidth_, p.fat.max[axis_] - p.fat.min[axis_]);
+        sweep_[i] = {p.fat, p.shape, order_[i], p.isStatic, p.moved};
     }
 }
 
 // Records the pair if the boxes overlap and it is not static-static.
-void Broadphase::Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
-                      std::vector<uint64_t>* pairs) const {
+template <typename A, typename B>
+inline void Broadphase::Emit(const A& a, const B& b, int indexA, int indexB,
+                             std::vector<uint64_t>* pairs) const {
     if (a.isStatic && b.isStatic) return;
     // Two moved proxies find each other twice: keep the find of the lower index.
     if (b.moved && indexB < indexA) return;
@@ -131,14 +134,14 @@ void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) cons
     const float minA = a.fat.min[axis];
     const float maxA = a.fat.max[axis];
     for (int j = a.position - 1; j >= 0; --j) {
-        const Proxy& b = proxies_[order_[j]];
+        const SweepEntry& b = sweep_[j];
         if (b.fat.min[axis] < minA - maxSmallWidth_) break;
-        Emit(a, b, index, order_[j], pairs);
+        Emit(a, b, index, b.proxy, pairs);
     }
-    for (size_t j = size_t(a.position) + 1; j < order_.size(); ++j) {
-        const Proxy& b = proxies_[order_[j]];
+    for (size_t j = size_t(a.position) + 1; j < sweep_.size(); ++j) {
+        const SweepEntry& b = sweep_[j];
         if (b.fat.min[axis] > maxA) break;
-        Emit(a, b, index, order_[j], pairs);
+        Emit(a, b, index, b.proxy, pairs);
     }
     for (int j : large_)
         Emit(a, proxies_[j], index, j, pairs);
@@ -147,8 +150,8 @@ void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) cons
 // Pairs of a moved large proxy: tested against every proxy.
 void Broadphase::PairsOfMovedLarge(int index, std::vector<uint64_t>* pairs) const {
     const Proxy& a = proxies_[index];
-    for (int j : order_)
-        Emit(a, proxies_[j], index, j, pairs);
+    for (const SweepEntry& b : sweep_)
+        Emit(a, b, index, b.proxy, pairs);
     for (int j : large_) {
         if (j != index) Emit(a, proxies_[j], index, j, pairs);
     }

@@ -36,18 +36,30 @@ private:
         bool moved = false;
         int position = -1;  // slot in order_ after the last sort
     };
+    // A small proxy as the sweep reads it: a copy in sweep order, so a scan walks memory in
+    // sequence instead of jumping between proxies.
+    struct SweepEntry {
+        Aabb fat;
+        uint32_t shape = 0;
+        int proxy = 0;
+        bool isStatic = false;
+        bool moved = false;
+    };
     void MarkMoved(int proxy);
     void PairsOfMovedSmall(int proxy, std::vector<uint64_t>* pairs) const;
     void PairsOfMovedLarge(int proxy, std::vector<uint64_t>* pairs) const;
-    void Emit(const Proxy& a, const Proxy& b, int indexA, int indexB,
-              std::vector<uint64_t>* pairs) const;
+    // Inlined: it runs once for every neighbour a sweep looks at.
+    template <typename A, typename B>
+    [[gnu::always_inline]] inline void Emit(const A& a, const B& b, int indexA, int indexB,
+                                            std::vector<uint64_t>* pairs) const;
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
 
     std::vector<Proxy> proxies_;
     std::vector<int> free_;
-    std::vector<int> order_;  // small proxies, sorted by fat.min[axis_]
+    std::vector<int> order_;         // small proxies, sorted by fat.min[axis_]
+    std::vector<SweepEntry> sweep_;  // order_ as entries, refreshed by each sort
     std::vector<int> large_;
     std::vector<int> moved_;
     float maxSmallWidth_ = 0.0f;  // widest small proxy along axis_, bounds the backward scan

@@ -43,7 +43,7 @@ void CreateContact(WorldData& w, uint64_t key) {
     c.sensor = sa->isTrigger || sb->isTrigger;
     c.friction = std::sqrt(sa->friction * sb->friction);
     c.restitution = std::max(sa->restitution, sb->restitution);
-    w.contactIndex.emplace(key, uint32_t(w.contacts.size()));
+    w.contactIndex.Set(key, uint32_t(w.contacts.size()));
     w.contacts.push_back(c);
 }
 
@@ -55,14 +55,21 @@ uint64_t KeyOf(const Contact& c) {
 
 // Removes a contact by moving the last one into its slot.
 void RemoveContactAt(WorldData& w, uint32_t index) {
-    w.contactIndex.erase(KeyOf(w.contacts[index]));
+    w.contactIndex.Erase(KeyOf(w.contacts[index]));
     uint32_t last = uint32_t(w.contacts.size() - 1);
     if (index != last) {
         w.contacts[index] = w.contacts[last];
-        w.contactIndex[KeyOf(w.contacts[index])] = index;
+        w.contactIndex.Set(KeyOf(w.contacts[index]), index);
     }
     w.contacts.pop_back();
 }
+
+// What a manifold point hands on to its successor in the next manifold.
+struct PastPoint {
+    uint32_t id = 0;
+    vec3 anchorA{0.0f};
+    float normalImpulse = 0.0f;
+};
 
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
@@ -70,15 +77,16 @@ void UpdateManifold(WorldData& w, Contact& c) {
     const Body& bb = w.bodies[c.bodyB];
     PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
     PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
-    Manifold old = c.manifold;
-    Collide(pa, pb, kSpeculativeDistance, &c.manifold);
     Manifold& m = c.manifold;
-    if (old.pointCount == 0 || m.pointCount == 0) {
+    // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
+    const int oldCount = m.pointCount;
+    PastPoint old[4];
+    for (int j = 0; j < oldCount; ++j)
+        old[j] = {m.points[j].id, m.points[j].anchorA, m.points[j].normalImpulse};
+    Collide(pa, pb, kSpeculativeDistance, &m);
+    if (oldCount == 0 || m.pointCount == 0) {
         m.frictionImpulse = vec3{0.0f};
         m.twistImpulse = 0.0f;
-    } else {
-        m.frictionImpulse = old.frictionImpulse;
-        m.twistImpulse = old.twistImpulse;
     }
     bool used[4] = {false, false, false, false};
     for (int i = 0; i < m.pointCount; ++i) {
@@ -88,13 +96,13 @@ void UpdateManifold(WorldData& w, Contact& c) {
         p.normalImpulse = 0.0f;
         p.maxNormalImpulse = 0.0f;
         int match = -1;
-        for (int j = 0; j < old.pointCount && match < 0; ++j) {
-            if (old.points[j].id == p.id) match = j;
+        for (int j = 0; j < oldCount && match < 0; ++j) {
+            if (old[j].id == p.id) match = j;
         }
         // A vertex that slid just across a clipping plane changes id but not place.
         float best = kMatchDistance * kMatchDistance;
-        for (int j = 0; j < old.pointCount && match < 0; ++j) {
-            float d2 = LengthSquared(old.points[j].anchorA - p.anchorA);
+        for (int j = 0; j < oldCount && match < 0; ++j) {
+            float d2 = LengthSquared(old[j].anchorA - p.anchorA);
             if (d2 < best && !used[j]) {
                 best = d2;
                 match = j;
@@ -102,7 +110,7 @@ void UpdateManifold(WorldData& w, Contact& c) {
         }
         if (match >= 0 && !used[match]) {
             used[match] = true;
-            p.normalImpulse = old.points[match].normalImpulse;
+            p.normalImpulse = old[match].normalImpulse;
         }
     }
 }
@@ -120,7 +128,7 @@ bool Moving(const Body& b) {
 void UpdateContacts(WorldData& w) {
     w.broadphase.FindNewPairs(&w.pairs);
     for (uint64_t key : w.pairs) {
-        if (w.contactIndex.find(key) == w.contactIndex.end()) CreateContact(w, key);
+        if (w.contactIndex.Find(key) == PairTable::kMissing) CreateContact(w, key);
     }
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {

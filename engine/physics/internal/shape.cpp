@@ -10,7 +10,8 @@ PlacedShape Place(const Shape& shape, const vec3& bodyPosition, const quat& body
     PlacedShape placed;
     placed.kind = shape.kind;
     placed.center = bodyPosition + Rotate(bodyRotation, shape.center);
-    placed.rotation = Multiply(bodyRotation, shape.rotation);
+    // A sphere looks the same turned any way: nothing reads its rotation.
+    if (shape.kind == ShapeKind::Box) placed.rotation = Multiply(bodyRotation, shape.rotation);
     placed.radius = shape.radius;
     placed.halfExtents = shape.halfExtents;
     return placed;

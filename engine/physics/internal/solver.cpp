@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/internal/lanes.h"
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
@@ -16,10 +17,10 @@ constexpr float kPatchFraction = 0.1f;  // contact patch radius of a ball, per u
 
 // Motion of one body during the step; slot 0 is the shared still body for static sides.
 struct SolverBody {
-    vec3 v{0.0f};
-    vec3 w{0.0f};
-    vec3 dp{0.0f};
-    quat dq{1.0f, 0.0f, 0.0f, 0.0f};
+    Lanes v{};
+    Lanes w{};
+    Lanes dp{};
+    Lanes dq{0.0f, 0.0f, 0.0f, 1.0f};  // (x, y, z, w)
 };
 
 // Per-body constants of the step.
@@ -28,7 +29,7 @@ struct SolverBodyData {
     mat3 invI{0.0f};
     float linearDampingFactor = 1.0f;
     float angularDampingFactor = 1.0f;
-    vec3 gravityStep{0.0f};
+    Lanes gravityStep{};
     uint8_t locks = 0;
     bool dynamic = false;
     bool movable = false;  // dynamic with at least one free axis: contacts can move it
@@ -53,10 +54,17 @@ Softness MakeSoftness(float hertz, float zeta, float h) {
 // One direction of a contact point: lever arms crossed with the direction, and the angular
 // velocity change per unit impulse, fixed for the step.
 struct Row {
-    vec3 armA{0.0f};  // rA x dir
-    vec3 armB{0.0f};
-    vec3 turnA{0.0f};  // invIA (rA x dir)
-    vec3 turnB{0.0f};
+    Lanes armA{};  // rA x dir
+    Lanes armB{};
+    Lanes turnA{};  // invIA (rA x dir)
+    Lanes turnB{};
+    float mass = 0.0f;
+};
+
+// Twisting about the normal: angular only, so no lever arms.
+struct TwistRow {
+    Lanes turnA{};  // invIA n
+    Lanes turnB{};
     float mass = 0.0f;
 };
 
@@ -64,8 +72,8 @@ struct ConstraintPoint {
     Row normal;
     // Parts of the anchors that turn with the body: a sphere's contact point stays under its
     // centre while it rolls, so only the centre offset turns; a box's point turns whole.
-    vec3 pivotA{0.0f};
-    vec3 pivotB{0.0f};
+    Lanes pivotA{};
+    Lanes pivotB{};
     float baseSeparation = 0.0f;
     float normalImpulse = 0.0f;
     float maxNormalImpulse = 0.0f;
@@ -76,26 +84,30 @@ struct Constraint {
     int a = 0;
     int b = 0;
     uint32_t contact = 0;
-    vec3 normal{0.0f};
-    vec3 t1{0.0f};
-    vec3 t2{0.0f};
+    Lanes normal{};
+    Lanes t1{};
+    Lanes t2{};
     // Linear velocity change per unit impulse along each direction.
-    vec3 linA[3];
-    vec3 linB[3];
+    Lanes linA[3]{};
+    Lanes linB[3]{};
     float friction = 0.0f;
     float restitution = 0.0f;
     Softness softness;
     int pointCount = 0;
-    ConstraintPoint points[4];
+    uint32_t firstPoint = 0;  // its points in the context's point list
+    // Whether a side's pivots turn with it. A ball centred on its body's origin has zero pivots:
+    // their turned normal adds a zero to a separation that is never -0 (a ball's separation
+    // subtracts its radius), which changes no bit, so it is not worked out.
+    bool turnsA = true;
+    bool turnsB = true;
     // Friction at the centre of the points: two sliding rows and a twisting row.
     Row slide1;
     Row slide2;
-    Row twist;
+    TwistRow twist;
     float twistRadius = 0.0f;  // mean distance of the points from the centre
     float slideImpulse1 = 0.0f;
     float slideImpulse2 = 0.0f;
     float twistImpulse = 0.0f;
-    vec3 height{0.0f};  // centre of the points, for the solve order
 };
 
 struct SolverContext {
@@ -103,8 +115,11 @@ struct SolverContext {
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
-    std::vector<Constraint> stillConstraints;
-    std::vector<std::pair<float, uint32_t>> order;
+    std::vector<ConstraintPoint> points;  // of all constraints, each one's together
+    // Contacts to solve, as (height along gravity, contact index), in two groups: between movable
+    // bodies, and against a still side.
+    std::vector<std::pair<float, uint32_t>> moving;
+    std::vector<std::pair<float, uint32_t>> still;
     float h = 0.0f;
     float invH = 0.0f;
     float pushMax = 3.0f;
@@ -114,35 +129,48 @@ struct SolverContext {
 // Lever arms and effective mass of one contact direction.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
             const vec3& dir) {
+    vec3 armA = Cross(rA, dir);
+    vec3 armB = Cross(rB, dir);
+    vec3 turnA = Mul(a.invI, armA);
+    vec3 turnB = Mul(b.invI, armB);
+    float k =
+        Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(armA, turnA) + Dot(armB, turnB);
     Row row;
-    row.armA = Cross(rA, dir);
-    row.armB = Cross(rB, dir);
-    row.turnA = Mul(a.invI, row.armA);
-    row.turnB = Mul(b.invI, row.armB);
-    float k = Dot(dir, a.invMass * dir) + Dot(dir, b.invMass * dir) + Dot(row.armA, row.turnA) +
-              Dot(row.armB, row.turnB);
+    row.armA = ToLanes(armA);
+    row.armB = ToLanes(armB);
+    row.turnA = ToLanes(turnA);
+    row.turnB = ToLanes(turnB);
     row.mass = k > 0.0f ? 1.0f / k : 0.0f;
     return row;
 }
 
 // Angular impulse about the contact normal.
-inline void ApplyTwist(SolverBody& a, SolverBody& b, const Row& row, float impulse) {
-    a.w -= row.turnA * impulse;
-    b.w += row.turnB * impulse;
+inline void ApplyTwist(SolverBody& a, SolverBody& b, const TwistRow& row, float impulse) {
+    a.w -= row.turnA * Splat(impulse);
+    b.w += row.turnB * Splat(impulse);
 }
 
 // Relative velocity of the contact point along a row's direction.
-inline float RowSpeed(const SolverBody& a, const SolverBody& b, const vec3& dir, const Row& row) {
+inline float RowSpeed(const SolverBody& a, const SolverBody& b, const Lanes& dir, const Row& row) {
     return Dot(b.v - a.v, dir) + Dot(b.w, row.armB) - Dot(a.w, row.armA);
 }
 
 // Impulse along one contact direction.
-inline void ApplyRow(SolverBody& a, SolverBody& b, const vec3& linA, const vec3& linB,
+inline void ApplyRow(SolverBody& a, SolverBody& b, const Lanes& linA, const Lanes& linB,
                      const Row& row, float impulse) {
-    a.v -= linA * impulse;
-    a.w -= row.turnA * impulse;
-    b.v += linB * impulse;
-    b.w += row.turnB * impulse;
+    const Lanes j = Splat(impulse);
+    a.v -= linA * j;
+    a.w -= row.turnA * j;
+    b.v += linB * j;
+    b.w += row.turnB * j;
+}
+
+// As ApplyLocks in body.h, for solver lanes.
+inline void ApplyLaneLocks(uint8_t locks, Lanes* linear, Lanes* angular) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (locks & (kLockPositionX << axis)) (*linear)[axis] = 0.0f;
+        if (locks & (kLockRotationX << axis)) (*angular)[axis] = 0.0f;
+    }
 }
 
 // Applies the step's forces and copies awake bodies into the solver.
@@ -164,14 +192,14 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
             sd.invI = InverseInertiaWorld(body);
             sd.linearDampingFactor = 1.0f / (1.0f + ctx.h * body.linearDamping);
             sd.angularDampingFactor = 1.0f / (1.0f + ctx.h * body.angularDamping);
-            if (body.useGravity) sd.gravityStep = world.def.gravity * ctx.h;
+            if (body.useGravity) sd.gravityStep = ToLanes(world.def.gravity * ctx.h);
             sd.locks = body.locks;
             sd.movable = (body.locks & kLockAll) != kLockAll;
             ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
-        sb.v = body.linearVelocity;
-        sb.w = body.angularVelocity;
+        sb.v = ToLanes(body.linearVelocity);
+        sb.w = ToLanes(body.angularVelocity);
         body.solverIndex = int(ctx.bodies.size());
         ctx.bodies.push_back(sb);
         ctx.data.push_back(sd);
@@ -179,120 +207,144 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
     }
 }
 
-// Orders constraints from the highest to the lowest along gravity.
-void SortByHeight(const vec3& gravity, std::vector<Constraint>* constraints,
-                  std::vector<std::pair<float, uint32_t>>* order) {
-    order->clear();
-    for (uint32_t i = 0; i < constraints->size(); ++i) {
-        order->push_back({Dot((*constraints)[i].height, gravity), i});
-    }
-    // Ties keep contact order, so the result does not depend on the sort implementation; the
-    // index decides them, which sorts in place (a stable sort would ask for a buffer each step).
-    std::sort(order->begin(), order->end(), [](const auto& x, const auto& y) {
-        return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
-    static thread_local std::vector<Constraint> sorted;
-    sorted.clear();
-    for (const auto& entry : *order)
-        sorted.push_back((*constraints)[entry.second]);
-    constraints->swap(sorted);
+// Centre of a manifold's points.
+vec3 CenterOfPoints(const Manifold& m) {
+    vec3 center{0.0f};
+    for (int i = 0; i < m.pointCount; ++i)
+        center += m.points[i].point;
+    return center * (1.0f / float(m.pointCount));
 }
 
-// Builds a constraint for every solid contact with points and a moving side.
-void PrepareConstraints(WorldData& world, SolverContext& ctx) {
-    ctx.constraints.clear();
-    ctx.stillConstraints.clear();
-    float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
-    Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
-    Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
+// Orders a group from the highest to the lowest along gravity.
+void SortByHeight(std::vector<std::pair<float, uint32_t>>* group) {
+    // Ties keep contact order, so the result does not depend on the sort implementation.
+    std::sort(group->begin(), group->end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && x.second < y.second);
+    });
+}
+
+// Picks the solid contacts with points and a moving side, grouped and ordered for solving.
+void OrderContacts(WorldData& world, SolverContext& ctx) {
+    ctx.moving.clear();
+    ctx.still.clear();
     for (uint32_t ci = 0; ci < world.contacts.size(); ++ci) {
-        Contact& c = world.contacts[ci];
+        const Contact& c = world.contacts[ci];
         if (c.sensor || c.manifold.pointCount == 0) continue;
         const Body& ba = world.bodies[c.bodyA];
         const Body& bb = world.bodies[c.bodyB];
         if (ba.solverIndex < 0 && bb.solverIndex < 0) continue;
-        Constraint k;
-        k.a = std::max(ba.solverIndex, 0);
-        k.b = std::max(bb.solverIndex, 0);
-        k.contact = ci;
-        const SolverBodyData& da = ctx.data[k.a];
-        const SolverBodyData& db = ctx.data[k.b];
-        const SolverBody& sa = ctx.bodies[k.a];
-        const SolverBody& sb = ctx.bodies[k.b];
+        const bool movableA = ctx.data[std::max(ba.solverIndex, 0)].movable;
+        const bool movableB = ctx.data[std::max(bb.solverIndex, 0)].movable;
         // Two bodies that no impulse can move (frozen pieces of a wall) need no constraint.
-        if (!da.movable && !db.movable) continue;
-        bool stillSide = !da.movable || !db.movable;
-        k.softness = stillSide ? staticSoft : contactSoft;
-        k.normal = c.manifold.normal;
-        TangentBasis(k.normal, &k.t1, &k.t2);
-        const vec3 dirs[3] = {k.normal, k.t1, k.t2};
-        for (int d = 0; d < 3; ++d) {
-            k.linA[d] = da.invMass * dirs[d];
-            k.linB[d] = db.invMass * dirs[d];
-        }
-        k.friction = c.friction;
-        k.restitution = c.restitution;
-        k.pointCount = c.manifold.pointCount;
-        const Shape& shapeA = world.shapes[c.shapeA];
-        const Shape& shapeB = world.shapes[c.shapeB];
-        vec3 centerA = Rotate(ba.rotation, shapeA.center);
-        vec3 centerB = Rotate(bb.rotation, shapeB.center);
-        for (int i = 0; i < k.pointCount; ++i) {
-            const ManifoldPoint& mp = c.manifold.points[i];
-            ConstraintPoint& p = k.points[i];
-            vec3 rA = mp.anchorA;
-            vec3 rB = mp.anchorB;
-            p.pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
-            p.pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
-            // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
-            p.baseSeparation = mp.separation - Dot(rB - rA, k.normal) +
-                               Dot(rB - p.pivotB, k.normal) - Dot(rA - p.pivotA, k.normal);
-            p.normal = MakeRow(da, db, rA, rB, k.normal);
-            p.normalImpulse = mp.normalImpulse;
-            p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
-        }
-        vec3 centerPoint{0.0f};
-        for (int i = 0; i < k.pointCount; ++i)
-            centerPoint += c.manifold.points[i].point;
-        centerPoint *= 1.0f / float(k.pointCount);
-        for (int i = 0; i < k.pointCount; ++i) {
-            k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
-        }
-        k.twistRadius *= 1.0f / float(k.pointCount);
-        if (k.pointCount == 1) {
-            // A ball touches over a small patch, not a point: without this it would spin about
-            // the normal for ever and keep its whole pile awake.
-            float radius = 0.0f;
-            if (shapeA.kind == ShapeKind::Sphere) radius = shapeA.radius;
-            if (shapeB.kind == ShapeKind::Sphere) {
-                radius = radius > 0.0f ? std::min(radius, shapeB.radius) : shapeB.radius;
-            }
-            k.twistRadius = kPatchFraction * radius;
-        }
-        k.height = centerPoint;
-        vec3 rA = centerPoint - ba.position;
-        vec3 rB = centerPoint - bb.position;
-        k.slide1 = MakeRow(da, db, rA, rB, k.t1);
-        k.slide2 = MakeRow(da, db, rA, rB, k.t2);
-        // Twist: angular only, about the normal.
-        k.twist.armA = k.normal;
-        k.twist.armB = k.normal;
-        k.twist.turnA = Mul(da.invI, k.normal);
-        k.twist.turnB = Mul(db.invI, k.normal);
-        float kt = Dot(k.normal, k.twist.turnA) + Dot(k.normal, k.twist.turnB);
-        k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
-        k.slideImpulse1 = Dot(c.manifold.frictionImpulse, k.t1);
-        k.slideImpulse2 = Dot(c.manifold.frictionImpulse, k.t2);
-        k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
-        (stillSide ? ctx.stillConstraints : ctx.constraints).push_back(k);
+        if (!movableA && !movableB) continue;
+        float height = Dot(CenterOfPoints(c.manifold), world.def.gravity);
+        (movableA && movableB ? ctx.moving : ctx.still).push_back({height, ci});
     }
     // Contacts against still bodies go last: the last solved holds best, and the ground must.
     // Among the others, higher contacts first, so the weight of a stack reaches its base
     // within one pass instead of one level per pass.
-    SortByHeight(world.def.gravity, &ctx.constraints, &ctx.order);
-    SortByHeight(world.def.gravity, &ctx.stillConstraints, &ctx.order);
-    ctx.constraints.insert(ctx.constraints.end(), ctx.stillConstraints.begin(),
-                           ctx.stillConstraints.end());
+    SortByHeight(&ctx.moving);
+    SortByHeight(&ctx.still);
+}
+
+// Fills a constraint for a solid contact; `k` starts out default.
+void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Softness& softness,
+                    Constraint& k) {
+    Contact& c = world.contacts[ci];
+    const Body& ba = world.bodies[c.bodyA];
+    const Body& bb = world.bodies[c.bodyB];
+    k.a = std::max(ba.solverIndex, 0);
+    k.b = std::max(bb.solverIndex, 0);
+    k.contact = ci;
+    const SolverBodyData& da = ctx.data[k.a];
+    const SolverBodyData& db = ctx.data[k.b];
+    const SolverBody& sa = ctx.bodies[k.a];
+    const SolverBody& sb = ctx.bodies[k.b];
+    k.softness = softness;
+    const vec3 normal = c.manifold.normal;
+    vec3 t1;
+    vec3 t2;
+    TangentBasis(normal, &t1, &t2);
+    k.normal = ToLanes(normal);
+    k.t1 = ToLanes(t1);
+    k.t2 = ToLanes(t2);
+    const vec3 dirs[3] = {normal, t1, t2};
+    for (int d = 0; d < 3; ++d) {
+        k.linA[d] = ToLanes(da.invMass * dirs[d]);
+        k.linB[d] = ToLanes(db.invMass * dirs[d]);
+    }
+    k.friction = c.friction;
+    k.restitution = c.restitution;
+    k.pointCount = c.manifold.pointCount;
+    k.firstPoint = uint32_t(ctx.points.size());
+    ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
+    const Shape& shapeA = world.shapes[c.shapeA];
+    const Shape& shapeB = world.shapes[c.shapeB];
+    vec3 centerA = Rotate(ba.rotation, shapeA.center);
+    vec3 centerB = Rotate(bb.rotation, shapeB.center);
+    k.turnsA = shapeA.kind != ShapeKind::Sphere || centerA != vec3{0.0f};
+    k.turnsB = shapeB.kind != ShapeKind::Sphere || centerB != vec3{0.0f};
+    for (int i = 0; i < k.pointCount; ++i) {
+        const ManifoldPoint& mp = c.manifold.points[i];
+        ConstraintPoint& p = ctx.points[k.firstPoint + i];
+        vec3 rA = mp.anchorA;
+        vec3 rB = mp.anchorB;
+        const vec3 pivotA = shapeA.kind == ShapeKind::Sphere ? centerA : rA;
+        const vec3 pivotB = shapeB.kind == ShapeKind::Sphere ? centerB : rB;
+        p.pivotA = ToLanes(pivotA);
+        p.pivotB = ToLanes(pivotB);
+        // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
+        p.baseSeparation = mp.separation - Dot(rB - rA, normal) + Dot(rB - pivotB, normal) -
+                           Dot(rA - pivotA, normal);
+        p.normal = MakeRow(da, db, rA, rB, normal);
+        p.normalImpulse = mp.normalImpulse;
+        p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
+    }
+    const vec3 centerPoint = CenterOfPoints(c.manifold);
+    for (int i = 0; i < k.pointCount; ++i) {
+        k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
+    }
+    k.twistRadius *= 1.0f / float(k.pointCount);
+    if (k.pointCount == 1) {
+        // A ball touches over a small patch, not a point: without this it would spin about
+        // the normal for ever and keep its whole pile awake.
+        float radius = 0.0f;
+        if (shapeA.kind == ShapeKind::Sphere) radius = shapeA.radius;
+        if (shapeB.kind == ShapeKind::Sphere) {
+            radius = radius > 0.0f ? std::min(radius, shapeB.radius) : shapeB.radius;
+        }
+        k.twistRadius = kPatchFraction * radius;
+    }
+    vec3 rA = centerPoint - ba.position;
+    vec3 rB = centerPoint - bb.position;
+    k.slide1 = MakeRow(da, db, rA, rB, t1);
+    k.slide2 = MakeRow(da, db, rA, rB, t2);
+    // Twist: angular only, about the normal.
+    const vec3 twistA = Mul(da.invI, normal);
+    const vec3 twistB = Mul(db.invI, normal);
+    k.twist.turnA = ToLanes(twistA);
+    k.twist.turnB = ToLanes(twistB);
+    float kt = Dot(normal, twistA) + Dot(normal, twistB);
+    k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
+    k.slideImpulse1 = Dot(c.manifold.frictionImpulse, t1);
+    k.slideImpulse2 = Dot(c.manifold.frictionImpulse, t2);
+    k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
+}
+
+// Builds the constraints in solving order.
+void PrepareConstraints(WorldData& world, SolverContext& ctx) {
+    float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
+    Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
+    Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
+    OrderContacts(world, ctx);
+    ctx.constraints.clear();
+    ctx.points.clear();
+    ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
+    size_t slot = 0;
+    for (const auto& entry : ctx.moving)
+        MakeConstraint(world, ctx, entry.second, contactSoft, ctx.constraints[slot++]);
+    for (const auto& entry : ctx.still)
+        MakeConstraint(world, ctx, entry.second, staticSoft, ctx.constraints[slot++]);
 }
 
 // Gravity and drag over one sub-step.
@@ -302,14 +354,14 @@ void IntegrateVelocities(SolverContext& ctx) {
         SolverBody& b = ctx.bodies[i];
         const SolverBodyData& d = ctx.data[i];
         if (!d.dynamic) continue;
-        b.v = (b.v + d.gravityStep) * d.linearDampingFactor;
-        b.w = b.w * d.angularDampingFactor;
+        b.v = (b.v + d.gravityStep) * Splat(d.linearDampingFactor);
+        b.w = b.w * Splat(d.angularDampingFactor);
         // Keep a sub-step's rotation small enough for the quaternion update.
-        float w2 = LengthSquared(b.w);
+        float w2 = Dot(b.w, b.w);
         if (w2 * ctx.h * ctx.h > maxRotation * maxRotation) {
-            b.w = b.w * (maxRotation / (ctx.h * std::sqrt(w2)));
+            b.w = b.w * Splat(maxRotation / (ctx.h * std::sqrt(w2)));
         }
-        ApplyLocks(d.locks, &b.v, &b.w);
+        ApplyLaneLocks(d.locks, &b.v, &b.w);
     }
 }
 
@@ -317,8 +369,8 @@ void IntegrateVelocities(SolverContext& ctx) {
 void IntegratePositions(SolverContext& ctx) {
     for (size_t i = 1; i < ctx.bodies.size(); ++i) {
         SolverBody& b = ctx.bodies[i];
-        b.dp += b.v * ctx.h;
-        b.dq = IntegrateRotation(b.dq, b.w, ctx.h);
+        b.dp += b.v * Splat(ctx.h);
+        b.dq = ToLanes(IntegrateRotation(ToQuat(b.dq), ToVec3(b.w), ctx.h));
     }
 }
 
@@ -328,7 +380,7 @@ void WarmStart(SolverContext& ctx) {
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
-            const ConstraintPoint& p = k.points[i];
+            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
             ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, p.normalImpulse);
         }
         ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, k.slideImpulse1);
@@ -342,12 +394,15 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     SolverBody& a = ctx.bodies[k.a];
     SolverBody& b = ctx.bodies[k.b];
     // The normal seen from each body's start orientation: one rotation per body, not per point.
-    vec3 nA = InvRotate(a.dq, k.normal);
-    vec3 nB = InvRotate(b.dq, k.normal);
+    ConstraintPoint* points = &ctx.points[k.firstPoint];
+    const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
+    const Lanes nB = k.turnsB ? InvRotate(b.dq, k.normal) : Lanes{};
     float drift = Dot(b.dp - a.dp, k.normal);
     for (int i = 0; i < k.pointCount; ++i) {
-        ConstraintPoint& p = k.points[i];
-        float s = p.baseSeparation + drift + Dot(p.pivotB, nB) - Dot(p.pivotA, nA);
+        ConstraintPoint& p = points[i];
+        float s = p.baseSeparation + drift;
+        if (k.turnsB) s = s + Dot(p.pivotB, nB);
+        if (k.turnsA) s = s - Dot(p.pivotA, nA);
         float bias = 0.0f;
         float massScale = 1.0f;
         float impulseScale = 0.0f;
@@ -368,7 +423,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
     }
     float totalNormal = 0.0f;
     for (int i = 0; i < k.pointCount; ++i)
-        totalNormal += k.points[i].normalImpulse;
+        totalNormal += points[i].normalImpulse;
     // Sliding friction, limited to a disc of radius friction x total normal impulse.
     float new1 = k.slideImpulse1 - k.slide1.mass * RowSpeed(a, b, k.t1, k.slide1);
     float new2 = k.slideImpulse2 - k.slide2.mass * RowSpeed(a, b, k.t2, k.slide2);
@@ -399,7 +454,7 @@ void ApplyRestitution(SolverContext& ctx) {
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
-            ConstraintPoint& p = k.points[i];
+            ConstraintPoint& p = ctx.points[k.firstPoint + i];
             if (p.relativeVelocity > -ctx.restitutionThreshold || p.maxNormalImpulse == 0.0f) {
                 continue;
             }
@@ -419,10 +474,11 @@ void StoreImpulses(WorldData& world, SolverContext& ctx) {
     for (const Constraint& k : ctx.constraints) {
         Manifold& m = world.contacts[k.contact].manifold;
         for (int i = 0; i < k.pointCount; ++i) {
-            m.points[i].normalImpulse = k.points[i].normalImpulse;
-            m.points[i].maxNormalImpulse = k.points[i].maxNormalImpulse;
+            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
+            m.points[i].normalImpulse = p.normalImpulse;
+            m.points[i].maxNormalImpulse = p.maxNormalImpulse;
         }
-        m.frictionImpulse = k.t1 * k.slideImpulse1 + k.t2 * k.slideImpulse2;
+        m.frictionImpulse = ToVec3(k.t1 * Splat(k.slideImpulse1) + k.t2 * Splat(k.slideImpulse2));
         m.twistImpulse = k.twistImpulse;
     }
 }
@@ -432,12 +488,13 @@ void FinalizeBodies(WorldData& world, SolverContext& ctx, float dt) {
     for (size_t i = 0; i < ctx.bodyIndices.size(); ++i) {
         Body& body = world.bodies[ctx.bodyIndices[i]];
         const SolverBody& sb = ctx.bodies[i + 1];
-        body.position = body.startPosition + sb.dp;
-        body.rotation = Normalize(Multiply(sb.dq, body.rotation));
-        body.linearVelocity = sb.v;
-        body.angularVelocity = sb.w;
+        body.position = body.startPosition + ToVec3(sb.dp);
+        body.rotation = Normalize(Multiply(ToQuat(sb.dq), body.rotation));
+        body.linearVelocity = ToVec3(sb.v);
+        body.angularVelocity = ToVec3(sb.w);
         if (body.type != BodyType::Dynamic) continue;
-        float speed = std::max(Length(sb.v), body.extent * Length(sb.w));
+        float speed =
+            std::max(Length(body.linearVelocity), body.extent * Length(body.angularVelocity));
         body.sleepTime = speed > world.def.sleepSpeed ? 0.0f : body.sleepTime + dt;
     }
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/internal/body.h"
 #include "engine/physics/internal/broadphase.h"
 #include "engine/physics/internal/contact.h"
+#include "engine/physics/internal/pair_table.h"
 #include "engine/physics/internal/shape.h"
 #include "engine/physics/physics.h"
 
@@ -26,8 +26,8 @@ struct WorldData {
     std::vector<uint32_t> freeShapes;
     Broadphase broadphase;
     std::vector<Contact> contacts;
-    std::unordered_map<uint64_t, uint32_t> contactIndex;  // pair key -> slot in contacts
-    std::vector<std::vector<uint32_t>> sleepingIslands;   // body indices of each sleeping group
+    PairTable contactIndex;                              // pair key -> slot in contacts
+    std::vector<std::vector<uint32_t>> sleepingIslands;  // body indices of each sleeping group
     std::vector<int> freeIslands;
     std::vector<BeginEvent> contactEvents;
     std::vector<BeginEvent> triggerEvents;
