@@ -2,9 +2,18 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/internal/block_pool.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+    return scene_detail::TakeBlock(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    scene_detail::GiveBackBlock(block, size);
+}
 
 Transform& Component::transform() const {
     return object_->transform();

@@ -1,6 +1,7 @@
 // A scene object: name, tag, active flag, parent and ordered children, a transform and components.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects live in the scene's reused blocks rather than each in a heap allocation of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     ObjectId id() const { return id_; }
     Scene& scene() const { return *scene_; }
