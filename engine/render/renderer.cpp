@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -97,7 +98,12 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.outputHeight = outputHeight;
     inputs.renderScale = renderScale_;
     inputs.flat = flat;
-    builder_->Build(inputs, *meshes_, &frame_);
+    {
+        // Building the frame only reads placements: each chain of transforms is looked at once
+        // for all the meshes and texts below it.
+        TransformReadPass reading;
+        builder_->Build(inputs, *meshes_, &frame_);
+    }
     // The UI system is there once a canvas has been enabled; not added from here.
     UiSystem* ui = flat ? nullptr : engine_->GetSystem<UiSystem>();
     frame_.ui = ui ? &ui->FrameDrawList() : nullptr;
