@@ -2,7 +2,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/scene/internal/block_pool.h"
+#include "engine/scene/blocks.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/internal/block_pool.h"
+#include "engine/scene/blocks.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

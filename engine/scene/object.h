@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/blocks.h"
 #include "engine/scene/ids.h"
 #include "engine/scene/transform.h"
 
@@ -81,7 +82,9 @@ public:
     // This object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>,
+                                      scene_detail::BlockAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -102,7 +105,7 @@ private:
     Transform transform_{*this};
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace engine

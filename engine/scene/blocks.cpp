@@ -1,4 +1,4 @@
-#include "engine/scene/internal/block_pool.h"
+#include "engine/scene/blocks.h"
 
 #include <array>
 #include <new>

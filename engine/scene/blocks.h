@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace engine::scene_detail {
 
@@ -14,5 +15,25 @@ namespace engine::scene_detail {
 void* TakeBlock(std::size_t size);
 // Gives back a block taken with the same size.
 void GiveBackBlock(void* block, std::size_t size) noexcept;
+
+// A standard allocator over the blocks, for the scene's small per-object lists.
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= alignof(std::max_align_t), "blocks have ordinary alignment");
+
+    BlockAllocator() = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept {
+        GiveBackBlock(block, count * sizeof(T));
+    }
+    template <class U>
+    friend bool operator==(const BlockAllocator&, const BlockAllocator<U>&) noexcept {
+        return true;
+    }
+};
 
 }  // namespace engine::scene_detail
