@@ -90,7 +90,7 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.texts = worldTextCovered() ? nullptr : &texts_;
     // The effects system is there once a particle system has been enabled; not added from here.
     if (const EffectsSystem* effects = engine_->GetSystem<EffectsSystem>()) {
-        particleSystems_ = effects->Systems();
+        effects->CollectSystems(particleSystems_);
         inputs.particleSystems = &particleSystems_;
     }
     inputs.settings = &engine_->renderSettings();
