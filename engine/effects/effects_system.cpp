@@ -28,13 +28,18 @@ void EffectsSystem::LateFrame() {
 
 std::vector<const ParticleSystem*> EffectsSystem::Systems() const {
     std::vector<const ParticleSystem*> live;
+    CollectSystems(live);
+    return live;
+}
+
+void EffectsSystem::CollectSystems(std::vector<const ParticleSystem*>& out) const {
+    out.clear();
     Scene& scene = engine_->scene();
     for (ComponentId id : systems_) {
         if (auto* system = dynamic_cast<const ParticleSystem*>(scene.Find(id))) {
-            live.push_back(system);
+            out.push_back(system);
         }
     }
-    return live;
 }
 
 void EffectsSystem::Add(ParticleSystem& system) {

@@ -23,6 +23,8 @@ public:
 
     // The enabled particle systems, in the order they were enabled: what there is to draw.
     std::vector<const ParticleSystem*> Systems() const;
+    // The same into a list kept by the caller, so a frame's look allocates nothing once warm.
+    void CollectSystems(std::vector<const ParticleSystem*>& out) const;
 
     // Component registration (from their enable and disable calls).
     void Add(ParticleSystem& system);

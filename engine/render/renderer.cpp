@@ -17,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/engine_services.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.texts = worldTextCovered() ? nullptr : &texts_;
     // The effects system is there once a particle system has been enabled; not added from here.
     if (const EffectsSystem* effects = engine_->GetSystem<EffectsSystem>()) {
-        particleSystems_ = effects->Systems();
+        effects->CollectSystems(particleSystems_);
         inputs.particleSystems = &particleSystems_;
     }
     inputs.settings = &engine_->renderSettings();
@@ -100,7 +101,12 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.outputHeight = outputHeight;
     inputs.renderScale = renderScale_;
     inputs.flat = flat;
-    builder_->Build(inputs, *meshes_, &frame_);
+    {
+        // Building the frame only reads placements: each chain of transforms is looked at once
+        // for all the meshes and texts below it.
+        TransformReadPass reading;
+        builder_->Build(inputs, *meshes_, &frame_);
+    }
     // The UI system is there once a canvas has been enabled; not added from here.
     UiSystem* ui = flat ? nullptr : engine_->GetSystem<UiSystem>();
     frame_.ui = ui ? &ui->FrameDrawList() : nullptr;

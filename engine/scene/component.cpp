@@ -1,11 +1,20 @@
 #include "engine/scene/component.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/blocks.h"
 #include "engine/scene/engine_services.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routines.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+    return scene_detail::TakeBlock(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    scene_detail::GiveBackBlock(block, size);
+}
 
 Transform& Component::transform() const {
     return object_->transform();

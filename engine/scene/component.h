@@ -10,7 +10,9 @@
 // started on its components; disabling only the component does not.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "engine/scene/ids.h"
@@ -31,6 +33,18 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Components live in the scene's reused blocks rather than each in a heap allocation of
+    // its own; a type aligned beyond the ordinary goes to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
 
     Object& object() const { return *object_; }
     Transform& transform() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/scene/blocks.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -11,6 +12,14 @@ Object::Object(Scene& scene, ObjectId id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)) {}
 
 Object::~Object() = default;
+
+void* Object::operator new(std::size_t size) {
+    return scene_detail::TakeBlock(size);
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+    scene_detail::GiveBackBlock(block, size);
+}
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;

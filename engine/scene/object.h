@@ -1,11 +1,13 @@
 // A scene object: name, tag, active flag, parent and ordered children, a transform and components.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/blocks.h"
 #include "engine/scene/ids.h"
 #include "engine/scene/transform.h"
 
@@ -17,6 +19,10 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects live in the scene's reused blocks rather than each in a heap allocation of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     ObjectId id() const { return id_; }
     Scene& scene() const { return *scene_; }
@@ -76,7 +82,9 @@ public:
     // This object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>,
+                                      scene_detail::BlockAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -97,7 +105,7 @@ private:
     Transform transform_{*this};
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace engine

@@ -158,19 +158,23 @@ void Scene::BeginBuild() {
 
 void Scene::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    std::vector<ObjectId> built = std::move(built_);
-    built_.clear();
-    for (ObjectId id : built) {
+    // Hooks run parents first: each built object whose parent was not built with it is refreshed
+    // with its subtree. Those are told by the parent's build mark, before the marks go.
+    const size_t first = buildRoots_.size();
+    for (ObjectId id : built_) {
+        Object* object = Find(id);
+        if (object && !(object->parent_ && object->parent_->inBuild_)) buildRoots_.push_back(id);
+    }
+    for (ObjectId id : built_) {
         if (Object* object = Find(id)) object->inBuild_ = false;
     }
-    // Hooks run parents first: refresh each built object whose parent was not built with it.
-    for (ObjectId id : built) {
-        Object* object = Find(id);
-        if (!object) continue;
-        bool builtParent = object->parent_ && std::find(built.begin(), built.end(),
-                                                        object->parent_->id_) != built.end();
-        if (!builtParent) RefreshSubtree(*object);
+    built_.clear();
+    // Hooks may close builds of their own meanwhile: each works on its own stretch at the end.
+    const size_t last = buildRoots_.size();
+    for (size_t i = first; i < last; ++i) {
+        if (Object* object = Find(buildRoots_[i])) RefreshSubtree(*object);
     }
+    buildRoots_.resize(first);
 }
 
 void Scene::RunStartCalls() {

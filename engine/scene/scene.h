@@ -92,7 +92,8 @@ private:
     std::vector<ComponentId> startQueue_;
     std::vector<ObjectId> pendingObjects_;
     std::vector<ComponentId> pendingComponents_;
-    std::vector<ObjectId> built_;  // objects created while a build is open
+    std::vector<ObjectId> built_;       // objects created while a build is open
+    std::vector<ObjectId> buildRoots_;  // working list of EndBuild
     // Working lists of RefreshSubtree, kept so (de)activating allocates nothing once warm.
     std::vector<ObjectId> scratchObjects_;
     std::vector<ComponentId> scratchComponents_;

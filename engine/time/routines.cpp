@@ -12,6 +12,22 @@ namespace {
 // 10 frames a second would cost a tenth of a second a wait. A microsecond is far below any
 // frame's length.
 constexpr double kDueTolerance = 1e-6;
+
+// The waits that only a look every frame can tell are over.
+bool WaitsOnFrames(Wait::Kind kind) {
+    return kind == Wait::Kind::NextFrame || kind == Wait::Kind::Until ||
+           kind == Wait::Kind::Routine;
+}
+bool IsTimer(Wait::Kind kind) {
+    return kind == Wait::Kind::ScaledSeconds || kind == Wait::Kind::RealSeconds;
+}
+// Orders the timer queues as min-heaps by due time.
+bool DueLater(const auto& a, const auto& b) {
+    return a.dueAt > b.dueAt;
+}
+bool StartedEarlier(const auto& a, const auto& b) {
+    return a.startOrder < b.startOrder;
+}
 }  // namespace
 
 Routines::~Routines() {
@@ -27,6 +43,7 @@ RoutineHandle Routines::Start(Routine routine, ComponentId owner) {
     Entry entry;
     entry.coroutine = coroutine;
     entry.owner = owner;
+    entry.startOrder = started_++;
     RoutineHandle handle = table_.Insert(std::move(entry));
     coroutine.promise().scheduler = this;
     coroutine.promise().self = handle;
@@ -105,6 +122,37 @@ void Routines::Resume(RoutineHandle handle) {
     } else if (entry->stopRequested) {
         Finish(handle, /*wakeWaiter=*/false);
     }
+    if (Entry* waiting = table_.Find(handle)) ListWaiter(handle, *waiting);
+}
+
+void Routines::ListWaiter(RoutineHandle handle, Entry& entry) {
+    const Wait::Kind kind = entry.wait.kind;
+    if (WaitsOnFrames(kind) && !entry.onFrameList) {
+        entry.onFrameList = true;
+        if (!frameWaiters_.empty() && frameWaiters_.back().startOrder > entry.startOrder)
+            frameWaitersUnordered_ = true;
+        frameWaiters_.push_back({entry.startOrder, handle});
+    } else if (kind == Wait::Kind::PhysicsStep && !entry.onPhysicsList) {
+        entry.onPhysicsList = true;
+        if (!stepWaiters_.empty() && stepWaiters_.back().startOrder > entry.startOrder)
+            stepWaitersUnordered_ = true;
+        stepWaiters_.push_back({entry.startOrder, handle});
+    } else if (IsTimer(kind)) {
+        std::vector<Timer>& queue = kind == Wait::Kind::ScaledSeconds ? scaledTimers_ : realTimers_;
+        // Records of stopped routines would pile up until their time came: drop them now and
+        // then.
+        if (queue.size() >= 2 * table_.LiveCount() + 16) {
+            std::erase_if(queue, [&](const Timer& timer) { return !IsCurrent(timer, kind); });
+            std::make_heap(queue.begin(), queue.end(), DueLater<Timer, Timer>);
+        }
+        queue.push_back({entry.dueAt, entry.startOrder, handle, ++entry.suspension});
+        std::push_heap(queue.begin(), queue.end(), DueLater<Timer, Timer>);
+    }
+}
+
+bool Routines::IsCurrent(const Timer& timer, Wait::Kind kind) const {
+    const Entry* entry = table_.Find(timer.handle);
+    return entry && entry->wait.kind == kind && entry->suspension == timer.suspension;
 }
 
 void Routines::Finish(RoutineHandle handle, bool wakeWaiter) {
@@ -170,17 +218,92 @@ bool Routines::IsDue(const Entry& entry, Pass pass) const {
 }
 
 void Routines::ResumeDue(Pass pass) {
-    // By index up to the pass's start: routines started during the pass are appended and first
-    // run in the next one, and nothing is taken out of the order until the pass is over.
+    // The candidates are gathered at the pass's start: routines started during the pass first
+    // run in the next one, and each candidate is asked whether it is due when its turn comes,
+    // as routines resumed before it may have changed that.
     ++passDepth_;
-    const size_t count = order_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const RoutineHandle handle = order_[i];
+    const size_t first = candidates_.size();
+    const size_t firstTimer = timersDue_.size();
+    GatherCandidates(pass);
+    const size_t last = candidates_.size();
+    for (size_t i = first; i < last; ++i) {
+        const RoutineHandle handle = candidates_[i].handle;
         const Entry* entry = table_.Find(handle);
         if (entry && IsDue(*entry, pass)) Resume(handle);
     }
+    candidates_.resize(first);
+    // A delay over by now but asked for this very frame waits for the next pass.
+    for (size_t i = firstTimer; i < timersDue_.size(); ++i) {
+        const Timer& timer = timersDue_[i];
+        const Entry* entry = table_.Find(timer.handle);
+        if (!entry || !IsTimer(entry->wait.kind) || entry->suspension != timer.suspension) continue;
+        std::vector<Timer>& queue =
+            entry->wait.kind == Wait::Kind::ScaledSeconds ? scaledTimers_ : realTimers_;
+        queue.push_back(timer);
+        std::push_heap(queue.begin(), queue.end(), DueLater<Timer, Timer>);
+    }
+    timersDue_.resize(firstTimer);
     --passDepth_;
     CompactOrder();
+}
+
+void Routines::GatherCandidates(Pass pass) {
+    if (pass == Pass::Physics) {
+        GatherListed(stepWaiters_, stepWaitersUnordered_, pass);
+        return;
+    }
+    const size_t first = candidates_.size();
+    GatherListed(frameWaiters_, frameWaitersUnordered_, pass);
+    const size_t firstTimer = timersDue_.size();
+    TakeDueTimers(scaledTimers_, Wait::Kind::ScaledSeconds, clock_.time());
+    TakeDueTimers(realTimers_, Wait::Kind::RealSeconds, clock_.realtime());
+    if (timersDue_.size() == firstTimer) return;
+    // Merged into the listed ones from the back, both being in start order.
+    std::sort(timersDue_.begin() + firstTimer, timersDue_.end(), StartedEarlier<Timer, Timer>);
+    ptrdiff_t listed = static_cast<ptrdiff_t>(candidates_.size()) - 1;
+    ptrdiff_t timer = static_cast<ptrdiff_t>(timersDue_.size()) - 1;
+    candidates_.resize(candidates_.size() + (timersDue_.size() - firstTimer));
+    for (ptrdiff_t at = static_cast<ptrdiff_t>(candidates_.size()) - 1;
+         timer >= static_cast<ptrdiff_t>(firstTimer); --at) {
+        if (listed >= static_cast<ptrdiff_t>(first) &&
+            candidates_[listed].startOrder > timersDue_[timer].startOrder) {
+            candidates_[at] = candidates_[listed--];
+        } else {
+            candidates_[at] = {timersDue_[timer].startOrder, timersDue_[timer].handle};
+            --timer;
+        }
+    }
+}
+
+void Routines::GatherListed(std::vector<Candidate>& list, bool& unordered, Pass pass) {
+    if (unordered) {
+        std::sort(list.begin(), list.end(), StartedEarlier<Candidate, Candidate>);
+        unordered = false;
+    }
+    size_t kept = 0;
+    for (const Candidate candidate : list) {
+        Entry* entry = table_.Find(candidate.handle);
+        if (!entry) continue;
+        const bool belongs = pass == Pass::Frame ? WaitsOnFrames(entry->wait.kind)
+                                                 : entry->wait.kind == Wait::Kind::PhysicsStep;
+        bool& listed = pass == Pass::Frame ? entry->onFrameList : entry->onPhysicsList;
+        if (!belongs) {
+            listed = false;
+            continue;
+        }
+        list[kept++] = candidate;
+        candidates_.push_back(candidate);
+    }
+    list.resize(kept);
+}
+
+void Routines::TakeDueTimers(std::vector<Timer>& queue, Wait::Kind kind, double now) {
+    while (!queue.empty() && now + kDueTolerance >= queue.front().dueAt) {
+        std::pop_heap(queue.begin(), queue.end(), DueLater<Timer, Timer>);
+        const Timer timer = queue.back();
+        queue.pop_back();
+        if (IsCurrent(timer, kind)) timersDue_.push_back(timer);
+    }
 }
 
 void Routines::ResumePhysicsWaiters() {

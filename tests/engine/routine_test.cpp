@@ -84,6 +84,24 @@ TEST_F(RoutineTest, RoutinesResumeInTheOrderTheyWereStarted) {
     EXPECT_THAT(out, ElementsAre("a0", "b0", "c0", "a1", "b1", "c end", "a end", "b end"));
 }
 
+// Waits out a delay, then writes name0, name1... once per frame.
+Routine DelayThenSteps(Lines& out, std::string name, WaitAwaiter delay, int frames) {
+    co_await std::move(delay);
+    for (int i = 0; i < frames; ++i) {
+        out.push_back(name + std::to_string(i));
+        co_await NextFrame();
+    }
+}
+
+TEST_F(RoutineTest, RoutinesKeepTheirStartOrderWhenDelaysEndAmongFrameWaiters) {
+    // At 60 frames a second both delays end on the third frame, between b's frame steps.
+    host.StartRoutine(DelayThenSteps(out, "a", WaitSeconds(0.03), 2));
+    host.StartRoutine(Steps(out, "b", 3));
+    host.StartRoutine(DelayThenSteps(out, "c", WaitRealSeconds(0.03), 2));
+    Frames(4);
+    EXPECT_THAT(out, ElementsAre("b0", "b1", "a0", "b2", "c0", "a1", "b end", "c1"));
+}
+
 // Starts a routine on the host from inside the frame's routine pass.
 Routine StartsAnother(Host& host, Lines& out) {
     co_await NextFrame();

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +55,61 @@ TEST_F(SceneTest, ObjectRefReadsGoneOnceDestroyedAndSlotReuseDoesNotRevive) {
     EXPECT_FALSE(ref == ObjectRef(second));
     EXPECT_EQ(scene.Find(oldId), nullptr);
     EXPECT_FALSE(ObjectRef());
+}
+
+// Components of a few sizes, filled with a pattern of their own, to show that no two share
+// storage however their blocks are reused.
+template <size_t Bytes, size_t Alignment = alignof(std::max_align_t)>
+class Filled : public Component {
+public:
+    explicit Filled(unsigned char value) { std::memset(bytes, value, sizeof(bytes)); }
+    bool Holds(unsigned char value) const {
+        return std::all_of(std::begin(bytes), std::end(bytes),
+                           [&](unsigned char b) { return b == value; });
+    }
+    bool Aligned() const { return reinterpret_cast<uintptr_t>(this) % Alignment == 0; }
+    alignas(Alignment) unsigned char bytes[Bytes];
+};
+
+TEST_F(SceneTest, ObjectsAndComponentsKeepTheirOwnStorageAsItIsReused) {
+    struct Made {
+        Object* object;
+        std::function<bool()> intact;
+    };
+    std::vector<Made> made;
+    int next = 0;
+    // Sizes below, at and above the largest kept block, and an over-aligned type.
+    auto make = [&] {
+        Object& object = scene.CreateObject("Piece" + std::to_string(next));
+        const auto value = static_cast<unsigned char>(next % 251 + 1);
+        Component* parts[] = {
+            &object.AddComponent<Filled<8>>(value), &object.AddComponent<Filled<200>>(value),
+            &object.AddComponent<Filled<1100>>(value), &object.AddComponent<Filled<64, 64>>(value)};
+        made.push_back({&object, [=] {
+                            return static_cast<Filled<8>*>(parts[0])->Holds(value) &&
+                                   static_cast<Filled<200>*>(parts[1])->Holds(value) &&
+                                   static_cast<Filled<1100>*>(parts[2])->Holds(value) &&
+                                   static_cast<Filled<64, 64>*>(parts[3])->Holds(value) &&
+                                   static_cast<Filled<64, 64>*>(parts[3])->Aligned();
+                        }});
+        ++next;
+    };
+    for (int i = 0; i < 300; ++i)
+        make();
+    // Every other one goes, and as many come back into the freed blocks.
+    for (size_t i = 0; i < made.size(); i += 2)
+        scene.Destroy(*made[i].object);
+    scene.FlushDestroyed();
+    std::vector<Made> kept;
+    for (size_t i = 1; i < made.size(); i += 2)
+        kept.push_back(made[i]);
+    made = kept;
+    for (int i = 0; i < 150; ++i)
+        make();
+    for (const Made& each : made) {
+        EXPECT_TRUE(each.intact()) << each.object->name();
+        EXPECT_EQ(each.object->components().size(), 4u);
+    }
 }
 
 TEST_F(SceneTest, ComponentRefReadsGoneWithItsComponentOrObject) {

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/effects/particle_system.h"
+#include "engine/render/internal/far_first.h"
 #include "engine/render/internal/frustum.h"
 
 namespace engine::render::detail {
@@ -50,13 +51,11 @@ void ParticleBatcher::Build(const std::vector<const ParticleSystem*>& systems,
                 cubes_.push_back(instance);
             } else {
                 const float depth = glm::dot(depthRow, glm::vec4(particle.position, 1.0f));
-                quads_.emplace_back(depth, instance);
+                quads_.push_back({depth, static_cast<uint32_t>(quads_.size()), instance});
             }
         }
     }
-    // Far first; equal distances keep their order, so a frame draws the same way every time.
-    std::stable_sort(quads_.begin(), quads_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    SortFarFirst(quads_);
     std::vector<ParticleInstance>& out = frame->particles;
     if (!cubes_.empty()) {
         frame->particleBatches.push_back({ParticleShape::Cubes, static_cast<uint32_t>(out.size()),
@@ -66,8 +65,8 @@ void ParticleBatcher::Build(const std::vector<const ParticleSystem*>& systems,
     if (!quads_.empty()) {
         frame->particleBatches.push_back({ParticleShape::Quads, static_cast<uint32_t>(out.size()),
                                           static_cast<uint32_t>(quads_.size())});
-        for (const auto& [depth, instance] : quads_)
-            out.push_back(instance);
+        for (const Placed& quad : quads_)
+            out.push_back(quad.instance);
     }
 }
 

@@ -25,7 +25,12 @@ public:
                const std::array<glm::vec4, 6>& planes, RenderFrame* frame);
 
 private:
-    std::vector<std::pair<float, ParticleInstance>> quads_;  // with their distance along the view
+    struct Placed {
+        float depth;     // along the view
+        uint32_t order;  // its place among this frame's quads
+        ParticleInstance instance;
+    };
+    std::vector<Placed> quads_;
     std::vector<ParticleInstance> cubes_;
 };
 

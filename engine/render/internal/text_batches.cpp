@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/internal/far_first.h"
 #include "engine/render/internal/frustum.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/object.h"
@@ -43,11 +44,11 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
             continue;
         const float visibility = text->Visibility(glm::distance(centre, frame->camera.position));
         if (visibility <= 0.0f) continue;
-        placed_.push_back({glm::dot(depthRow, glm::vec4(centre, 1.0f)), visibility, text});
+        placed_.push_back({glm::dot(depthRow, glm::vec4(centre, 1.0f)),
+                           static_cast<uint32_t>(placed_.size()), visibility, text});
     }
     // Far first, so a nearer label's soft edge blends over the one behind it.
-    std::stable_sort(placed_.begin(), placed_.end(),
-                     [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    SortFarFirst(placed_);
     for (auto& [font, glyphs] : fonts_)
         glyphs.clear();
     for (const Placed& p : placed_)

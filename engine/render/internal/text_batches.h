@@ -29,6 +29,7 @@ public:
 private:
     struct Placed {
         float depth = 0.0f;  // along the view
+        uint32_t order = 0;  // its place among this frame's texts
         float visibility = 1.0f;
         WorldText* text = nullptr;
     };
