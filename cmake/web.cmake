@@ -19,3 +19,7 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${ROLLKICK_WEB_INCLUDE})
 # Its libc++ only has <experimental/coroutine> (engine/core/coroutine.h picks it), which clang 14
 # warns about on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The page is downloaded before the first play, so the web build is made for size: -Oz for the
+# game and the engine, and the same level for the optimiser that Emscripten runs at the link.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
