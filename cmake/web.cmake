@@ -23,3 +23,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # The page is downloaded before the first play, so the web build is made for size: -Oz for the
 # game and the engine, and the same level for the optimiser that Emscripten runs at the link.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+# Link-time optimisation sees the whole program, so it drops what no path reaches and inlines
+# across the engine's libraries.
+add_compile_options(-flto)
+add_link_options(-flto)
