@@ -27,3 +27,10 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 # across the engine's libraries.
 add_compile_options(-flto)
 add_link_options(-flto)
+# No exceptions: the game catches none (JSON is parsed with its error-return form), and
+# Emscripten's default build could not catch them anyway, so a throw already ended the page.
+# Without them the code loses its unwinding paths and links the standard library built alike.
+# The JSON library then stops the program where it would have thrown, as before.
+add_compile_options(-fno-exceptions)
+add_compile_definitions(JSON_NOEXCEPTION)
+add_link_options(-fno-exceptions)
