@@ -34,3 +34,5 @@ add_link_options(-flto)
 add_compile_options(-fno-exceptions)
 add_compile_definitions(JSON_NOEXCEPTION)
 add_link_options(-fno-exceptions)
+# A smaller allocator than the default one; the game's heap use is modest.
+add_link_options(-sMALLOC=emmalloc)
