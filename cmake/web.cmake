@@ -36,3 +36,5 @@ add_compile_definitions(JSON_NOEXCEPTION)
 add_link_options(-fno-exceptions)
 # A smaller allocator than the default one; the game's heap use is modest.
 add_link_options(-sMALLOC=emmalloc)
+# Binaryen's optimiser runs its passes again until the module stops shrinking.
+add_link_options(-sBINARYEN_EXTRA_PASSES=--converge)
