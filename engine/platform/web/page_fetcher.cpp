@@ -3,12 +3,12 @@
 #include <emscripten.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/platform/web/internal/fetch_list.h"
 
 namespace engine::web {
@@ -24,9 +24,7 @@ struct FetchJob {
 bool Land(const std::filesystem::path& landing, const void* data, int size) {
     std::error_code error;
     std::filesystem::create_directories(landing.parent_path(), error);
-    std::ofstream out(landing, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), size);
-    return static_cast<bool>(out);
+    return WriteWholeFile(landing, data, static_cast<size_t>(size));
 }
 
 class PageFetcher final : public FileFetcher {
@@ -65,8 +63,8 @@ private:
 std::unique_ptr<FileFetcher> CreatePageFetcher(const std::string& listFile,
                                                const std::string& folder,
                                                const std::string& address) {
-    std::ifstream in(listFile, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;  // no list (a build without one) leaves nothing to fetch
+    ReadWholeFile(listFile, &text);
     return std::make_unique<PageFetcher>(ReadFetchList(text), folder, address);
 }
 
