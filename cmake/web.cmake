@@ -19,3 +19,22 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${ROLLKICK_WEB_INCLUDE})
 # Its libc++ only has <experimental/coroutine> (engine/core/coroutine.h picks it), which clang 14
 # warns about on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The page is downloaded before the first play, so the web build is made for size: -Oz for the
+# game and the engine, and the same level for the optimiser that Emscripten runs at the link.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+# Link-time optimisation sees the whole program, so it drops what no path reaches and inlines
+# across the engine's libraries.
+add_compile_options(-flto)
+add_link_options(-flto)
+# No exceptions: the game catches none (JSON is parsed with its error-return form), and
+# Emscripten's default build could not catch them anyway, so a throw already ended the page.
+# Without them the code loses its unwinding paths and links the standard library built alike.
+# The JSON library then stops the program where it would have thrown, as before.
+add_compile_options(-fno-exceptions)
+add_compile_definitions(JSON_NOEXCEPTION)
+add_link_options(-fno-exceptions)
+# A smaller allocator than the default one; the game's heap use is modest.
+add_link_options(-sMALLOC=emmalloc)
+# Binaryen's optimiser runs its passes again until the module stops shrinking.
+add_link_options(-sBINARYEN_EXTRA_PASSES=--converge)

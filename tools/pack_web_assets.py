@@ -11,7 +11,8 @@ on a clash: generated assets can stand beside the authored ones). A file whose r
 matches an --on-demand pattern (and is not kept with --keep) goes under SERVED instead, and
 STAGING/NAME (default fetched-files.txt) lists those files, one relative path a line, so the
 game knows what it can fetch. JSON files are written minified (the generators write them
-indented for reading and diffing); everything else is copied as it is. Files in STAGING and
+indented for reading and diffing), PNG images compressed again with the same pixels
+(png_repack.py); everything else is copied as it is. Files in STAGING and
 SERVED that no root has any more are removed. The stamp file holds a digest of STAGING's
 content and is rewritten only when that content changed, so the link step that depends on it
 reruns only then.
@@ -23,6 +24,8 @@ import hashlib
 import json
 import os
 import sys
+
+import png_repack
 
 DEFAULT_LIST = "fetched-files.txt"
 
@@ -37,6 +40,8 @@ def staged_bytes(path):
             sys.exit(f"pack_web_assets: {path} is not valid JSON: {error}")
         # Key order and every value kept; only the layout goes.
         data = json.dumps(value, separators=(",", ":"), ensure_ascii=False).encode("utf-8")
+    elif path.endswith(".png"):
+        data = png_repack.repacked(data)
     return data
 
 

@@ -4,10 +4,12 @@ their list, minified JSON, stale files, and the stamp the link step depends on.
 Run with: python3 -m unittest discover -s tools -p "test_*.py"."""
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pack_web_assets.py")
 
@@ -77,6 +79,22 @@ class PackWebAssets(unittest.TestCase):
         self.assertNotEqual(self.pack(), first, "the list in the data file changed")
         self.assertEqual(set(tree(self.served)), {"Stages/Stage2.json"})
         self.assertEqual(tree(self.staging)["fetched-files.txt"], "Stages/Stage2.json\n")
+
+    def test_png_images_are_packed_smaller_with_the_same_pixels(self):
+        sys.path.insert(0, os.path.dirname(TOOL))
+        import png_repack
+        width, rows = 64, [bytes((x * 4 + y) & 0xFF for x in range(64)) for y in range(32)]
+        header = png_repack.chunk_bytes(b"IHDR", struct.pack(">IIBBBBB", width, 32, 8, 0, 0, 0, 0))
+        image = png_repack.chunk_bytes(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in rows), 0))
+        source = png_repack.SIGNATURE + header + image + png_repack.chunk_bytes(b"IEND", b"")
+        os.makedirs(os.path.join(self.generated, "Fonts"), exist_ok=True)
+        with open(os.path.join(self.generated, "Fonts/Rounded.png"), "wb") as f:
+            f.write(source)
+        self.pack()
+        with open(os.path.join(self.staging, "Fonts/Rounded.png"), "rb") as f:
+            packed = f.read()
+        self.assertLess(len(packed), len(source))
+        self.assertEqual(png_repack.pixel_rows(packed)[1], rows)
 
     def test_an_asset_named_like_the_list_is_refused(self):
         write(os.path.join(self.assets, "fetched-files.txt"), "mine")

@@ -1,9 +1,8 @@
 #include "engine/animation/animation_set.h"
 
-#include <fstream>
-
 #include "engine/animation/internal/set_parser.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 namespace engine {
 
@@ -16,9 +15,10 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& data,
 
 std::shared_ptr<Resource> AnimationSet::LoadFile(const std::filesystem::path& file,
                                                  std::string_view resourcePath, Resources&) {
-    std::ifstream in(file, std::ios::binary);
+    std::string text;  // a file that cannot be opened reads as empty: not valid JSON
+    ReadWholeFile(file, &text);
     // Parsed without exceptions: web builds have none.
-    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
     std::string error = "not valid JSON";
     std::shared_ptr<AnimationSet> loaded = data.is_discarded() ? nullptr : FromJson(data, &error);
     if (!loaded) {

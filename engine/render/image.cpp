@@ -1,7 +1,7 @@
 // Picture access and PNG writing; the PNG encoder is stb_image_write, compiled here only.
 #include "engine/render/image.h"
 
-#include <fstream>
+#include "engine/core/whole_file.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -44,11 +44,9 @@ bool WritePng(const Image& image, const std::filesystem::path& file, std::string
                                 image.rgba.data(), image.width * 4)) {
         return *error = "the picture could not be encoded", false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(encoded.data()),
-              static_cast<std::streamsize>(encoded.size()));
-    out.close();
-    if (!out) return *error = "cannot write " + file.string(), false;
+    if (!WriteWholeFile(file, encoded.data(), encoded.size())) {
+        return *error = "cannot write " + file.string(), false;
+    }
     return true;
 }
 

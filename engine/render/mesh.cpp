@@ -2,7 +2,6 @@
 #include "engine/render/mesh.h"
 
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/render/internal/obj_reader.h"
 #include "engine/render/internal/shapes.h"
 
@@ -90,10 +90,10 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string* error) {
 
 std::shared_ptr<Resource> Mesh::LoadFile(const std::filesystem::path& file,
                                          std::string_view resourcePath, Resources&) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;  // a file that cannot be opened reads as empty, which has no mesh
+    const bool readFailed = ReadWholeFile(file, &text) == FileRead::kReadFailed;
     std::string error;
-    std::shared_ptr<Mesh> mesh = in.bad() ? nullptr : FromObj(text, &error);
+    std::shared_ptr<Mesh> mesh = readFailed ? nullptr : FromObj(text, &error);
     if (!mesh) {
         if (error.empty()) error = "cannot be read";
         LogWarning("mesh '" + std::string(resourcePath) + "' (" + file.string() + "): " + error);

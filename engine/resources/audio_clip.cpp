@@ -1,9 +1,9 @@
 #include "engine/resources/audio_clip.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/resources/internal/ogg_reader.h"
 #include "engine/resources/internal/wav_reader.h"
 
@@ -54,11 +54,10 @@ using Parser = std::shared_ptr<AudioClip> (*)(std::span<const uint8_t>, std::str
 // Reads and parses a clip file; a file that cannot be read or parsed gives none and one warning.
 std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file,
                                         std::string_view resourcePath, Parser parse) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;  // a file that cannot be opened reads as empty, which has no clip
+    const bool readFailed = ReadWholeFile(file, &bytes) == FileRead::kReadFailed;
     std::string error;
-    std::shared_ptr<AudioClip> clip = in.bad() ? nullptr : parse(bytes, &error);
+    std::shared_ptr<AudioClip> clip = readFailed ? nullptr : parse(bytes, &error);
     if (!clip) {
         if (error.empty()) error = "cannot be read";
         LogWarning("audio clip '" + std::string(resourcePath) + "' (" + file.string() +

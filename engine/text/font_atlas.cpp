@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/text/font_format.h"
 #include "engine/text/internal/png_decode.h"
 
@@ -75,10 +75,7 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>* out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadWholeFile(file, out) == FileRead::kRead;
 }
 
 }  // namespace
@@ -261,8 +258,9 @@ std::shared_ptr<Resource> FontAtlas::LoadFile(const std::filesystem::path& file,
         LogWarning("font '" + std::string(resourcePath) + "' (" + file.string() + "): " + problem);
         return nullptr;
     };
-    std::ifstream in(file);
-    json metrics = json::parse(in, nullptr, false);
+    std::string text;  // a file that cannot be opened reads as empty: not a JSON object
+    ReadWholeFile(file, &text);
+    json metrics = json::parse(text, nullptr, false);
     if (metrics.is_discarded() || !metrics.is_object()) return fail("not a JSON object");
     auto atlas = metrics.find("atlas");
     if (atlas == metrics.end() || !atlas->is_string() ||

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <glm/common.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/resources/resources.h"
 #include "engine/text/utf8.h"
 
@@ -168,8 +168,9 @@ std::shared_ptr<SpriteTable> SpriteTable::FromJson(const json& data, Resources& 
 std::shared_ptr<Resource> SpriteTable::LoadFile(const std::filesystem::path& file,
                                                 std::string_view resourcePath,
                                                 Resources& resources) {
-    std::ifstream in(file);
-    const json data = json::parse(in, nullptr, false);
+    std::string text;  // a file that cannot be opened reads as empty: not valid JSON
+    ReadWholeFile(file, &text);
+    const json data = json::parse(text, nullptr, false);
     std::string error = "not valid JSON";
     std::shared_ptr<SpriteTable> table =
         data.is_discarded() ? nullptr : FromJson(data, resources, &error);

@@ -4,7 +4,6 @@
 #include <emscripten/wget.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/platform/web/fetch_list.h"
 
 namespace engine::web {
@@ -29,9 +29,7 @@ struct FetchJob {
 bool Land(const std::filesystem::path& landing, const void* data, unsigned size) {
     std::error_code error;
     std::filesystem::create_directories(landing.parent_path(), error);
-    std::ofstream out(landing, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(out);
+    return WriteWholeFile(landing, data, static_cast<size_t>(size));
 }
 
 // A server's answer that no retry will change: the file is not there (a broken or old build).
@@ -104,8 +102,8 @@ private:
 std::unique_ptr<FileFetcher> CreatePageFetcher(const std::string& listFile,
                                                const std::string& folder,
                                                const std::string& address) {
-    std::ifstream in(listFile, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;  // no list (a build without one) leaves nothing to fetch
+    ReadWholeFile(listFile, &text);
     return std::make_unique<PageFetcher>(ReadFetchList(text), folder, address);
 }
 
