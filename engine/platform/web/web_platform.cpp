@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/audio/late_audio_device.h"
 #include "engine/audio/openal/openal_device.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -21,8 +22,11 @@ namespace engine {
 
 WebPlatform::WebPlatform(WebPlatformDef def) : def_(std::move(def)) {
     logSink_ = web::LogToConsole();
-    // Web Audio starts suspended; the first touch end, click or key press resumes it.
-    SetAudioDevice(CreateOpenAlAudioDevice());
+    // The browser lets sound start only at a touch end, click or key press: the sound device
+    // opens at the first of them, and the start-up does not pay for it.
+    auto audio = std::make_unique<LateAudioDevice>([] { return CreateOpenAlAudioDevice(); });
+    lateAudio_ = audio.get();
+    SetAudioDevice(std::move(audio));
     FitCanvas();
     web::ListenToPage(*this, def_.canvas);
 }
@@ -147,6 +151,7 @@ void WebPlatform::OnBack() {
 
 void WebPlatform::OnUserGesture() {
     audioAllowed_ = true;
+    lateAudio_->Open();
     web::ResumeAudio();
     web::GuardBackButton();
 }

@@ -1,8 +1,8 @@
 // The platform in a phone's browser page (Emscripten): the canvas as the screen (WebGL2, at the
 // device pixel ratio; resolution requests lower only the 3D picture's render scale), touches and
 // the mouse as the pointer, Escape and the browser's Back as the back key, vibration, sound on Web
-// Audio, saves in localStorage, the page's visibility as hide and show, and the frame loop on the
-// display's frames.
+// Audio (its device opened at the first touch, click or key), saves in localStorage, the page's
+// visibility as hide and show, and the frame loop on the display's frames.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@ namespace engine {
 class FileFetcher;
 class Input;
 class KeyValueStore;
+class LateAudioDevice;
 class RenderBackend;
 class Renderer;
 
@@ -99,7 +100,8 @@ private:
     web::CssBox box_;
     bool fitted_ = false;
     web::BufferSize buffer_;
-    bool audioAllowed_ = false;  // a touch, click or key has let the page's sound start
+    bool audioAllowed_ = false;             // a touch, click or key has let the page's sound start
+    LateAudioDevice* lateAudio_ = nullptr;  // the sound output, owned by the platform
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;
