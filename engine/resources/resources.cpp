@@ -132,6 +132,10 @@ double Resources::BudgetFor(double frameSeconds) const {
     return std::max(leastBudget_, loadShare_ * frameSeconds);
 }
 
+bool Resources::FrameBudgetSpent() const {
+    return pollBudget_ >= 0.0 && workNow_() - pollBegan_ >= pollBudget_;
+}
+
 int Resources::FetchFailures(const ResourceRequest& request) const {
     const auto known = fetches_->find(request.fetchFile_);
     return known == fetches_->end() ? 0 : known->second.failures;
@@ -209,6 +213,8 @@ void Resources::Poll(double budgetSeconds) {
     pending_.clear();
     std::vector<std::shared_ptr<ResourceRequest>> waiting;
     const double began = budgetSeconds >= 0.0 ? workNow_() : 0.0;
+    pollBudget_ = budgetSeconds;
+    pollBegan_ = began;
     bool completedOne = false;
     for (const auto& request : due) {
         const bool spent =

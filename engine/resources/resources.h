@@ -81,6 +81,10 @@ public:
     // completes at once, as headless runs want (their frames do not depend on the machine).
     void SetLoadShare(double share, double leastSeconds);
     double BudgetFor(double frameSeconds) const;
+    // Whether this frame's work has used up the budget its Poll was given, counted from the
+    // start of that Poll on the work clock: other start-up work that can wait (placing many
+    // objects, say) checks it to go on in the next frame. Never without a budget.
+    bool FrameBudgetSpent() const;
     // How many tries of the request's file have failed so far (0 for a file not fetched).
     int FetchFailures(const ResourceRequest& request) const;
 
@@ -127,6 +131,8 @@ private:
     std::function<double()> workNow_;
     double loadShare_ = 0.0;
     double leastBudget_ = 0.0;
+    double pollBudget_ = kNoBudget;  // the last Poll's
+    double pollBegan_ = 0.0;
 };
 
 }  // namespace engine

@@ -168,6 +168,26 @@ TEST(Resources, PollBudgetSpreadsLoadsOverFramesInOrder) {
     EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
 }
 
+// The rest of a frame's work asks whether the budget its Poll got is spent, counted from that
+// Poll's start; a Poll without a budget never spends one.
+TEST(Resources, TheFrameBudgetIsSpentOnceTheWorkSinceThePollReachesIt) {
+    TempFolder folder;
+    Resources resources(folder.path());
+    double now = 1.0;  // steps that add up exactly
+    resources.SetWorkClock([&now] { return now; });
+    EXPECT_FALSE(resources.FrameBudgetSpent()) << "before any Poll";
+    resources.Poll(0.5);
+    now += 0.25;
+    EXPECT_FALSE(resources.FrameBudgetSpent());
+    now += 0.25;
+    EXPECT_TRUE(resources.FrameBudgetSpent());
+    resources.Poll(0.5);
+    EXPECT_FALSE(resources.FrameBudgetSpent()) << "a new frame, a new budget";
+    resources.Poll(Resources::kNoBudget);
+    now += 10.0;
+    EXPECT_FALSE(resources.FrameBudgetSpent());
+}
+
 TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {
     TempFolder folder;
     folder.Write("Texts/Hello.txt", "hello");
