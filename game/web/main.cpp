@@ -39,18 +39,21 @@ public:
     bool Step() {
         switch (next_++) {
             case 0:
-                // The WebGL context and the renderer's shader programs.
+                web_.OpenCanvasContext();
+                return true;
+            case 1:
+                // The renderer's shader programs on the WebGL context.
                 engine::Renderer::Of(host_).SetBackend(web_.CreateRenderBackend());
                 web_.ConnectRenderer(engine::Renderer::Of(host_));
                 if (web_.DevicePixelRatio() >= kDenseScreen)
                     host_.renderSettings().antialiasing = 1;
                 return true;
-            case 1:
+            case 2:
                 game::web::InstallPageHooks(host_);
                 // A missing scene is told when the next step places it.
                 game::ReadGameScene(host_);
                 return true;
-            case 2:
+            case 3:
                 failed_ = !game::LoadGameScene(host_);
                 if (!failed_) game::FpsCheckArming::Add(host_);
                 return false;

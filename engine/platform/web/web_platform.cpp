@@ -45,11 +45,17 @@ void WebPlatform::ConnectRenderer(Renderer& renderer) {
     renderer_->SetRenderScale(fit_.scale());
 }
 
+void WebPlatform::OpenCanvasContext() {
+    if (glOpened_) return;
+    glOpened_ = true;
+    glContext_ = web::CreateCanvasGlContext(def_.canvas, &glError_);
+}
+
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {
-    std::string error;
+    OpenCanvasContext();
+    std::string error = glError_;
     std::unique_ptr<RenderBackend> backend;
-    if (std::unique_ptr<GlContext> context = web::CreateCanvasGlContext(def_.canvas, &error))
-        backend = CreateGlBackend(std::move(context), &error);
+    if (glContext_) backend = CreateGlBackend(std::move(glContext_), &error);
     if (backend) return backend;
     LogError("render: " + error + "; nothing is drawn");
     return std::make_unique<NullRenderBackend>();

@@ -16,6 +16,7 @@
 namespace engine {
 
 class FileFetcher;
+class GlContext;
 class Input;
 class KeyValueStore;
 class LateAudioDevice;
@@ -43,8 +44,11 @@ public:
     // Resolution requests set this renderer's render scale from now on (and the one asked for
     // before, if any, now).
     void ConnectRenderer(Renderer& renderer);
-    // The renderer's backend on the canvas' WebGL2 context; the null backend (with an error)
-    // when the browser gives no WebGL2.
+    // Makes the canvas' WebGL2 context ahead of CreateRenderBackend, so that a start-up can do
+    // the two in separate frames (once; it does nothing after).
+    void OpenCanvasContext();
+    // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
+    // not); the null backend (with an error) when the browser gives no WebGL2.
     std::unique_ptr<RenderBackend> CreateRenderBackend();
     // The save, in the page's localStorage under the definition's prefix.
     std::unique_ptr<KeyValueStore> CreateStore() const;
@@ -102,6 +106,9 @@ private:
     web::BufferSize buffer_;
     bool audioAllowed_ = false;             // a touch, click or key has let the page's sound start
     LateAudioDevice* lateAudio_ = nullptr;  // the sound output, owned by the platform
+    std::unique_ptr<GlContext> glContext_;  // opened, not yet given to a backend
+    std::string glError_;                   // why none could be opened
+    bool glOpened_ = false;
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;
