@@ -49,6 +49,9 @@ void WebPlatform::OpenCanvasContext() {
     if (glOpened_) return;
     glOpened_ = true;
     glContext_ = web::CreateCanvasGlContext(def_.canvas, &glError_);
+    // Built by the browser's drawing process while the page goes on: the backend made in a
+    // later frame only asks how they went.
+    if (glContext_) StartGlPrograms();
 }
 
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {

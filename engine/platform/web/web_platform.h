@@ -44,8 +44,9 @@ public:
     // Resolution requests set this renderer's render scale from now on (and the one asked for
     // before, if any, now).
     void ConnectRenderer(Renderer& renderer);
-    // Makes the canvas' WebGL2 context ahead of CreateRenderBackend, so that a start-up can do
-    // the two in separate frames (once; it does nothing after).
+    // Makes the canvas' WebGL2 context ahead of CreateRenderBackend and starts the renderer's
+    // shader programs on it, so that a start-up can do the two in separate frames while the
+    // browser builds the programs (once; it does nothing after).
     void OpenCanvasContext();
     // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
     // not); the null backend (with an error) when the browser gives no WebGL2.
