@@ -179,6 +179,10 @@ void RegisterGameTypes() {
     RegisterScreenTypes();
 }
 
+bool ReadGameScene(engine::Engine& engine) {
+    return engine.resources().Load<engine::Template>(kScenePath) != nullptr;
+}
+
 engine::Object* LoadGameScene(engine::Engine& engine) {
     auto scene = engine.resources().Load<engine::Template>(kScenePath);
     if (!scene) {

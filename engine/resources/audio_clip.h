@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/load_job.h"
 #include "engine/resources/resource.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
                                               std::string_view resourcePath, Resources&);
     static std::shared_ptr<Resource> LoadOggFile(const std::filesystem::path& file,
                                                  std::string_view resourcePath, Resources&);
+    // The ".ogg" job loader: the same clip (and warning), decoded a few thousand frames a step.
+    static std::unique_ptr<LoadJob> LoadOggJob(const std::filesystem::path& file,
+                                               std::string_view resourcePath, Resources&);
 
     SampleFormat format() const { return format_; }
     int sampleRate() const { return sampleRate_; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/resources/load_job.h"
 #include "engine/resources/resource.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ private:
     bool rejected_ = false;  // the path failed the guard when issued (already logged)
     std::string fetchFile_;  // the file fetched for it, if no root held one when issued
     std::shared_ptr<Resource> asset_;
+    std::unique_ptr<LoadJob> job_;  // a load in pieces under way
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow
     RegisterLoader(".json", &Template::LoadFile);
     RegisterLoader(".wav", &AudioClip::LoadFile);
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
+    RegisterJobLoader(".ogg", &AudioClip::LoadOggJob);
     RegisterLoader(".font", &FontAtlas::LoadFile);
     RegisterLoader(".sprites", &SpriteTable::LoadFile);
 }
@@ -56,10 +57,21 @@ void Resources::RegisterLoader(std::string extension, Loader loader) {
     for (LoaderEntry& entry : loaders_) {
         if (entry.extension == extension) {
             entry.load = std::move(loader);
+            entry.job = {};
             return;
         }
     }
-    loaders_.push_back({std::move(extension), std::move(loader)});
+    loaders_.push_back({std::move(extension), std::move(loader), {}});
+}
+
+void Resources::RegisterJobLoader(const std::string& extension, JobLoader loader) {
+    for (LoaderEntry& entry : loaders_) {
+        if (entry.extension == extension) {
+            entry.job = std::move(loader);
+            return;
+        }
+    }
+    loaders_.push_back({extension, {}, std::move(loader)});
 }
 
 std::shared_ptr<Resource> Resources::LoadAny(std::string_view path) {
@@ -132,6 +144,10 @@ double Resources::BudgetFor(double frameSeconds) const {
     return std::max(leastBudget_, loadShare_ * frameSeconds);
 }
 
+bool Resources::FrameBudgetSpent() const {
+    return pollBudget_ >= 0.0 && workNow_() - pollBegan_ >= pollBudget_;
+}
+
 int Resources::FetchFailures(const ResourceRequest& request) const {
     const auto known = fetches_->find(request.fetchFile_);
     return known == fetches_->end() ? 0 : known->second.failures;
@@ -195,7 +211,33 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     return request;
 }
 
-bool Resources::CompleteRequest(ResourceRequest& request) {
+bool Resources::LoadInPieces(ResourceRequest& request, const std::function<bool()>& spent) {
+    const std::string& path = request.path_;
+    if (!request.job_) {
+        const FoundFile found = cache_.count(path) ? FoundFile{} : FindFile(path);
+        if (!found.loader || !found.loader->job) {
+            request.asset_ = LoadChecked(path);
+            return true;
+        }
+        request.job_ = found.loader->job(found.file, path, *this);
+        if (!request.job_) return true;
+    }
+    while (!request.job_->Step()) {
+        if (spent()) return false;
+    }
+    std::shared_ptr<Resource> loaded = request.job_->Finish();
+    request.job_.reset();
+    if (auto cached = cache_.find(path); cached != cache_.end()) {
+        loaded = cached->second;  // a synchronous load of the same path came first
+    } else if (loaded) {
+        loaded->path_ = path;
+        cache_[path] = loaded;
+    }
+    request.asset_ = std::move(loaded);
+    return true;
+}
+
+bool Resources::CompleteRequest(ResourceRequest& request, const std::function<bool()>* spent) {
     if (!request.fetchFile_.empty()) {
         const auto known = fetches_->find(request.fetchFile_);
         const FetchState state =
@@ -209,7 +251,14 @@ bool Resources::CompleteRequest(ResourceRequest& request) {
             return true;
         }
     }
-    if (!request.rejected_) request.asset_ = LoadChecked(request.path_);
+    if (!request.rejected_) {
+        // A load already in pieces goes on in pieces, to its end when there is no budget.
+        static const std::function<bool()> kNever = [] { return false; };
+        if (!spent && !request.job_)
+            request.asset_ = LoadChecked(request.path_);
+        else if (!LoadInPieces(request, spent ? *spent : kNever))
+            return false;
+    }
     request.done_ = true;
     return true;
 }
@@ -222,12 +271,17 @@ void Resources::Poll(double budgetSeconds) {
     pending_.clear();
     std::vector<std::shared_ptr<ResourceRequest>> waiting;
     const double began = budgetSeconds >= 0.0 ? workNow_() : 0.0;
+    pollBudget_ = budgetSeconds;
+    pollBegan_ = began;
     bool completedOne = false;
+    const std::function<bool()> budgetSpent = [&] { return workNow_() - began >= budgetSeconds; };
+    const std::function<bool()>* spentCheck = budgetSeconds >= 0.0 ? &budgetSpent : nullptr;
     for (const auto& request : due) {
-        const bool spent =
-            completedOne && budgetSeconds >= 0.0 && workNow_() - began >= budgetSeconds;
-        if (spent || !CompleteRequest(*request)) {
+        const bool spent = completedOne && spentCheck && budgetSpent();
+        if (spent || !CompleteRequest(*request, spentCheck)) {
             waiting.push_back(request);
+            // A piece of a load in pieces counts as the Poll's work done.
+            if (request->job_) completedOne = true;
             continue;
         }
         completedOne = true;

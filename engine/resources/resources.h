@@ -63,8 +63,14 @@ public:
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // Adds a loader for files ending in extension (".json"); an extension registered again
-    // keeps its place in the search order and gets the new loader.
+    // keeps its place in the search order and gets the new loader (and loses a job loader).
     void RegisterLoader(std::string extension, Loader loader);
+    // A loader that works in pieces for an extension: asynchronous loads under a budget use it
+    // (a piece at a time, going on in the next Poll once the budget is spent); synchronous loads
+    // and Polls without a budget use the plain loader. None from it: the file gives none.
+    using JobLoader = std::function<std::unique_ptr<LoadJob>(
+        const std::filesystem::path& file, std::string_view resourcePath, Resources&)>;
+    void RegisterJobLoader(const std::string& extension, JobLoader loader);
 
     // Where files that no root holds can be fetched from (none: nowhere).
     void SetFetcher(std::unique_ptr<FileFetcher> fetcher);
@@ -81,6 +87,10 @@ public:
     // completes at once, as headless runs want (their frames do not depend on the machine).
     void SetLoadShare(double share, double leastSeconds);
     double BudgetFor(double frameSeconds) const;
+    // Whether this frame's work has used up the budget its Poll was given, counted from the
+    // start of that Poll on the work clock: other start-up work that can wait (placing many
+    // objects, say) checks it to go on in the next frame. Never without a budget.
+    bool FrameBudgetSpent() const;
     // How many tries of the request's file have failed so far (0 for a file not fetched).
     int FetchFailures(const ResourceRequest& request) const;
 
@@ -88,6 +98,7 @@ private:
     struct LoaderEntry {
         std::string extension;
         Loader load;
+        JobLoader job;
     };
     // TryFailed: the fetcher said no and the next Poll decides; Waiting: tried again at
     // retryAt; Failed: given up until a new load asks (missing: the server has no such file).
@@ -116,8 +127,12 @@ private:
     // Gives up the tries that stalled, schedules the retries of failed tries and starts the
     // ones that are due.
     void AdvanceFetches();
-    // False while the request's file is on its way.
-    bool CompleteRequest(ResourceRequest& request);
+    // False while the request's file is on its way, or its load in pieces is not done when
+    // spent() says the budget is.
+    bool CompleteRequest(ResourceRequest& request, const std::function<bool()>* spent);
+    // The load of a request by pieces (or at once for a file without a job loader); false
+    // while pieces are left when spent() says the budget is.
+    bool LoadInPieces(ResourceRequest& request, const std::function<bool()>& spent);
 
     std::vector<std::filesystem::path> roots_;
     std::vector<LoaderEntry> loaders_;
@@ -131,6 +146,8 @@ private:
     std::function<double()> workNow_;
     double loadShare_ = 0.0;
     double leastBudget_ = 0.0;
+    double pollBudget_ = kNoBudget;  // the last Poll's
+    double pollBegan_ = 0.0;
 };
 
 }  // namespace engine

@@ -139,6 +139,10 @@ engine::Routine UIManager::Preload() {
                 shown->SetSiblingIndex(static_cast<int>(canvas->childCount()) - 1);
         // The bar moves on after the tutorial and after the lose screen.
         if (slots[i] == &tutorial || slots[i] == &lose) addBar(0.1f);
+        // A phone places the rest in the next frames once this frame's share of loading work is
+        // spent, so the page keeps painting and answering between them.
+        if (i + 1 < std::size(kScreens) && engine().resources().FrameBudgetSpent())
+            co_await engine::NextFrame();
     }
 
     addBar(0.1f);

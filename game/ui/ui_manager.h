@@ -3,8 +3,9 @@
 // When it first becomes active it runs the start-up (Preload): the loading screen, then every
 // screen from "Prefabs/UI/<name>", loaded side by side and instantiated under the canvas in this
 // order once all have come (MainMenu, Gameplay, Tutorial, Shop, Settings, Win, Lose, Leave,
-// Transition, Raycast), each kept hidden, the loading bar advanced along the way (seven
-// increments of 0.1 and one of 0.3); then the
+// Transition, Raycast), each kept hidden (where the engine gives loading a share of each frame,
+// the rest wait for the next frame once the share is spent), the loading bar advanced along the
+// way (seven increments of 0.1 and one of 0.3); then the
 // sound manager's and the game flow controller's preloads (the first level build starts there
 // and goes on by itself), the settings dialog's and the shop's set-up; with the bar full it
 // waits 0.4 s, closes the loading screen and asks for the main menu 0.4 s (real) later. A

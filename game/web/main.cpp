@@ -28,6 +28,48 @@ constexpr double kDenseScreen = 2.0;
 constexpr double kLoadShareOfFrame = 0.5;
 constexpr double kLeastLoadSeconds = 0.008;
 
+// The page's start-up, one step per display frame: the browser paints and answers touches
+// between them instead of waiting for all of it in one long task. The game's own start-up (the
+// screens, the sounds, the first level) then runs in the engine's frames.
+class PageStartUp {
+public:
+    PageStartUp(engine::Engine& host, engine::WebPlatform& web) : host_(host), web_(web) {}
+
+    // Runs the next step; false once every step has run (or the start-up failed).
+    bool Step() {
+        switch (next_++) {
+            case 0:
+                web_.OpenCanvasContext();
+                return true;
+            case 1:
+                // The renderer's shader programs on the WebGL context.
+                engine::Renderer::Of(host_).SetBackend(web_.CreateRenderBackend());
+                web_.ConnectRenderer(engine::Renderer::Of(host_));
+                if (web_.DevicePixelRatio() >= kDenseScreen)
+                    host_.renderSettings().antialiasing = 1;
+                return true;
+            case 2:
+                game::web::InstallPageHooks(host_);
+                // A missing scene is told when the next step places it.
+                game::ReadGameScene(host_);
+                return true;
+            case 3:
+                failed_ = !game::LoadGameScene(host_);
+                if (!failed_) game::FpsCheckArming::Add(host_);
+                return false;
+            default:
+                return false;
+        }
+    }
+    bool failed() const { return failed_; }
+
+private:
+    engine::Engine& host_;
+    engine::WebPlatform& web_;
+    int next_ = 0;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 int main() {
@@ -45,13 +87,15 @@ int main() {
     host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
     host->resources().SetLoadShare(kLoadShareOfFrame, kLeastLoadSeconds);
     web.ConnectInput(host->input());
-    engine::Renderer::Of(*host).SetBackend(web.CreateRenderBackend());
-    web.ConnectRenderer(engine::Renderer::Of(*host));
-    if (web.DevicePixelRatio() >= kDenseScreen) host->renderSettings().antialiasing = 1;
-    game::web::InstallPageHooks(*host);
-    if (!game::LoadGameScene(*host)) return 1;
-    game::FpsCheckArming::Add(*host);
-    web.RunFrameLoop([host](double seconds) {
+    auto startUp = std::make_shared<PageStartUp>(*host, web);
+    web.RunFrameLoop([host, startUp](double seconds) mutable {
+        if (startUp) {
+            const bool more = startUp->Step();
+            // A page without its scene stays on its loading word; nothing is left to run.
+            if (startUp->failed()) emscripten_cancel_main_loop();
+            if (!more) startUp.reset();
+            return;
+        }
         const double began = emscripten_get_now();
         host->RunFrame(seconds);
         game::web::AfterFrame(*host, emscripten_get_now() - began);

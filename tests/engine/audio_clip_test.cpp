@@ -207,5 +207,51 @@ TEST(OggClip, LoadsThroughResourcesAfterWav) {
     EXPECT_TRUE(log.messages.empty());
 }
 
+// An asynchronous load under a frame budget decodes an Ogg clip a few pieces per Poll: the clip
+// is the same as a whole decode's, cached as a synchronous load would be, and a file damaged
+// in its sound still gives none with one warning naming it.
+TEST(OggClip, DecodedInPiecesUnderABudgetItIsTheSameClip) {
+    ClipFolder folder;
+    for (const char* name : {"Tone", "Stereo"})
+        folder.Write(std::string("Sounds/") + name + ".ogg",
+                     ReadBytes(kData / (std::string("Audio/") + name + ".ogg")));
+    std::vector<uint8_t> damaged = ReadBytes(kData / "Audio/Tone.ogg");
+    damaged[damaged.size() - 50] ^= 0x5a;
+    folder.Write("Sounds/Damaged.ogg", damaged);
+    Resources resources(folder.path());
+    test_support::LogCapture log;
+    for (const char* name : {"Tone", "Stereo"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("Sounds/") + name;
+        auto request = resources.LoadAsync(path);
+        int polls = 0;
+        while (!request->done() && polls < 100) {
+            resources.Poll(0.0);  // a budget spent at once: one piece a Poll
+            ++polls;
+        }
+        EXPECT_GE(polls, 2) << "spread over Polls";
+        auto pieces = request->As<AudioClip>();
+        ASSERT_NE(pieces, nullptr);
+        std::string error;
+        auto whole = AudioClip::FromOgg(ReadBytes(folder.path() / (path + ".ogg")), &error);
+        ASSERT_NE(whole, nullptr) << error;
+        EXPECT_EQ(pieces->channels(), whole->channels());
+        EXPECT_EQ(pieces->sampleRate(), whole->sampleRate());
+        EXPECT_EQ(pieces->samples16(), whole->samples16());
+        EXPECT_EQ(pieces->path(), path);
+        EXPECT_EQ(resources.Load<AudioClip>(path), pieces) << "kept in the cache";
+    }
+    EXPECT_TRUE(log.messages.empty());
+
+    auto bad = resources.LoadAsync("Sounds/Damaged");
+    for (int polls = 0; !bad->done() && polls < 100; ++polls)
+        resources.Poll(0.0);
+    ASSERT_TRUE(bad->done());
+    EXPECT_EQ(bad->asset(), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("Sounds/Damaged"), std::string::npos) << log.messages[0];
+    EXPECT_NE(log.messages[0].find("damaged page"), std::string::npos) << log.messages[0];
+}
+
 }  // namespace
 }  // namespace engine

@@ -168,6 +168,92 @@ TEST(Resources, PollBudgetSpreadsLoadsOverFramesInOrder) {
     EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
 }
 
+// The rest of a frame's work asks whether the budget its Poll got is spent, counted from that
+// Poll's start; a Poll without a budget never spends one.
+TEST(Resources, TheFrameBudgetIsSpentOnceTheWorkSinceThePollReachesIt) {
+    TempFolder folder;
+    Resources resources(folder.path());
+    double now = 1.0;  // steps that add up exactly
+    resources.SetWorkClock([&now] { return now; });
+    EXPECT_FALSE(resources.FrameBudgetSpent()) << "before any Poll";
+    resources.Poll(0.5);
+    now += 0.25;
+    EXPECT_FALSE(resources.FrameBudgetSpent());
+    now += 0.25;
+    EXPECT_TRUE(resources.FrameBudgetSpent());
+    resources.Poll(0.5);
+    EXPECT_FALSE(resources.FrameBudgetSpent()) << "a new frame, a new budget";
+    resources.Poll(Resources::kNoBudget);
+    now += 10.0;
+    EXPECT_FALSE(resources.FrameBudgetSpent());
+}
+
+// A job loader's pieces run while the Poll's budget lasts and go on in the next Poll, the
+// requests after it waiting in order; without a budget the plain loader does the whole file.
+TEST(Resources, AJobLoaderWorksInPiecesOnlyUnderABudget) {
+    TempFolder folder;
+    for (const char* name : {"Long", "Short"})
+        folder.Write(std::string("Texts/") + name + ".txt", name);
+    Resources resources(folder.path());
+    double now = 0.0;
+    resources.SetWorkClock([&now] { return now; });
+    std::string log;
+    resources.RegisterLoader(".txt", [&](const fs::path& file, std::string_view, Resources&) {
+        log += "whole " + file.stem().string() + ";";
+        return std::make_shared<TextAsset>(file.stem().string());
+    });
+    struct ThreePieces : LoadJob {
+        ThreePieces(double& now, std::string& log, std::string name)
+            : now(now), log(log), name(std::move(name)) {}
+        bool Step() override {
+            now += 0.25;
+            log += "piece;";
+            return ++pieces == 3;
+        }
+        std::shared_ptr<Resource> Finish() override { return std::make_shared<TextAsset>(name); }
+        double& now;
+        std::string& log;
+        std::string name;
+        int pieces = 0;
+    };
+    resources.RegisterJobLoader(".txt", [&](const fs::path& file, std::string_view, Resources&) {
+        return std::make_unique<ThreePieces>(now, log, file.stem().string());
+    });
+    auto first = resources.LoadAsync("Texts/Long");
+    auto second = resources.LoadAsync("Texts/Short");
+    resources.Poll(0.5);  // two pieces spend it
+    EXPECT_EQ(log, "piece;piece;");
+    EXPECT_FALSE(first->done());
+    EXPECT_FALSE(second->done()) << "waits behind the one in pieces";
+    resources.Poll(0.5);  // the last piece, then the next file's first
+    EXPECT_TRUE(first->done());
+    ASSERT_NE(first->As<TextAsset>(), nullptr);
+    EXPECT_EQ(first->As<TextAsset>()->text, "Long");
+    EXPECT_EQ(first->asset()->path(), "Texts/Long");
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/Long"), first->As<TextAsset>()) << "cached";
+    EXPECT_EQ(log, "piece;piece;piece;piece;");
+    resources.Poll(Resources::kNoBudget);  // a job under way finishes in pieces
+    EXPECT_TRUE(second->done());
+    EXPECT_EQ(log, "piece;piece;piece;piece;piece;piece;");
+
+    log.clear();
+    resources.ClearCache();
+    auto unbudgeted = resources.LoadAsync("Texts/Short");
+    resources.Poll(Resources::kNoBudget);
+    EXPECT_TRUE(unbudgeted->done());
+    EXPECT_EQ(log, "whole Short;");
+    // Registering the plain loader again drops the job loader.
+    resources.RegisterLoader(".txt", [&](const fs::path&, std::string_view, Resources&) {
+        log += "new;";
+        return std::make_shared<TextAsset>("new");
+    });
+    resources.ClearCache();
+    auto again = resources.LoadAsync("Texts/Long");
+    resources.Poll(0.5);
+    EXPECT_TRUE(again->done());
+    EXPECT_EQ(log, "whole Short;new;");
+}
+
 TEST(Resources, AsyncLoadCompletesOnTheNextFrameOnly) {
     TempFolder folder;
     folder.Write("Texts/Hello.txt", "hello");

@@ -1,5 +1,6 @@
 // Headless GL set-up and teardown: backends made and ended again and again, several alive at
-// once and ended in either order, each still drawing; reading back before anything was drawn.
+// once and ended in either order, each still drawing; a backend made on programs started ahead;
+// reading back before anything was drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,21 @@ TEST_F(GlContextTest, BackendsCanBeMadeAndEndedRepeatedly) {
         EXPECT_NE(gl->name().find("OpenGL ES 3"), std::string::npos) << gl->name();
         ExpectDraws(*gl);
     }
+}
+
+TEST_F(GlContextTest, ABackendTakesOverTheProgramsStartedAheadOnItsContext) {
+    std::string why;
+    std::unique_ptr<engine::GlContext> context = engine::CreateHeadlessGlContext(&why);
+    ASSERT_NE(context, nullptr) << why;
+    ASSERT_TRUE(context->MakeCurrent());
+    engine::StartGlPrograms();
+    std::unique_ptr<engine::RenderBackend> gl = engine::CreateGlBackend(std::move(context), &why);
+    ASSERT_NE(gl, nullptr) << why;
+    ExpectDraws(*gl);
+    // Taken over, not left for the next backend: one made later builds its own and draws too.
+    std::unique_ptr<engine::RenderBackend> next = MakeOrSkip();
+    ASSERT_NE(next, nullptr);
+    ExpectDraws(*next);
 }
 
 TEST_F(GlContextTest, BackendsAliveTogetherEndInEitherOrder) {

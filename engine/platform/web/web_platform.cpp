@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/audio/late_audio_device.h"
 #include "engine/audio/openal/openal_device.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -21,8 +22,11 @@ namespace engine {
 
 WebPlatform::WebPlatform(WebPlatformDef def) : def_(std::move(def)) {
     logSink_ = web::LogToConsole();
-    // Web Audio starts suspended; the first touch end, click or key press resumes it.
-    SetAudioDevice(CreateOpenAlAudioDevice());
+    // The browser lets sound start only at a touch end, click or key press: the sound device
+    // opens at the first of them, and the start-up does not pay for it.
+    auto audio = std::make_unique<LateAudioDevice>([] { return CreateOpenAlAudioDevice(); });
+    lateAudio_ = audio.get();
+    SetAudioDevice(std::move(audio));
     FitCanvas();
     web::ListenToPage(*this, def_.canvas);
 }
@@ -41,11 +45,20 @@ void WebPlatform::ConnectRenderer(Renderer& renderer) {
     renderer_->SetRenderScale(fit_.scale());
 }
 
+void WebPlatform::OpenCanvasContext() {
+    if (glOpened_) return;
+    glOpened_ = true;
+    glContext_ = web::CreateCanvasGlContext(def_.canvas, &glError_);
+    // Built by the browser's drawing process while the page goes on: the backend made in a
+    // later frame only asks how they went.
+    if (glContext_) StartGlPrograms();
+}
+
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {
-    std::string error;
+    OpenCanvasContext();
+    std::string error = glError_;
     std::unique_ptr<RenderBackend> backend;
-    if (std::unique_ptr<GlContext> context = web::CreateCanvasGlContext(def_.canvas, &error))
-        backend = CreateGlBackend(std::move(context), &error);
+    if (glContext_) backend = CreateGlBackend(std::move(glContext_), &error);
     if (backend) return backend;
     LogError("render: " + error + "; nothing is drawn");
     return std::make_unique<NullRenderBackend>();
@@ -147,6 +160,7 @@ void WebPlatform::OnBack() {
 
 void WebPlatform::OnUserGesture() {
     audioAllowed_ = true;
+    lateAudio_->Open();
     web::ResumeAudio();
     web::GuardBackButton();
 }

@@ -1,8 +1,8 @@
 // The platform in a phone's browser page (Emscripten): the canvas as the screen (WebGL2, at the
 // device pixel ratio; resolution requests lower only the 3D picture's render scale), touches and
 // the mouse as the pointer, Escape and the browser's Back as the back key, vibration, sound on Web
-// Audio, saves in localStorage, the page's visibility as hide and show, and the frame loop on the
-// display's frames.
+// Audio (its device opened at the first touch, click or key), saves in localStorage, the page's
+// visibility as hide and show, and the frame loop on the display's frames.
 #pragma once
 
 #include <functional>
@@ -16,8 +16,10 @@
 namespace engine {
 
 class FileFetcher;
+class GlContext;
 class Input;
 class KeyValueStore;
+class LateAudioDevice;
 class RenderBackend;
 class Renderer;
 
@@ -42,8 +44,12 @@ public:
     // Resolution requests set this renderer's render scale from now on (and the one asked for
     // before, if any, now).
     void ConnectRenderer(Renderer& renderer);
-    // The renderer's backend on the canvas' WebGL2 context; the null backend (with an error)
-    // when the browser gives no WebGL2.
+    // Makes the canvas' WebGL2 context ahead of CreateRenderBackend and starts the renderer's
+    // shader programs on it, so that a start-up can do the two in separate frames while the
+    // browser builds the programs (once; it does nothing after).
+    void OpenCanvasContext();
+    // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
+    // not); the null backend (with an error) when the browser gives no WebGL2.
     std::unique_ptr<RenderBackend> CreateRenderBackend();
     // The save, in the page's localStorage under the definition's prefix.
     std::unique_ptr<KeyValueStore> CreateStore() const;
@@ -99,7 +105,11 @@ private:
     web::CssBox box_;
     bool fitted_ = false;
     web::BufferSize buffer_;
-    bool audioAllowed_ = false;  // a touch, click or key has let the page's sound start
+    bool audioAllowed_ = false;             // a touch, click or key has let the page's sound start
+    LateAudioDevice* lateAudio_ = nullptr;  // the sound output, owned by the platform
+    std::unique_ptr<GlContext> glContext_;  // opened, not yet given to a backend
+    std::string glError_;                   // why none could be opened
+    bool glOpened_ = false;
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;

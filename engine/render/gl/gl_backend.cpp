@@ -405,6 +405,16 @@ bool GlBackend::ReadPixels(Image* out) {
 
 }  // namespace
 
+void StartGlPrograms() {
+    StartProgram(kSceneVertexShader, kSceneFragmentShader);
+    StartProgram(kShadowVertexShader, kShadowFragmentShader);
+    StartProgram(kSkyVertexShader, kSkyFragmentShader);
+    StartProgram(kFlatVertexShader, kFlatFragmentShader);
+    ParticlePass::StartPrograms();
+    TextPass::StartPrograms();
+    UiPass::StartPrograms();
+}
+
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,
                                                std::string* error) {
     if (!context) return *error = "no GL context", nullptr;

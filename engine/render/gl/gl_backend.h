@@ -28,6 +28,11 @@ public:
 // when EGL or an ES 3 context is not available.
 std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error);
 
+// Starts compiling and linking the backend's shader programs on the current context without
+// waiting for them: a CreateGlBackend on that context a frame or more later then finds them
+// built (a browser builds them in its drawing process meanwhile) instead of waiting for each.
+void StartGlPrograms();
+
 // The GL backend on a context; none (with *error) when the context cannot be used.
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,
                                                std::string* error);

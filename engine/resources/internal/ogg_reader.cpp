@@ -137,19 +137,31 @@ bool OpenDecoder(std::span<const uint8_t> bytes, Decoder* decoder, int* code) {
 
 }  // namespace
 
-bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+struct OggDecoding::State {
+    std::vector<uint8_t> bytes;  // the decoder reads from here
+    Decoder decoder;
+    stb_vorbis_info info{};
+    std::vector<int16_t> samples;
+    bool ended = false;
+};
+
+OggDecoding::OggDecoding() : state_(std::make_unique<State>()) {}
+OggDecoding::~OggDecoding() = default;
+
+bool OggDecoding::Begin(std::vector<uint8_t> bytes, std::string* error) {
+    state_->bytes = std::move(bytes);
+    const std::span<const uint8_t> file(state_->bytes);
+    if (file.size() > static_cast<size_t>(INT_MAX)) {
         *error = "file is too large";
         return false;
     }
-    if (!CheckPages(bytes, error)) return false;
+    if (!CheckPages(file, error)) return false;
     int code = VORBIS__no_error;
-    Decoder decoder;
-    if (!OpenDecoder(bytes, &decoder, &code)) {
+    if (!OpenDecoder(file, &state_->decoder, &code)) {
         *error = "not a readable Ogg Vorbis file: " + DecoderError(code);
         return false;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(decoder.handle);
+    const stb_vorbis_info info = stb_vorbis_get_info(state_->decoder.handle);
     if (info.channels != 1 && info.channels != 2) {
         *error = "unsupported channel count " + std::to_string(info.channels);
         return false;
@@ -158,26 +170,55 @@ bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
         *error = "unusable sample rate " + std::to_string(info.sample_rate);
         return false;
     }
-    std::vector<int16_t> samples;
-    const int chunk = kChunkFrames * info.channels;
-    for (;;) {
+    state_->info = info;
+    return true;
+}
+
+bool OggDecoding::DecodeSome(int chunks) {
+    State& state = *state_;
+    if (!state.decoder.handle) return state.ended = true;
+    const int channels = state.info.channels;
+    const int chunk = kChunkFrames * channels;
+    std::vector<int16_t>& samples = state.samples;
+    for (int i = 0; i < chunks && !state.ended; ++i) {
         const size_t at = samples.size();
         samples.resize(at + static_cast<size_t>(chunk));
-        const int frames = stb_vorbis_get_samples_short_interleaved(decoder.handle, info.channels,
+        const int frames = stb_vorbis_get_samples_short_interleaved(state.decoder.handle, channels,
                                                                     samples.data() + at, chunk);
-        samples.resize(at + static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
-        if (frames == 0) break;
+        samples.resize(at + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+        state.ended = frames == 0;
+    }
+    return state.ended;
+}
+
+bool OggDecoding::Finish(OggData* out, std::string* error) {
+    State& state = *state_;
+    if (!state.decoder.handle || !state.ended) {
+        *error = "the decoding did not run to its end";
+        return false;
     }
     // The decoder stops quietly at a damaged packet: its error code tells it from the end.
-    code = stb_vorbis_get_error(decoder.handle);
+    const int code = stb_vorbis_get_error(state.decoder.handle);
     if (code != VORBIS__no_error) {
         *error = DecoderError(code);
         return false;
     }
-    out->sampleRate = static_cast<int>(info.sample_rate);
-    out->channels = info.channels;
-    out->samples = std::move(samples);
+    out->sampleRate = static_cast<int>(state.info.sample_rate);
+    out->channels = state.info.channels;
+    out->samples = std::move(state.samples);
     return true;
+}
+
+bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        *error = "file is too large";
+        return false;
+    }
+    OggDecoding decoding;
+    if (!decoding.Begin(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) return false;
+    while (!decoding.DecodeSome(64)) {
+    }
+    return decoding.Finish(out, error);
 }
 
 }  // namespace engine::internal

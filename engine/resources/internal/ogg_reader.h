@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,5 +18,27 @@ struct OggData {
 // Fills *out from a whole Ogg Vorbis file; false (with *error) when it is malformed or
 // unsupported.
 bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error);
+
+// The same decoding a piece at a time, for loads spread over frames: Begin checks the file and
+// opens the decoder, each DecodeSome decodes a few thousand frames, Finish gives the result
+// (what ReadOgg gives for the same file).
+class OggDecoding {
+public:
+    OggDecoding();
+    ~OggDecoding();
+    OggDecoding(const OggDecoding&) = delete;
+    OggDecoding& operator=(const OggDecoding&) = delete;
+
+    // Takes the file; false (with *error) when it is malformed or unsupported.
+    bool Begin(std::vector<uint8_t> bytes, std::string* error);
+    // Decodes up to `chunks` more pieces; true once the stream has ended.
+    bool DecodeSome(int chunks);
+    // After the end: fills *out; false (with *error) when decoding stopped at damage.
+    bool Finish(OggData* out, std::string* error);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace engine::internal

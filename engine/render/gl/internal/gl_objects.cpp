@@ -9,6 +9,62 @@
 namespace engine::render::gl {
 namespace {
 
+// Whether a compiled stage compiled; if not, frees it and says why.
+bool StageCompiled(GLuint shader, GLenum stage, std::string* error) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+             " shader does not compile: " + log.data();
+    glDeleteShader(shader);
+    return false;
+}
+
+// A program started by StartProgram and not yet taken over.
+struct StartedProgram {
+    std::string vertexSource;
+    std::string fragmentSource;
+    GLuint vertex = 0;
+    GLuint fragment = 0;
+    GLuint program = 0;
+};
+
+std::vector<StartedProgram>& StartedPrograms() {
+    static std::vector<StartedProgram> started;
+    return started;
+}
+
+GLuint StartStage(GLenum stage, const char* source) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The answers for a started program: the linked program, or 0 with *error.
+GLuint FinishProgram(const StartedProgram& started, std::string* error) {
+    const bool vertexOk = StageCompiled(started.vertex, GL_VERTEX_SHADER, error);
+    if (!vertexOk || !StageCompiled(started.fragment, GL_FRAGMENT_SHADER, error)) {
+        if (vertexOk) glDeleteShader(started.vertex);
+        glDeleteProgram(started.program);
+        return 0;
+    }
+    glDeleteShader(started.vertex);
+    glDeleteShader(started.fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(started.program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return started.program;
+    char log[1024] = {};
+    glGetProgramInfoLog(started.program, sizeof log, nullptr, log);
+    *error = std::string("program does not link: ") + log;
+    glDeleteProgram(started.program);
+    return 0;
+}
+
 GLuint CompileStage(GLenum stage, const char* source, std::string* error) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -43,7 +99,25 @@ GLuint MakeRenderbuffer(GLenum format, int width, int height, int samples) {
 
 }  // namespace
 
+void StartProgram(const char* vertexSource, const char* fragmentSource) {
+    StartedProgram started{vertexSource, fragmentSource};
+    started.vertex = StartStage(GL_VERTEX_SHADER, vertexSource);
+    started.fragment = StartStage(GL_FRAGMENT_SHADER, fragmentSource);
+    started.program = glCreateProgram();
+    glAttachShader(started.program, started.vertex);
+    glAttachShader(started.program, started.fragment);
+    glLinkProgram(started.program);
+    StartedPrograms().push_back(std::move(started));
+}
+
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    std::vector<StartedProgram>& started = StartedPrograms();
+    for (auto at = started.begin(); at != started.end(); ++at) {
+        if (at->vertexSource != vertexSource || at->fragmentSource != fragmentSource) continue;
+        const StartedProgram taken = std::move(*at);
+        started.erase(at);
+        return FinishProgram(taken, error);
+    }
     GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex) return 0;
     GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);

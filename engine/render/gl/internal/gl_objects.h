@@ -11,8 +11,12 @@
 
 namespace engine::render::gl {
 
-// A linked program; 0 (with *error) when a stage fails to compile or the link fails.
+// A linked program; 0 (with *error) when a stage fails to compile or the link fails. A program
+// of the same sources started on this context before is taken over: only how it went is asked.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+// Compiles and links a program without asking how it went, so that the driver (a browser's
+// drawing process) works on it while this thread does other things; see BuildProgram.
+void StartProgram(const char* vertexSource, const char* fragmentSource);
 
 // A framebuffer drawn into offscreen: a colour and/or depth attachment of one size.
 struct Target {

@@ -20,6 +20,14 @@ constexpr GLsizei kCubeVertices = 36;
 
 }  // namespace
 
+void ParticlePass::StartPrograms() {
+    for (auto [vertex, fragment] :
+         {std::pair{kParticleQuadVertexShader, kParticleQuadFragmentShader},
+          {kParticleCubeVertexShader, kParticleCubeFragmentShader}}) {
+        StartProgram(vertex, (std::string(kShaderHeader) + kParticleLighting + fragment).c_str());
+    }
+}
+
 bool ParticlePass::Build(Program* program, const char* vertex, const char* fragment,
                          std::string* error) {
     const std::string fragmentSource =

@@ -15,6 +15,10 @@ constexpr GLsizei kGlyphQuadVertices = 6;
 
 }  // namespace
 
+void TextPass::StartPrograms() {
+    StartProgram(kTextVertexShader, kTextFragmentShader);
+}
+
 bool TextPass::Init(std::string* error) {
     program_ =
         BuildProgram(kTextVertexShader, FoggedFragmentSource(kTextFragmentShader).c_str(), error);

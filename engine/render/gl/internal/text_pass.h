@@ -22,6 +22,8 @@ public:
 
     // Builds the program and buffers; false (with *error) when they cannot be made.
     bool Init(std::string* error);
+    // Starts the program Init builds (see StartProgram).
+    static void StartPrograms();
     // Frees the GL objects; the context must be current.
     void Release();
     // Draws into the bound framebuffer, whose depth holds the opaque scene.

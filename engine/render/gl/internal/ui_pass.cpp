@@ -151,6 +151,10 @@ GLuint MakeTexture(GLenum format, GLenum type, int width, int height, const void
 
 }  // namespace
 
+void UiPass::StartPrograms() {
+    StartProgram(kUiVertexShader, kUiFragmentShader);
+}
+
 bool UiPass::Init(std::string* error) {
     program_ = BuildProgram(kUiVertexShader, kUiFragmentShader, error);
     if (!program_) return false;

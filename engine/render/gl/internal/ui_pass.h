@@ -22,6 +22,8 @@ class UiPass {
 public:
     // Builds the program and buffers; false (with *error) when the program does not build.
     bool Init(std::string* error);
+    // Starts the program Init builds (see StartProgram).
+    static void StartPrograms();
     // Frees what Init made; the context must be current.
     void Release();
     // Blends the list over what `framebuffer` holds (width x height pixels), counting the draw
