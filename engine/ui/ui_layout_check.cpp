@@ -71,8 +71,7 @@ bool UiSystem::SubtreeUnchanged(Object& object, bool isRoot, size_t* objectAt,
     if (!ComponentsUnchanged(object, was.componentCount, componentAt, plan.components))
         return false;
     // The same components in the same states: the parts found then are still the parts.
-    if (!internal::SameBits(internal::ReadInputs(object, was.parts, isRoot), was.inputs))
-        return false;
+    if (!internal::InputsUnchanged(object, was.parts, isRoot, was.inputs)) return false;
     // The layout places a slider's fill and handle before laying out below it; so does this,
     // so what that moves is compared below as the layout would read it.
     if (was.parts.slider) was.parts.slider->PlaceParts();

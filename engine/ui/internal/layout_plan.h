@@ -50,12 +50,15 @@ struct LayoutInputs {
 
 // Bit for bit, so that a value the layout would treat differently (-0 for 0) counts as a change
 // and a value it treats the same every time (the same NaN) does not.
-bool SameBits(const LayoutInputs& a, const LayoutInputs& b);
 bool SameBits(const UiRect& a, const UiRect& b);
 bool SameBits(float a, float b);
 
 // Reads them now; the root of a canvas keeps its scale at 1.
 LayoutInputs ReadInputs(const Object& object, const LayoutParts& parts, bool isRoot);
+// Whether reading them now would give `was`, bit for bit: the check a steady frame makes for
+// every shown object, so it compares the parts' fields where they are instead of copying them.
+bool InputsUnchanged(const Object& object, const LayoutParts& parts, bool isRoot,
+                     const LayoutInputs& was);
 
 struct PlannedComponent {
     ComponentId id;
