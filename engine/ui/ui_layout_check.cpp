@@ -9,7 +9,10 @@
 #include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/internal/layout_plan.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 
@@ -17,6 +20,7 @@ namespace engine {
 
 namespace {
 
+using internal::Differs;
 using internal::PlannedComponent;
 using internal::PlannedObject;
 
@@ -59,6 +63,36 @@ bool ComponentsUnchanged(const Object& object, uint32_t count, PlanCursor& at) {
     return true;
 }
 
+// Whether reading the object's inputs now (ReadInputs) would give `was`, bit for bit, compared
+// where the values are rather than copied first.
+bool InputsUnchanged(const Object& object, const internal::LayoutParts& parts, bool isRoot,
+                     const internal::LayoutInputs& was) {
+    // What ReadInputs leaves at its defaults for a missing part was left so in `was` too (the
+    // parts are the same ones), so only the parts there are need reading.
+    std::uint64_t diff = 0;
+    if (const RectTransform* rt = parts.rect) {
+        diff |=
+            Differs(rt->anchorMin, was.anchorMin) | Differs(rt->anchorMax, was.anchorMax) |
+            Differs(rt->pivot, was.pivot) | Differs(rt->anchoredPosition, was.anchoredPosition) |
+            Differs(rt->sizeDelta, was.sizeDelta) | Differs(rt->laidOut(), was.placedSinceEnabled);
+    }
+    if (!isRoot) diff |= Differs(glm::vec2(object.transform().localScale), was.scale);
+    if (const Selectable* control = parts.control) {
+        diff |= Differs(control->pressed(), was.pressed) |
+                Differs(control->interactable, was.interactable) |
+                Differs(control->pressedScale, was.pressedScale) |
+                Differs(control->pressedTint, was.pressedTint) |
+                Differs(control->disabledTint, was.disabledTint);
+    }
+    if (diff != 0) return false;
+    if (const CanvasGroup* group = parts.group) {
+        // open() asks the clock: only when everything else is the same.
+        return Differs(group->alpha, was.alpha) == 0 &&
+               group->interactable == was.groupInteractable && group->open() == was.groupOpen;
+    }
+    return true;
+}
+
 // Whether the subtree would be laid out as it was: the same objects, components and values,
 // visited in the layout's order.
 bool SubtreeUnchanged(Object& object, bool isRoot, PlanCursor& at) {
@@ -69,7 +103,7 @@ bool SubtreeUnchanged(Object& object, bool isRoot, PlanCursor& at) {
     if (!shown) return true;  // the layout read nothing more of it
     if (!ComponentsUnchanged(object, was.componentCount, at)) return false;
     // The same components in the same states: the parts found then are still the parts.
-    if (!internal::InputsUnchanged(object, was.parts, isRoot, was.inputs)) return false;
+    if (!InputsUnchanged(object, was.parts, isRoot, was.inputs)) return false;
     // The layout places a slider's fill and handle before laying out below it; so does this,
     // so what that moves is compared below as the layout would read it.
     if (was.parts.slider) was.parts.slider->PlaceParts();
