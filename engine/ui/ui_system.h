@@ -110,7 +110,6 @@ private:
     // Lays out again if anything the last layout read has changed since.
     void EnsureLayout();
     bool LayoutUnchanged();
-    bool SubtreeUnchanged(Object& object, bool isRoot, size_t* objectAt, size_t* componentAt);
     void CollectRootCanvases(std::vector<Canvas*>* roots);
     bool UnderAnotherCanvas(const Canvas& canvas);
     void LayOutCanvas(Canvas& canvas, glm::vec2 screen);

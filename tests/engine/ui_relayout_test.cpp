@@ -167,6 +167,57 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
+// Values a control's looks read only in one state: changed while the button is held, or while
+// it is switched off, they must show in the next frame as well.
+struct StateChange {
+    const char* name;
+    std::function<void(Screen&)> enter;
+    std::function<void(Screen&)> apply;
+};
+
+class UiRelayoutInState : public testing::TestWithParam<StateChange> {};
+
+TEST_P(UiRelayoutInState, AFrameAfterAChangeMatchesALayoutFromScratch) {
+    Screen s;
+    GetParam().enter(s);
+    s.ui.Frame();
+    const Snapshot before = Take(s, s.ui.ui().BuildDrawList());
+    GetParam().apply(s);
+    s.ui.Frame();
+    const Snapshot framed = Take(s, s.ui.ui().FrameDrawList());
+    const Snapshot fresh = Take(s, s.ui.ui().BuildDrawList());
+    EXPECT_FALSE(Same(before, fresh)) << "the change should show";
+    EXPECT_TRUE(Same(framed, fresh));
+}
+
+void Hold(Screen& s) {
+    s.ui.engine().input().TouchBegan(0, 300, 350);
+}
+
+void SwitchOff(Screen& s) {
+    s.button->interactable = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiRelayoutInState,
+    testing::Values(StateChange{"PressedScale", Hold,
+                                [](Screen& s) {
+                                    s.button->pressedScale = {0.5f, 0.8f};
+                                }},
+                    StateChange{"PressedTint", Hold,
+                                [](Screen& s) {
+                                    s.button->pressedTint = {1, 0.5f, 0.5f, 1};
+                                }},
+                    StateChange{"DisabledTint", SwitchOff,
+                                [](Screen& s) {
+                                    s.button->disabledTint = {0.2f, 0.2f, 0.2f, 1};
+                                }},
+                    StateChange{"ScaleHeightOnly", [](Screen&) {},
+                                [](Screen& s) { s.panel->transform().localScale.y = 0.5f; }},
+                    StateChange{"PositionDownOnly", [](Screen&) {},
+                                [](Screen& s) { s.panel->anchoredPosition.y += 30; }}),
+    [](const testing::TestParamInfo<StateChange>& info) { return std::string(info.param.name); });
+
 TEST(UiKeptLayout, AScreenOpeningWithTimeTakesPressesWithoutOtherChanges) {
     Screen s;
     s.group->OpenAfter(0.1f);

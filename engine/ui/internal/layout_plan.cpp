@@ -58,31 +58,8 @@ bool SameBits(float a, float b) {
     return x == y;
 }
 
-namespace {
-
-template <int N>
-bool SameVec(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
-    for (int i = 0; i < N; ++i) {
-        if (!SameBits(a[i], b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool SameBits(const UiRect& a, const UiRect& b) {
-    return SameVec(a.min, b.min) && SameVec(a.max, b.max);
-}
-
-bool SameBits(const LayoutInputs& a, const LayoutInputs& b) {
-    return SameVec(a.anchorMin, b.anchorMin) && SameVec(a.anchorMax, b.anchorMax) &&
-           SameVec(a.pivot, b.pivot) && SameVec(a.anchoredPosition, b.anchoredPosition) &&
-           SameVec(a.sizeDelta, b.sizeDelta) && a.placedSinceEnabled == b.placedSinceEnabled &&
-           SameVec(a.scale, b.scale) && a.pressed == b.pressed &&
-           a.interactable == b.interactable && SameVec(a.pressedScale, b.pressedScale) &&
-           SameVec(a.pressedTint, b.pressedTint) && SameVec(a.disabledTint, b.disabledTint) &&
-           SameBits(a.alpha, b.alpha) && a.groupInteractable == b.groupInteractable &&
-           a.groupOpen == b.groupOpen;
+    return (Differs(a.min, b.min) | Differs(a.max, b.max)) == 0;
 }
 
 void LayoutPlan::Clear() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -50,9 +51,37 @@ struct LayoutInputs {
 
 // Bit for bit, so that a value the layout would treat differently (-0 for 0) counts as a change
 // and a value it treats the same every time (the same NaN) does not.
-bool SameBits(const LayoutInputs& a, const LayoutInputs& b);
 bool SameBits(const UiRect& a, const UiRect& b);
 bool SameBits(float a, float b);
+
+static_assert(sizeof(glm::vec2) == 8 && sizeof(glm::vec4) == 16, "glm vectors hold floats only");
+
+// Nonzero where the two values' bits differ: folded together with |, a whole object's values
+// cost a few integer operations and one branch.
+inline std::uint64_t Differs(const glm::vec2& a, const glm::vec2& b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+}
+
+inline std::uint64_t Differs(const glm::vec4& a, const glm::vec4& b) {
+    std::uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return (x[0] ^ y[0]) | (x[1] ^ y[1]);
+}
+
+inline std::uint64_t Differs(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+}
+
+inline std::uint64_t Differs(bool a, bool b) {
+    return a != b;
+}
 
 // Reads them now; the root of a canvas keeps its scale at 1.
 LayoutInputs ReadInputs(const Object& object, const LayoutParts& parts, bool isRoot);
