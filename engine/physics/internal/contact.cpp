@@ -126,10 +126,9 @@ bool Moving(const Body& b) {
 
 // See contact.h.
 void UpdateContacts(WorldData& w) {
-    w.broadphase.FindNewPairs(&w.pairs);
-    for (uint64_t key : w.pairs) {
-        if (w.contactIndex.Find(key) == PairTable::kMissing) CreateContact(w, key);
-    }
+    w.broadphase.FindNewPairs(w.contactIndex, &w.pairs);
+    for (uint64_t key : w.pairs)
+        CreateContact(w, key);
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];
