@@ -71,12 +71,31 @@ struct PastPoint {
     float normalImpulse = 0.0f;
 };
 
+// Whether every component is +0 (not -0).
+bool IsPositiveZero(const vec3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
+           !std::signbit(v.z);
+}
+
+// As Place, with a shortcut for the common ball centred on its body: a +0 offset turned by any
+// rotation is +0, so its centre is the body's position + 0 without working out the turn.
+PlacedShape PlaceOnBody(const Shape& shape, const Body& body) {
+    if (shape.kind != ShapeKind::Sphere || !IsPositiveZero(shape.center)) {
+        return Place(shape, body.position, body.rotation);
+    }
+    PlacedShape placed;
+    placed.kind = ShapeKind::Sphere;
+    placed.center = body.position + vec3{0.0f};
+    placed.radius = shape.radius;
+    return placed;
+}
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
     const Body& bb = w.bodies[c.bodyB];
-    PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
-    PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
+    PlacedShape pa = PlaceOnBody(w.shapes[c.shapeA], ba);
+    PlacedShape pb = PlaceOnBody(w.shapes[c.shapeB], bb);
     Manifold& m = c.manifold;
     // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
     const int oldCount = m.pointCount;
