@@ -391,8 +391,12 @@ void WarmStart(SolverContext& ctx) {
 
 // One pass over a contact: normal points, then sliding and twisting friction.
 void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
-    SolverBody& a = ctx.bodies[k.a];
-    SolverBody& b = ctx.bodies[k.b];
+    // Work on copies: the two bodies are never the same one, and the compiler can keep the
+    // copies in registers instead of storing and reloading them between rows.
+    SolverBody& bodyA = ctx.bodies[k.a];
+    SolverBody& bodyB = ctx.bodies[k.b];
+    SolverBody a = bodyA;
+    SolverBody b = bodyB;
     // The normal seen from each body's start orientation: one rotation per body, not per point.
     ConstraintPoint* points = &ctx.points[k.firstPoint];
     const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
@@ -445,6 +449,10 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         ApplyTwist(a, b, k.twist, newTwist - k.twistImpulse);
         k.twistImpulse = newTwist;
     }
+    bodyA.v = a.v;
+    bodyA.w = a.w;
+    bodyB.v = b.v;
+    bodyB.w = b.w;
 }
 
 // Bounces contacts that were approaching faster than the threshold.
