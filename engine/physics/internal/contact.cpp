@@ -71,25 +71,6 @@ struct PastPoint {
     float normalImpulse = 0.0f;
 };
 
-// Whether every component is +0 (not -0).
-bool IsPositiveZero(const vec3& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
-           !std::signbit(v.z);
-}
-
-// As Place, with a shortcut for the common ball centred on its body: a +0 offset turned by any
-// rotation is +0, so its centre is the body's position + 0 without working out the turn.
-PlacedShape PlaceOnBody(const Shape& shape, const Body& body) {
-    if (shape.kind != ShapeKind::Sphere || !IsPositiveZero(shape.center)) {
-        return Place(shape, body.position, body.rotation);
-    }
-    PlacedShape placed;
-    placed.kind = ShapeKind::Sphere;
-    placed.center = body.position + vec3{0.0f};
-    placed.radius = shape.radius;
-    return placed;
-}
-
 // Whether the pair is two balls centred on their bodies and farther apart than the speculative
 // distance: the sums CollideSpheres would do, without placing the shapes.
 bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb) {
@@ -112,8 +93,8 @@ void UpdateManifold(WorldData& w, Contact& c) {
         c.manifold.twistImpulse = 0.0f;
         return;
     }
-    PlacedShape pa = PlaceOnBody(w.shapes[c.shapeA], ba);
-    PlacedShape pb = PlaceOnBody(w.shapes[c.shapeB], bb);
+    PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
+    PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
     Manifold& m = c.manifold;
     // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
     const int oldCount = m.pointCount;

@@ -280,8 +280,8 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
     const Shape& shapeA = world.shapes[c.shapeA];
     const Shape& shapeB = world.shapes[c.shapeB];
-    vec3 centerA = Rotate(ba.rotation, shapeA.center);
-    vec3 centerB = Rotate(bb.rotation, shapeB.center);
+    vec3 centerA = RotateOffset(ba.rotation, shapeA.center);
+    vec3 centerB = RotateOffset(bb.rotation, shapeB.center);
     k.turnsA = shapeA.kind != ShapeKind::Sphere || centerA != vec3{0.0f};
     k.turnsB = shapeB.kind != ShapeKind::Sphere || centerB != vec3{0.0f};
     for (int i = 0; i < k.pointCount; ++i) {
@@ -301,11 +301,12 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
         p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
     }
     const vec3 centerPoint = CenterOfPoints(c.manifold);
-    for (int i = 0; i < k.pointCount; ++i) {
-        k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
-    }
-    k.twistRadius *= 1.0f / float(k.pointCount);
-    if (k.pointCount == 1) {
+    if (k.pointCount > 1) {
+        for (int i = 0; i < k.pointCount; ++i) {
+            k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
+        }
+        k.twistRadius *= 1.0f / float(k.pointCount);
+    } else {
         // A ball touches over a small patch, not a point: without this it would spin about
         // the normal for ever and keep its whole pile awake.
         float radius = 0.0f;
