@@ -195,7 +195,8 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
             if (body.useGravity) sd.gravityStep = ToLanes(world.def.gravity * ctx.h);
             sd.locks = body.locks;
             sd.movable = (body.locks & kLockAll) != kLockAll;
-            ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
+            if (body.locks != 0)
+                ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
         sb.v = ToLanes(body.linearVelocity);
@@ -362,7 +363,7 @@ void IntegrateVelocities(SolverContext& ctx) {
         if (w2 * ctx.h * ctx.h > maxRotation * maxRotation) {
             b.w = b.w * Splat(maxRotation / (ctx.h * std::sqrt(w2)));
         }
-        ApplyLaneLocks(d.locks, &b.v, &b.w);
+        if (d.locks != 0) ApplyLaneLocks(d.locks, &b.v, &b.w);  // most bodies have none
     }
 }
 
