@@ -1,4 +1,4 @@
-// Sweep and prune broadphase; see broadphase.h.
+// Broadphase: grid search, sweep order; see broadphase.h.
 #include "engine/physics/internal/broadphase.h"
 
 #include <algorithm>
@@ -6,6 +6,9 @@
 namespace engine::physics::detail {
 namespace {
 constexpr float kLargeWidth = 12.0f;
+// Small proxies wider than this many times the mean on an axis stay out of the grid, so one long
+// box does not make every cell wide.
+constexpr float kWideFactor = 4.0f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -107,70 +110,83 @@ void Broadphase::SortOrder() {
         }
         order_[j] = item;
     }
-    maxSmallWidth_ = 0.0f;
-    sweep_.resize(order_.size());
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Proxy& p = proxies_[order_[i]];
-        p.position = int(i);
-        maxSmallWidth_ = std::max(maxSmallWidth_, p.fat.max[axis_] - p.fat.min[axis_]);
-        sweep_[i] = {p.fat, p.shape, order_[i], p.isStatic, p.moved};
-    }
+    for (size_t i = 0; i < order_.size(); ++i)
+        proxies_[order_[i]].position = int(i);
+    for (size_t i = 0; i < large_.size(); ++i)
+        proxies_[large_[i]].position = int(i);
 }
 
-// Records the pair if the boxes overlap and it is not static-static.
-template <typename A, typename B>
-inline void Broadphase::Emit(const A& a, const B& b, int indexA, int indexB,
-                             std::vector<uint64_t>* pairs) const {
+// Puts the small proxies in the grid, except the few far wider than the typical one.
+void Broadphase::BuildGrid() {
+    vec3 mean{0.0f};
+    for (int index : order_)
+        mean += proxies_[index].fat.max - proxies_[index].fat.min;
+    if (!order_.empty()) mean = mean * (1.0f / float(order_.size()));
+    const vec3 limit = mean * kWideFactor;
+    wide_ = large_;
+    gridInput_.clear();
+    for (int index : order_) {
+        const Proxy& p = proxies_[index];
+        vec3 size = p.fat.max - p.fat.min;
+        if (size.x > limit.x || size.y > limit.y || size.z > limit.z) {
+            wide_.push_back(index);
+        } else {
+            gridInput_.push_back({p.fat, p.shape, index, p.position, p.isStatic, p.moved});
+        }
+    }
+    grid_.Build(gridInput_);
+}
+
+// Keeps the pair if the boxes overlap, it is not static-static and not yet known, with its rank
+// in the fixed order.
+template <typename B>
+inline void Broadphase::Consider(const Proxy& a, int indexA, const B& b, int indexB, uint32_t rankB,
+                                 const PairTable& known) {
+    if (indexB == indexA) return;
     if (a.isStatic && b.isStatic) return;
     // Two moved proxies find each other twice: keep the find of the lower index.
     if (b.moved && indexB < indexA) return;
-    if (a.fat.Overlaps(b.fat)) pairs->push_back(PairKey(a.shape, b.shape));
+    if (!a.fat.Overlaps(b.fat)) return;
+    uint64_t key = PairKey(a.shape, b.shape);
+    if (known.Find(key) != PairTable::kMissing) return;
+    found_.push_back({uint64_t(uint32_t(indexA)) << 32 | rankB, key});
 }
 
-// Pairs of a moved small proxy: its sweep neighbours and the large proxies.
-void Broadphase::PairsOfMovedSmall(int index, std::vector<uint64_t>* pairs) const {
+// New pairs of one moved proxy.
+void Broadphase::PairsOf(int index, const PairTable& known) {
     const Proxy& a = proxies_[index];
-    const int axis = axis_;
-    const float minA = a.fat.min[axis];
-    const float maxA = a.fat.max[axis];
-    for (int j = a.position - 1; j >= 0; --j) {
-        const SweepEntry& b = sweep_[j];
-        if (b.fat.min[axis] < minA - maxSmallWidth_) break;
-        Emit(a, b, index, b.proxy, pairs);
-    }
-    for (size_t j = size_t(a.position) + 1; j < sweep_.size(); ++j) {
-        const SweepEntry& b = sweep_[j];
-        if (b.fat.min[axis] > maxA) break;
-        Emit(a, b, index, b.proxy, pairs);
-    }
-    for (int j : large_)
-        Emit(a, proxies_[j], index, j, pairs);
-}
-
-// Pairs of a moved large proxy: tested against every proxy.
-void Broadphase::PairsOfMovedLarge(int index, std::vector<uint64_t>* pairs) const {
-    const Proxy& a = proxies_[index];
-    for (const SweepEntry& b : sweep_)
-        Emit(a, b, index, b.proxy, pairs);
-    for (int j : large_) {
-        if (j != index) Emit(a, proxies_[j], index, j, pairs);
+    const uint32_t n = uint32_t(order_.size());
+    const uint32_t at = uint32_t(a.position);
+    // Rank of a neighbour in the order a sweep would find it in.
+    auto smallRank = [&](int position) {
+        uint32_t p = uint32_t(position);
+        if (a.large) return p;
+        return p < at ? at - p : n + p;
+    };
+    const uint32_t largeBase = a.large ? n : 2 * n;
+    grid_.ForEachNear(a.fat, [&](const CellGrid::Entry& b) {
+        Consider(a, index, b, b.proxy, smallRank(b.position), known);
+    });
+    for (int j : wide_) {
+        const Proxy& b = proxies_[j];
+        uint32_t rank = b.large ? largeBase + uint32_t(b.position) : smallRank(b.position);
+        Consider(a, index, b, j, rank, known);
     }
 }
 
 // See broadphase.h.
-void Broadphase::FindNewPairs(std::vector<uint64_t>* pairs) {
+void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pairs) {
     pairs->clear();
     ChooseAxis();
     SortOrder();
-    // A fixed order whatever the order of moves: by proxy index.
-    std::sort(moved_.begin(), moved_.end());
-    for (int index : moved_) {
-        if (proxies_[index].large) {
-            PairsOfMovedLarge(index, pairs);
-        } else {
-            PairsOfMovedSmall(index, pairs);
-        }
-    }
+    BuildGrid();
+    found_.clear();
+    for (int index : moved_)
+        PairsOf(index, known);
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& x, const Found& y) { return x.rank < y.rank; });
+    for (const Found& f : found_)
+        pairs->push_back(f.key);
     for (int index : moved_)
         proxies_[index].moved = false;
     moved_.clear();

@@ -1,14 +1,17 @@
-// Broadphase: sweep and prune over fattened bounding boxes. Proxies are kept sorted along the
-// axis where they spread most (insertion sort, cheap because the order changes little between
-// steps). Only proxies whose fat box changed since the last pass can form new pairs, so each
-// pass looks around those alone; pairs of unchanged boxes are kept by the contact list. Proxies
-// much wider than the rest (floors, long walls) are tested against everyone separately so they
-// do not spoil the sweep. Relies on shape.h for Aabb.
+// Broadphase over fattened bounding boxes. Only proxies whose fat box changed since the last pass
+// can form new pairs, so each pass looks around those alone; pairs of unchanged boxes are kept by
+// the contact list. Neighbours are found in a uniform grid of the small proxies; proxies much
+// wider than the rest (floors, long walls) are tested against everyone separately so they do not
+// spoil the grid. The order of the pairs comes from a sweep order: small proxies sorted along
+// the axis where they spread most (insertion sort, cheap because the order changes little
+// between steps). Relies on shape.h for Aabb, cell_grid.h and pair_table.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/internal/cell_grid.h"
+#include "engine/physics/internal/pair_table.h"
 #include "engine/physics/internal/shape.h"
 
 namespace engine::physics::detail {
@@ -20,9 +23,12 @@ public:
     void Destroy(int proxy);
     void Update(int proxy, const Aabb& fat, bool isStatic);
     const Aabb& FatAabb(int proxy) const { return proxies_[proxy].fat; }
-    // Overlapping pairs with at least one proxy created or moved since the last call, as
-    // (smaller shape index << 32 | larger), in a fixed order.
-    void FindNewPairs(std::vector<uint64_t>* pairs);
+    // Overlapping pairs with at least one proxy created or moved since the last call that are
+    // not keys of `known`, as (smaller shape index << 32 | larger), in a fixed order: by the
+    // moved proxy's index (the lower one when both moved); for a small one, its sweep
+    // neighbours from the nearest backwards, then onwards, then the large proxies; for a large
+    // one, the small proxies in sweep order, then the large ones.
+    void FindNewPairs(const PairTable& known, std::vector<uint64_t>* pairs);
     // Shapes whose fat box overlaps `box`, in a fixed order.
     void Query(const Aabb& box, std::vector<uint32_t>* shapes) const;
 
@@ -34,35 +40,33 @@ private:
         bool alive = false;
         bool large = false;
         bool moved = false;
-        int position = -1;  // slot in order_ after the last sort
+        int position = -1;  // slot in order_ (small) or large_ (large) at the last search
     };
-    // A small proxy as the sweep reads it: a copy in sweep order, so a scan walks memory in
-    // sequence instead of jumping between proxies.
-    struct SweepEntry {
-        Aabb fat;
-        uint32_t shape = 0;
-        int proxy = 0;
-        bool isStatic = false;
-        bool moved = false;
+    // A new pair and where it goes in the fixed order.
+    struct Found {
+        uint64_t rank = 0;
+        uint64_t key = 0;
     };
     void MarkMoved(int proxy);
-    void PairsOfMovedSmall(int proxy, std::vector<uint64_t>* pairs) const;
-    void PairsOfMovedLarge(int proxy, std::vector<uint64_t>* pairs) const;
-    // Inlined: it runs once for every neighbour a sweep looks at.
-    template <typename A, typename B>
-    [[gnu::always_inline]] inline void Emit(const A& a, const B& b, int indexA, int indexB,
-                                            std::vector<uint64_t>* pairs) const;
+    void PairsOf(int proxy, const PairTable& known);
+    // Inlined: it runs once for every neighbour a search looks at.
+    template <typename B>
+    [[gnu::always_inline]] inline void Consider(const Proxy& a, int indexA, const B& b, int indexB,
+                                                uint32_t rankB, const PairTable& known);
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
+    void BuildGrid();
 
     std::vector<Proxy> proxies_;
     std::vector<int> free_;
-    std::vector<int> order_;         // small proxies, sorted by fat.min[axis_]
-    std::vector<SweepEntry> sweep_;  // order_ as entries, refreshed by each sort
+    std::vector<int> order_;  // small proxies, sorted by fat.min[axis_]
     std::vector<int> large_;
+    std::vector<int> wide_;  // large proxies and small ones kept out of the grid
     std::vector<int> moved_;
-    float maxSmallWidth_ = 0.0f;  // widest small proxy along axis_, bounds the backward scan
+    CellGrid grid_;
+    std::vector<CellGrid::Entry> gridInput_;
+    std::vector<Found> found_;
     int axis_ = 0;
 };
 

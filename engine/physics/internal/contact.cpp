@@ -71,10 +71,28 @@ struct PastPoint {
     float normalImpulse = 0.0f;
 };
 
+// Whether the pair is two balls centred on their bodies and farther apart than the speculative
+// distance: the sums CollideSpheres would do, without placing the shapes.
+bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb) {
+    if (sa.kind != ShapeKind::Sphere || sb.kind != ShapeKind::Sphere) return false;
+    if (!IsPositiveZero(sa.center) || !IsPositiveZero(sb.center)) return false;
+    vec3 d = (bb.position + vec3{0.0f}) - (ba.position + vec3{0.0f});
+    float separation = Length(d) - sa.radius - sb.radius;
+    return separation > kSpeculativeDistance;
+}
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
     const Body& bb = w.bodies[c.bodyB];
+    if (BallsApart(w.shapes[c.shapeA], ba, w.shapes[c.shapeB], bb)) {
+        // What a manifold without points keeps (see below), with less work: most pairs of a
+        // pile of balls only have overlapping boxes.
+        c.manifold.pointCount = 0;
+        c.manifold.frictionImpulse = vec3{0.0f};
+        c.manifold.twistImpulse = 0.0f;
+        return;
+    }
     PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
     PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
     Manifold& m = c.manifold;
@@ -126,10 +144,9 @@ bool Moving(const Body& b) {
 
 // See contact.h.
 void UpdateContacts(WorldData& w) {
-    w.broadphase.FindNewPairs(&w.pairs);
-    for (uint64_t key : w.pairs) {
-        if (w.contactIndex.Find(key) == PairTable::kMissing) CreateContact(w, key);
-    }
+    w.broadphase.FindNewPairs(w.contactIndex, &w.pairs);
+    for (uint64_t key : w.pairs)
+        CreateContact(w, key);
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];

@@ -58,8 +58,8 @@ void SolveContinuous(WorldData& w) {
                             const Body& ob, const Shape& os) {
         if (os.isTrigger || ob.fast) return;  // two swept bodies: left to the solver
         PlacedShape other = Place(os, ob.position, ob.rotation);
-        vec3 c0 = body.startPosition + Rotate(body.rotation, shape.center);
-        vec3 c1 = body.position + Rotate(body.rotation, shape.center);
+        vec3 c0 = body.startPosition + RotateOffset(body.rotation, shape.center);
+        vec3 c1 = body.position + RotateOffset(body.rotation, shape.center);
         vec3 closest;
         float startGap = DistanceToShape(other, c0, &closest) - shape.radius;
         if (startGap <= kLinearSlop) return;  // already touching: the solver handles it
@@ -76,8 +76,8 @@ void SolveContinuous(WorldData& w) {
                             const Body& ob, const Shape& os) {
         if (!os.isTrigger) return;
         PlacedShape other = Place(os, ob.position, ob.rotation);
-        vec3 c0 = body.startPosition + Rotate(body.rotation, shape.center);
-        vec3 c1 = body.position + Rotate(body.rotation, shape.center);
+        vec3 c0 = body.startPosition + RotateOffset(body.rotation, shape.center);
+        vec3 c1 = body.position + RotateOffset(body.rotation, shape.center);
         vec3 closest;
         float startGap = DistanceToShape(other, c0, &closest) - shape.radius;
         if (startGap > 0.0f && SweepSphere(c0, c1, shape.radius, other, 1e-3f) < 1.0f) {

@@ -48,6 +48,16 @@ inline vec3 Rotate(const quat& q, const vec3& v) {
     vec3 t = Cross(u, v) * 2.0f;
     return v + t * q.w + Cross(u, t);
 }
+// Whether every component is +0 (not -0).
+inline bool IsPositiveZero(const vec3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
+           !std::signbit(v.z);
+}
+// As Rotate, quicker for a +0 offset: every product with it is a zero and a zero added to +0
+// stays +0, so Rotate gives +0 for it whatever the (finite) rotation.
+inline vec3 RotateOffset(const quat& q, const vec3& v) {
+    return IsPositiveZero(v) ? vec3{0.0f} : Rotate(q, v);
+}
 inline vec3 InvRotate(const quat& q, const vec3& v) {
     return Rotate(glm::conjugate(q), v);
 }

@@ -9,7 +9,7 @@ namespace engine::physics::detail {
 PlacedShape Place(const Shape& shape, const vec3& bodyPosition, const quat& bodyRotation) {
     PlacedShape placed;
     placed.kind = shape.kind;
-    placed.center = bodyPosition + Rotate(bodyRotation, shape.center);
+    placed.center = bodyPosition + RotateOffset(bodyRotation, shape.center);
     // A sphere looks the same turned any way: nothing reads its rotation.
     if (shape.kind == ShapeKind::Box) placed.rotation = Multiply(bodyRotation, shape.rotation);
     placed.radius = shape.radius;

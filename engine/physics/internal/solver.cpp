@@ -58,14 +58,12 @@ struct Row {
     Lanes armB{};
     Lanes turnA{};  // invIA (rA x dir)
     Lanes turnB{};
-    float mass = 0.0f;
 };
 
 // Twisting about the normal: angular only, so no lever arms.
 struct TwistRow {
     Lanes turnA{};  // invIA n
     Lanes turnB{};
-    float mass = 0.0f;
 };
 
 struct ConstraintPoint {
@@ -74,6 +72,7 @@ struct ConstraintPoint {
     // centre while it rolls, so only the centre offset turns; a box's point turns whole.
     Lanes pivotA{};
     Lanes pivotB{};
+    float normalMass = 0.0f;  // effective mass of the normal row
     float baseSeparation = 0.0f;
     float normalImpulse = 0.0f;
     float maxNormalImpulse = 0.0f;
@@ -87,9 +86,10 @@ struct Constraint {
     Lanes normal{};
     Lanes t1{};
     Lanes t2{};
-    // Linear velocity change per unit impulse along each direction.
-    Lanes linA[3]{};
-    Lanes linB[3]{};
+    // Inverse mass of each side per world axis: times a direction, the linear velocity change
+    // per unit impulse along it (worked out where it is used, which keeps the record small).
+    Lanes invMassA{};
+    Lanes invMassB{};
     float friction = 0.0f;
     float restitution = 0.0f;
     Softness softness;
@@ -100,14 +100,18 @@ struct Constraint {
     // subtracts its radius), which changes no bit, so it is not worked out.
     bool turnsA = true;
     bool turnsB = true;
-    // Friction at the centre of the points: two sliding rows and a twisting row.
-    Row slide1;
-    Row slide2;
-    TwistRow twist;
+    // Friction at the centre of the points: two sliding rows and a twisting row, with their
+    // effective masses kept beside the other numbers (a mass inside a row would pad it out).
+    float slideMass1 = 0.0f;
+    float slideMass2 = 0.0f;
+    float twistMass = 0.0f;
     float twistRadius = 0.0f;  // mean distance of the points from the centre
     float slideImpulse1 = 0.0f;
     float slideImpulse2 = 0.0f;
     float twistImpulse = 0.0f;
+    Row slide1;
+    Row slide2;
+    TwistRow twist;
 };
 
 struct SolverContext {
@@ -126,9 +130,9 @@ struct SolverContext {
     float restitutionThreshold = 1.0f;
 };
 
-// Lever arms and effective mass of one contact direction.
+// Lever arms of one contact direction, and its effective mass in *mass.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
-            const vec3& dir) {
+            const vec3& dir, float* mass) {
     vec3 armA = Cross(rA, dir);
     vec3 armB = Cross(rB, dir);
     vec3 turnA = Mul(a.invI, armA);
@@ -140,7 +144,7 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
     row.armB = ToLanes(armB);
     row.turnA = ToLanes(turnA);
     row.turnB = ToLanes(turnB);
-    row.mass = k > 0.0f ? 1.0f / k : 0.0f;
+    *mass = k > 0.0f ? 1.0f / k : 0.0f;
     return row;
 }
 
@@ -195,7 +199,8 @@ void PrepareBodies(WorldData& world, SolverContext& ctx, float dt) {
             if (body.useGravity) sd.gravityStep = ToLanes(world.def.gravity * ctx.h);
             sd.locks = body.locks;
             sd.movable = (body.locks & kLockAll) != kLockAll;
-            ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
+            if (body.locks != 0)
+                ApplyLocks(body.locks, &body.linearVelocity, &body.angularVelocity);
         }
         body.force = vec3{0.0f};
         sb.v = ToLanes(body.linearVelocity);
@@ -268,11 +273,8 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.normal = ToLanes(normal);
     k.t1 = ToLanes(t1);
     k.t2 = ToLanes(t2);
-    const vec3 dirs[3] = {normal, t1, t2};
-    for (int d = 0; d < 3; ++d) {
-        k.linA[d] = ToLanes(da.invMass * dirs[d]);
-        k.linB[d] = ToLanes(db.invMass * dirs[d]);
-    }
+    k.invMassA = ToLanes(da.invMass);
+    k.invMassB = ToLanes(db.invMass);
     k.friction = c.friction;
     k.restitution = c.restitution;
     k.pointCount = c.manifold.pointCount;
@@ -280,8 +282,8 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
     const Shape& shapeA = world.shapes[c.shapeA];
     const Shape& shapeB = world.shapes[c.shapeB];
-    vec3 centerA = Rotate(ba.rotation, shapeA.center);
-    vec3 centerB = Rotate(bb.rotation, shapeB.center);
+    vec3 centerA = RotateOffset(ba.rotation, shapeA.center);
+    vec3 centerB = RotateOffset(bb.rotation, shapeB.center);
     k.turnsA = shapeA.kind != ShapeKind::Sphere || centerA != vec3{0.0f};
     k.turnsB = shapeB.kind != ShapeKind::Sphere || centerB != vec3{0.0f};
     for (int i = 0; i < k.pointCount; ++i) {
@@ -296,16 +298,17 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
         // Separation = base + dot(dpB - dpA, n) + dot(dqB pivotB, n) - dot(dqA pivotA, n).
         p.baseSeparation = mp.separation - Dot(rB - rA, normal) + Dot(rB - pivotB, normal) -
                            Dot(rA - pivotA, normal);
-        p.normal = MakeRow(da, db, rA, rB, normal);
+        p.normal = MakeRow(da, db, rA, rB, normal, &p.normalMass);
         p.normalImpulse = mp.normalImpulse;
         p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
     }
     const vec3 centerPoint = CenterOfPoints(c.manifold);
-    for (int i = 0; i < k.pointCount; ++i) {
-        k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
-    }
-    k.twistRadius *= 1.0f / float(k.pointCount);
-    if (k.pointCount == 1) {
+    if (k.pointCount > 1) {
+        for (int i = 0; i < k.pointCount; ++i) {
+            k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
+        }
+        k.twistRadius *= 1.0f / float(k.pointCount);
+    } else {
         // A ball touches over a small patch, not a point: without this it would spin about
         // the normal for ever and keep its whole pile awake.
         float radius = 0.0f;
@@ -317,15 +320,15 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     }
     vec3 rA = centerPoint - ba.position;
     vec3 rB = centerPoint - bb.position;
-    k.slide1 = MakeRow(da, db, rA, rB, t1);
-    k.slide2 = MakeRow(da, db, rA, rB, t2);
+    k.slide1 = MakeRow(da, db, rA, rB, t1, &k.slideMass1);
+    k.slide2 = MakeRow(da, db, rA, rB, t2, &k.slideMass2);
     // Twist: angular only, about the normal.
     const vec3 twistA = Mul(da.invI, normal);
     const vec3 twistB = Mul(db.invI, normal);
     k.twist.turnA = ToLanes(twistA);
     k.twist.turnB = ToLanes(twistB);
     float kt = Dot(normal, twistA) + Dot(normal, twistB);
-    k.twist.mass = kt > 0.0f ? 1.0f / kt : 0.0f;
+    k.twistMass = kt > 0.0f ? 1.0f / kt : 0.0f;
     k.slideImpulse1 = Dot(c.manifold.frictionImpulse, t1);
     k.slideImpulse2 = Dot(c.manifold.frictionImpulse, t2);
     k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
@@ -361,7 +364,7 @@ void IntegrateVelocities(SolverContext& ctx) {
         if (w2 * ctx.h * ctx.h > maxRotation * maxRotation) {
             b.w = b.w * Splat(maxRotation / (ctx.h * std::sqrt(w2)));
         }
-        ApplyLaneLocks(d.locks, &b.v, &b.w);
+        if (d.locks != 0) ApplyLaneLocks(d.locks, &b.v, &b.w);  // most bodies have none
     }
 }
 
@@ -381,18 +384,22 @@ void WarmStart(SolverContext& ctx) {
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
             const ConstraintPoint& p = ctx.points[k.firstPoint + i];
-            ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, p.normalImpulse);
+            ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, p.normalImpulse);
         }
-        ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, k.slideImpulse1);
-        ApplyRow(a, b, k.linA[2], k.linB[2], k.slide2, k.slideImpulse2);
+        ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, k.slideImpulse1);
+        ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, k.slideImpulse2);
         ApplyTwist(a, b, k.twist, k.twistImpulse);
     }
 }
 
 // One pass over a contact: normal points, then sliding and twisting friction.
 void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
-    SolverBody& a = ctx.bodies[k.a];
-    SolverBody& b = ctx.bodies[k.b];
+    // Work on copies: the two bodies are never the same one, and the compiler can keep the
+    // copies in registers instead of storing and reloading them between rows.
+    SolverBody& bodyA = ctx.bodies[k.a];
+    SolverBody& bodyB = ctx.bodies[k.b];
+    SolverBody a = bodyA;
+    SolverBody b = bodyB;
     // The normal seen from each body's start orientation: one rotation per body, not per point.
     ConstraintPoint* points = &ctx.points[k.firstPoint];
     const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
@@ -414,19 +421,19 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
             impulseScale = k.softness.impulseScale;
         }
         float vn = RowSpeed(a, b, k.normal, p.normal);
-        float impulse = -p.normal.mass * massScale * (vn + bias) - impulseScale * p.normalImpulse;
+        float impulse = -p.normalMass * massScale * (vn + bias) - impulseScale * p.normalImpulse;
         float newImpulse = std::max(p.normalImpulse + impulse, 0.0f);
         impulse = newImpulse - p.normalImpulse;
         p.normalImpulse = newImpulse;
         p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-        ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, impulse);
+        ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
     }
     float totalNormal = 0.0f;
     for (int i = 0; i < k.pointCount; ++i)
         totalNormal += points[i].normalImpulse;
     // Sliding friction, limited to a disc of radius friction x total normal impulse.
-    float new1 = k.slideImpulse1 - k.slide1.mass * RowSpeed(a, b, k.t1, k.slide1);
-    float new2 = k.slideImpulse2 - k.slide2.mass * RowSpeed(a, b, k.t2, k.slide2);
+    float new1 = k.slideImpulse1 - k.slideMass1 * RowSpeed(a, b, k.t1, k.slide1);
+    float new2 = k.slideImpulse2 - k.slideMass2 * RowSpeed(a, b, k.t2, k.slide2);
     float maxFriction = k.friction * totalNormal;
     float len2 = new1 * new1 + new2 * new2;
     if (len2 > maxFriction * maxFriction) {
@@ -434,17 +441,21 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         new1 *= scale;
         new2 *= scale;
     }
-    ApplyRow(a, b, k.linA[1], k.linB[1], k.slide1, new1 - k.slideImpulse1);
-    ApplyRow(a, b, k.linA[2], k.linB[2], k.slide2, new2 - k.slideImpulse2);
+    ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, new1 - k.slideImpulse1);
+    ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, new2 - k.slideImpulse2);
     k.slideImpulse1 = new1;
     k.slideImpulse2 = new2;
     if (k.twistRadius > 0.0f) {
         float maxTwist = maxFriction * k.twistRadius;
         float spin = Dot(b.w - a.w, k.normal);
-        float newTwist = std::clamp(k.twistImpulse - k.twist.mass * spin, -maxTwist, maxTwist);
+        float newTwist = std::clamp(k.twistImpulse - k.twistMass * spin, -maxTwist, maxTwist);
         ApplyTwist(a, b, k.twist, newTwist - k.twistImpulse);
         k.twistImpulse = newTwist;
     }
+    bodyA.v = a.v;
+    bodyA.w = a.w;
+    bodyB.v = b.v;
+    bodyB.w = b.w;
 }
 
 // Bounces contacts that were approaching faster than the threshold.
@@ -459,12 +470,12 @@ void ApplyRestitution(SolverContext& ctx) {
                 continue;
             }
             float vn = RowSpeed(a, b, k.normal, p.normal);
-            float impulse = -p.normal.mass * (vn + k.restitution * p.relativeVelocity);
+            float impulse = -p.normalMass * (vn + k.restitution * p.relativeVelocity);
             float newImpulse = std::max(p.normalImpulse + impulse, 0.0f);
             impulse = newImpulse - p.normalImpulse;
             p.normalImpulse = newImpulse;
             p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-            ApplyRow(a, b, k.linA[0], k.linB[0], p.normal, impulse);
+            ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
         }
     }
 }
