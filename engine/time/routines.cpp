@@ -27,6 +27,7 @@ RoutineHandle Routines::Start(Routine routine, ComponentId owner) {
     Entry entry;
     entry.coroutine = coroutine;
     entry.owner = owner;
+    entry.startRank = nextRank_++;
     RoutineHandle handle = table_.Insert(std::move(entry));
     coroutine.promise().scheduler = this;
     coroutine.promise().self = handle;
@@ -88,6 +89,8 @@ void Routines::Suspend(RoutineHandle handle, Wait wait) {
     if (wait.kind == Wait::Kind::ScaledSeconds) entry->dueAt = clock_.time() + wait.seconds;
     if (wait.kind == Wait::Kind::RealSeconds) entry->dueAt = clock_.realtime() + wait.seconds;
     entry->wait = std::move(wait);
+    if (entry->wait.kind == Wait::Kind::PhysicsStep)
+        stepWaiters_.emplace_back(entry->startRank, handle);
 }
 
 void Routines::Resume(RoutineHandle handle) {
@@ -184,7 +187,36 @@ void Routines::ResumeDue(Pass pass) {
 }
 
 void Routines::ResumePhysicsWaiters() {
-    ResumeDue(Pass::Physics);
+    ResumeStepWaiters();
+}
+
+void Routines::ResumeStepWaiters() {
+    // The same routines, in the same order, as a walk over every routine would resume: only one
+    // waiting for a physics step can be due, and one that suspends during the pass waits from
+    // this step on, so it is not due before the next one.
+    if (stepWaiters_.empty()) return;
+    ++passDepth_;
+    std::vector<std::pair<uint64_t, RoutineHandle>> waiting;
+    waiting.swap(stepWaiters_);
+    std::sort(waiting.begin(), waiting.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [rank, handle] : waiting) {
+        const Entry* entry = table_.Find(handle);
+        if (!entry || entry->wait.kind != Wait::Kind::PhysicsStep) continue;
+        if (IsDue(*entry, Pass::Physics)) {
+            Resume(handle);
+        } else if (!entry->running) {
+            stepWaiters_.emplace_back(rank, handle);  // still waiting: keep it listed
+        }
+    }
+    --passDepth_;
+    // A routine that suspended twice (once while kept above) is listed once.
+    std::sort(stepWaiters_.begin(), stepWaiters_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    stepWaiters_.erase(std::unique(stepWaiters_.begin(), stepWaiters_.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       stepWaiters_.end());
+    CompactOrder();
 }
 void Routines::ResumeFrameWaiters() {
     ResumeDue(Pass::Frame);

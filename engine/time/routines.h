@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -49,7 +50,8 @@ private:
         uint64_t sinceFrame = 0;
         uint64_t sinceStep = 0;
         double dueAt = 0.0;
-        RoutineHandle waiter;  // a parent waiting for this routine to end
+        RoutineHandle waiter;    // a parent waiting for this routine to end
+        uint64_t startRank = 0;  // grows with every start: the resume order
         bool running = false;
         bool stopRequested = false;
     };
@@ -62,11 +64,17 @@ private:
     bool IsDue(const Entry& entry, Pass pass) const;
     void ResumeDue(Pass pass);
     void CompactOrder();
+    // The physics pass: only the routines on the waiting list, in start order.
+    void ResumeStepWaiters();
 
     const Clock& clock_;
     SlotTable<RoutineTag, Entry> table_;
     std::vector<RoutineHandle> order_;  // start order; stale handles are skipped and compacted
     int passDepth_ = 0;                 // resume passes under way (a routine may run one)
+    uint64_t nextRank_ = 0;
+    // Routines that suspended to wait for a physics step, with their start ranks. A routine that
+    // ended or went on waiting for something else since stays until the next physics pass.
+    std::vector<std::pair<uint64_t, RoutineHandle>> stepWaiters_;
 };
 
 }  // namespace engine
