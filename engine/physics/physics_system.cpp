@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/matrix.hpp>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/kinds.h"
 #include "engine/physics/internal/math.h"
@@ -292,6 +294,27 @@ void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId
     entry.shapeVersion = c.shapeVersion_;
 }
 
+void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3& position,
+                                const glm::quat& rotation) {
+    const Object* parentObject = t.object().parent();
+    if (!parentObject) {
+        t.localPosition = position;
+        t.localRotation = rotation;
+        return;
+    }
+    // The same sums as the transform's world setters; the parent seldom moves, so undoing its
+    // placement is worked out again only when its stamp moves on.
+    const Transform& parent = parentObject->transform();
+    const uint64_t parentStamp = parent.worldStamp();
+    if (parentStamp != entry.parentStamp) {
+        entry.fromParentWorld = glm::inverse(parent.WorldMatrix());
+        entry.fromParentTurn = glm::inverse(parent.rotation());
+        entry.parentStamp = parentStamp;
+    }
+    t.localPosition = glm::vec3(entry.fromParentWorld * glm::vec4(position, 1.0f));
+    t.localRotation = entry.fromParentTurn * rotation;
+}
+
 void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
@@ -303,8 +326,7 @@ void PhysicsSystem::WriteBack() {
             continue;
         }
         Transform& t = rb->transform();
-        t.SetPosition(world_.GetPosition(rb->body_));
-        t.SetRotation(world_.GetRotation(rb->body_));
+        PlaceObject(t, entry, world_.GetPosition(rb->body_), world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
         t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
         entry.stamp = t.worldStamp();
