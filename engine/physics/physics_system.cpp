@@ -206,8 +206,14 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
         entry.quiet = false;
         return;
     }
-    if (entry.bodiesSeen != bodiesVersion_ || entry.stamp != c.transform().worldStamp())
-        PlaceCollider(c, entry);
+    const bool placed =
+        entry.bodiesSeen == bodiesVersion_ && entry.stamp == c.transform().worldStamp();
+    // Still where the world was last given it, on the same body, with the same values: nothing
+    // to do. A shape still in the world means its body is too, and no body came or went, so the
+    // owner found then is still the one.
+    if (placed && entry.quiet && entry.shapeVersion == c.shapeVersion_ && world_.IsValid(c.shape_))
+        return;
+    if (!placed) PlaceCollider(c, entry);
     auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
@@ -319,7 +325,7 @@ void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
         auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
+        if (!rb || !world_.IsAwake(rb->body_)) continue;  // asleep, static or gone
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
             rb->angularVelocity() == glm::vec3{0.0f}) {
