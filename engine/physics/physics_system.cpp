@@ -144,10 +144,10 @@ void PhysicsSystem::SyncBodies() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
         auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsValid(rb->body_)) continue;
+        if (!rb) continue;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
         const uint64_t stamp = rb->transform().worldStamp();
-        if (stamp == entry.stamp) continue;
+        if (stamp == entry.stamp || !world_.IsValid(rb->body_)) continue;
         // Moved by game code since the last exchange: teleport the body there.
         glm::vec3 position;
         glm::quat rotation;
