@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/matrix.hpp>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/kinds.h"
 #include "engine/physics/internal/math.h"
@@ -142,10 +144,10 @@ void PhysicsSystem::SyncBodies() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
         auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsValid(rb->body_)) continue;
+        if (!rb) continue;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
         const uint64_t stamp = rb->transform().worldStamp();
-        if (stamp == entry.stamp) continue;
+        if (stamp == entry.stamp || !world_.IsValid(rb->body_)) continue;
         // Moved by game code since the last exchange: teleport the body there.
         glm::vec3 position;
         glm::quat rotation;
@@ -204,8 +206,14 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
         entry.quiet = false;
         return;
     }
-    if (entry.bodiesSeen != bodiesVersion_ || entry.stamp != c.transform().worldStamp())
-        PlaceCollider(c, entry);
+    const bool placed =
+        entry.bodiesSeen == bodiesVersion_ && entry.stamp == c.transform().worldStamp();
+    // Still where the world was last given it, on the same body, with the same values: nothing
+    // to do. A shape still in the world means its body is too, and no body came or went, so the
+    // owner found then is still the one.
+    if (placed && entry.quiet && entry.shapeVersion == c.shapeVersion_ && world_.IsValid(c.shape_))
+        return;
+    if (!placed) PlaceCollider(c, entry);
     auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
@@ -292,19 +300,39 @@ void PhysicsSystem::SendShape(Collider& c, ColliderEntry& entry, physics::BodyId
     entry.shapeVersion = c.shapeVersion_;
 }
 
+void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3& position,
+                                const glm::quat& rotation) {
+    const Object* parentObject = t.object().parent();
+    if (!parentObject) {
+        t.localPosition = position;
+        t.localRotation = rotation;
+        return;
+    }
+    // The same sums as the transform's world setters; the parent seldom moves, so undoing its
+    // placement is worked out again only when its stamp moves on.
+    const Transform& parent = parentObject->transform();
+    const uint64_t parentStamp = parent.worldStamp();
+    if (parentStamp != entry.parentStamp) {
+        entry.fromParentWorld = glm::inverse(parent.WorldMatrix());
+        entry.fromParentTurn = glm::inverse(parent.rotation());
+        entry.parentStamp = parentStamp;
+    }
+    t.localPosition = glm::vec3(entry.fromParentWorld * glm::vec4(position, 1.0f));
+    t.localRotation = entry.fromParentTurn * rotation;
+}
+
 void PhysicsSystem::WriteBack() {
     Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
         auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsValid(rb->body_) || !world_.IsAwake(rb->body_)) continue;
+        if (!rb || !world_.IsAwake(rb->body_)) continue;  // asleep, static or gone
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
             rb->angularVelocity() == glm::vec3{0.0f}) {
             continue;
         }
         Transform& t = rb->transform();
-        t.SetPosition(world_.GetPosition(rb->body_));
-        t.SetRotation(world_.GetRotation(rb->body_));
+        PlaceObject(t, entry, world_.GetPosition(rb->body_), world_.GetRotation(rb->body_));
         // Read back what the transform holds, so the next step sees no move by game code.
         t.WorldPose(rb->syncedPosition_, rb->syncedRotation_);
         entry.stamp = t.worldStamp();

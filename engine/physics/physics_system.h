@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/system.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/ids.h"
@@ -17,6 +19,7 @@ namespace engine {
 class EngineServices;
 class Rigidbody;
 class Collider;
+class Transform;
 
 class PhysicsSystem : public System {
 public:
@@ -39,6 +42,11 @@ private:
     struct BodyEntry {
         ComponentId id;
         uint64_t stamp = 0;  // the object's world stamp as of the last exchange with the body
+        // The parent's placement undone, as worked out at the parent's world stamp, for writing
+        // the body's world pose back as local values.
+        uint64_t parentStamp = 0;
+        glm::mat4 fromParentWorld{1.0f};
+        glm::quat fromParentTurn{1.0f, 0.0f, 0.0f, 0.0f};
     };
     // Where a collider's shape goes, as last worked out from its object's chain.
     struct ColliderEntry {
@@ -70,6 +78,9 @@ private:
     void SendShape(Collider& collider, ColliderEntry& entry, physics::BodyId body,
                    const glm::vec3& center, const glm::quat& turn, const glm::vec3& size);
     void WriteBack();
+    // Puts the body's object at the world pose, as SetPosition and SetRotation would.
+    static void PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3& position,
+                            const glm::quat& rotation);
     void DeliverEvents();
     // Closes the gaps left by removed colliders, keeping the others in order.
     void CompactColliders();

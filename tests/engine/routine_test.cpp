@@ -243,6 +243,28 @@ TEST_F(RoutineTest, PhysicsWaiterStaysWhilePaused) {
     EXPECT_EQ(steps, 5);
 }
 
+// Waits `frames` frames, then notes each of `steps` physics steps it sees.
+Routine StepsAfterFrames(Lines& out, std::string name, int frames, int steps) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame();
+    for (int i = 0; i < steps; ++i) {
+        co_await NextPhysicsStep();
+        out.push_back(name + std::to_string(i));
+    }
+}
+
+TEST_F(RoutineTest, PhysicsWaitersResumeInStartOrderWhateverOrderTheyBeganWaiting) {
+    // "late" is started first but begins waiting for steps a frame after "early"; "gone" is
+    // stopped while it waits.
+    host.StartRoutine(StepsAfterFrames(out, "late", 1, 2));
+    host.StartRoutine(StepsAfterFrames(out, "early", 0, 3));
+    RoutineHandle gone = host.StartRoutine(StepsAfterFrames(out, "gone", 0, 3));
+    Frames();  // no step yet at 1/60 s frames against 0.02 s steps
+    routines.Stop(gone);
+    Frames(3);
+    EXPECT_THAT(out, ElementsAre("late0", "early0", "late1", "early1", "early2"));
+}
+
 Routine Child(Lines& out, int frames) {
     out.push_back("child begin");
     for (int i = 0; i < frames; ++i)

@@ -256,6 +256,36 @@ TEST_F(ScenePhysics, GameCodeMovesTeleportTheBody) {
     EXPECT_NEAR(ball.transform().position().z, 7.0f, 1e-4f);
 }
 
+TEST_F(ScenePhysics, BallUnderAMovingParentIsWrittenBackUnderTheParentAsItIsNow) {
+    Object& holder = scene().CreateObject("Holder");
+    holder.transform().localPosition = {1, 4, -2};
+    Object& ball = Ball("Ball", {0.5f, 0, 0});
+    ball.SetParent(&holder, true);
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    engine::physics::World& world = engine::PhysicsSystem::Of(engine_).world();
+    // The holder moves, turns and grows between frames, and keeps still in between.
+    const std::vector<std::function<void(engine::Transform&)>> moves = {
+        [](engine::Transform& t) {
+            t.localPosition += glm::vec3{0.3f, 0.1f, -0.2f};
+        },
+        [](engine::Transform&) {},
+        [](engine::Transform& t) {
+            t.RotateAroundWorldAxis({0, 1, 0}, 25.0f);
+        },
+        [](engine::Transform&) {},
+        [](engine::Transform& t) { t.localScale *= 1.5f; },
+        [](engine::Transform&) {},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < moves.size(); ++i) {
+            moves[i](holder.transform());
+            Frames(1);
+            const glm::vec3 gap = ball.transform().position() - world.GetPosition(rb.bodyId());
+            EXPECT_LT(glm::length(gap), 1e-4f) << "round " << round << ", move " << i;
+        }
+    }
+}
+
 TEST_F(ScenePhysics, KinematicBodyFollowsItsObjectAndPushesBalls) {
     Floor();
     Object& pusher = scene().CreateObject("Kicker");
