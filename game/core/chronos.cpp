@@ -43,22 +43,22 @@ void Chronos::IsInitDone() {
 void Chronos::WaitOnSecond(std::function<void()> act, float delay) {
     CheckInit();
     if (Chronos* runner = instance())
-        runner->StartRoutine(runner->_WaitOnSecond(std::move(act), delay));
+        runner->StartRoutine(runner->WaitSecondsRoutine(std::move(act), delay));
 }
 
 void Chronos::WaitOnRealtimeSecond(std::function<void()> act, float delay) {
     CheckInit();
     if (Chronos* runner = instance())
-        runner->StartRoutine(runner->_WaitOnRealtimeSecond(std::move(act), delay));
+        runner->StartRoutine(runner->WaitRealSecondsRoutine(std::move(act), delay));
 }
 
-engine::Routine Chronos::_WaitOnSecond(std::function<void()> act, float delay) {
+engine::Routine Chronos::WaitSecondsRoutine(std::function<void()> act, float delay) {
     co_await engine::WaitSeconds(delay);
     IsInitDone();
     if (act) act();
 }
 
-engine::Routine Chronos::_WaitOnRealtimeSecond(std::function<void()> act, float delay) {
+engine::Routine Chronos::WaitRealSecondsRoutine(std::function<void()> act, float delay) {
     co_await engine::WaitRealSeconds(delay);
     IsInitDone();
     if (act) act();

@@ -32,8 +32,8 @@ private:
     static State& state();
     static void CheckInit();
     static void IsInitDone();
-    engine::Routine _WaitOnSecond(std::function<void()> act, float delay);
-    engine::Routine _WaitOnRealtimeSecond(std::function<void()> act, float delay);
+    engine::Routine WaitSecondsRoutine(std::function<void()> act, float delay);
+    engine::Routine WaitRealSecondsRoutine(std::function<void()> act, float delay);
 };
 
 }  // namespace game

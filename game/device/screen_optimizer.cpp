@@ -66,17 +66,17 @@ void ScreenOptimizer::Measure() {
 }
 
 void ScreenOptimizer::Check() {
-    if (scrn) return;
-    aFps += fps;
-    fCount += 1;
+    if (changedForGood) return;
+    rateSum += fps;
+    rateCount += 1;
     if (t < kCheckAfterSeconds) return;
-    scrn = true;
+    changedForGood = true;
     checkFPS = false;
     ChangeScreenResolution(fps);
 }
 
 void ScreenOptimizer::ChangeScreenResolution(float _fps) {
-    const float avg = aFps / static_cast<float>(fCount);
+    const float avg = rateSum / static_cast<float>(rateCount);
     const float scale = ScaleForRate(_fps, engine().platform().DevicePixelRatio());
     engine().platform().RequestResolution(CeilToInt(scale * static_cast<float>(scrWidth)),
                                           CeilToInt(scale * static_cast<float>(scrHeight)));

@@ -35,14 +35,14 @@ public:
 
     int scrWidth = 0;  // the screen when the component first became active or last turned
     int scrHeight = 0;
-    bool checkFPS = false;    // armed and measuring towards the change
-    bool firstCheck = false;  // CheckFPS has been called
-    float deltaTime = 0.0f;   // smoothed frame time, seconds
-    float t = 0.0f;           // scaled seconds since the component's first frame
-    float fps = 0.0f;         // 1 / deltaTime
-    bool scrn = false;        // the measured change has been made
-    float aFps = 0.0f;        // sum of the estimates taken while armed
-    int fCount = 0;           // number of those estimates
+    bool checkFPS = false;        // armed and measuring towards the change
+    bool firstCheck = false;      // CheckFPS has been called
+    float deltaTime = 0.0f;       // smoothed frame time, seconds
+    float t = 0.0f;               // scaled seconds since the component's first frame
+    float fps = 0.0f;             // 1 / deltaTime
+    bool changedForGood = false;  // the measured change has been made
+    float rateSum = 0.0f;         // sum of the estimates taken while armed
+    int rateCount = 0;            // number of those estimates
     engine::Ref<engine::Label> fpsText;
     engine::Ref<engine::Label> avgFpsText;
     engine::Ref<engine::Label> reso;

@@ -238,10 +238,10 @@ void GameManager::FinishGame(bool win) {
     SettleWin();
     lastReport = LevelReport{win, TempMoney, Multiplier, clock.frameCount(), clock.time()};
     StopRoutine(IFinishGame);
-    IFinishGame = StartRoutine(_FinishGame(win));
+    IFinishGame = StartRoutine(FinishGameRoutine(win));
 }
 
-engine::Routine GameManager::_FinishGame(bool win) {
+engine::Routine GameManager::FinishGameRoutine(bool win) {
     if (win) {
         // Single precision, truncated toward zero: 2.5 x (35 + 100) pays 337.
         const float reward = Multiplier * static_cast<float>(static_cast<int64_t>(TempMoney) + 100);

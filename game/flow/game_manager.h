@@ -73,7 +73,7 @@ protected:
 
 private:
     float fittedAspect_ = 0.0f;  // the screen's shape the camera was last fitted to; 0: none
-    engine::Routine _FinishGame(bool win);
+    engine::Routine FinishGameRoutine(bool win);
     bool preloaded_ = false;
     int builds_ = 0;  // counts builds started, so a build knows when a later one took over
     double stageAskedAt_ = 0.0;  // real time the current build asked for its stage

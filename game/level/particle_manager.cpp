@@ -11,27 +11,27 @@ namespace game {
 
 void ParticleManager::StartParticle(std::string obj, glm::vec3 pos, float time,
                                     engine::Object* parent) {
-    StartRoutine(_StartParticle(std::move(obj), {pos, std::nullopt}, time, parent));
+    StartRoutine(ParticleRoutine(std::move(obj), {pos, std::nullopt}, time, parent));
 }
 
 void ParticleManager::StartParticle(std::string obj, glm::vec3 pos, float time) {
-    StartRoutine(_StartParticle(std::move(obj), {pos, std::nullopt}, time, nullptr));
+    StartRoutine(ParticleRoutine(std::move(obj), {pos, std::nullopt}, time, nullptr));
 }
 
 void ParticleManager::StartParticle(std::string obj, glm::vec3 pos, glm::quat rot, float time) {
-    StartRoutine(_StartParticle(std::move(obj), {pos, rot}, time, nullptr));
+    StartRoutine(ParticleRoutine(std::move(obj), {pos, rot}, time, nullptr));
 }
 
 void ParticleManager::StartParticle(std::string obj, float time, engine::Object* parent) {
-    StartRoutine(_StartParticle(std::move(obj), {}, time, parent));
+    StartRoutine(ParticleRoutine(std::move(obj), {}, time, parent));
 }
 
 void ParticleManager::StartParticleAt(std::string obj, float x, float y, float z, float time) {
     StartParticle(std::move(obj), glm::vec3(x, y, z), time);
 }
 
-engine::Routine ParticleManager::_StartParticle(std::string obj, Placement placement, float time,
-                                                engine::Object* parent) {
+engine::Routine ParticleManager::ParticleRoutine(std::string obj, Placement placement, float time,
+                                                 engine::Object* parent) {
     // Held weakly: the parent may go while the routine waits.
     const engine::ObjectRef parentRef = parent;
     const bool underParent = parent != nullptr;

@@ -51,8 +51,8 @@ private:
         std::optional<glm::vec3> position;
         std::optional<glm::quat> rotation;
     };
-    engine::Routine _StartParticle(std::string obj, Placement placement, float time,
-                                   engine::Object* parent);
+    engine::Routine ParticleRoutine(std::string obj, Placement placement, float time,
+                                    engine::Object* parent);
 
     std::vector<engine::ObjectRef> placed_;
 };

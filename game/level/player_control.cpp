@@ -117,10 +117,10 @@ void PlayerControl::MoveForward() {
     // The push acts over the next physics step. The sideways speed it gives must end with that
     // step: a slow frame holds two or more steps before the next frame clears it, and would
     // carry the ball that many times as far for the same finger travel.
-    if (!engine().routines().IsRunning(pushEnd_)) pushEnd_ = StartRoutine(_EndPush());
+    if (!engine().routines().IsRunning(pushEnd_)) pushEnd_ = StartRoutine(EndPushRoutine());
 }
 
-engine::Routine PlayerControl::_EndPush() {
+engine::Routine PlayerControl::EndPushRoutine() {
     co_await engine::NextPhysicsStep();
     engine::Rigidbody* body = rb.get();
     // At the finish the ball has been stopped and is no longer steered.
@@ -221,10 +221,10 @@ void PlayerControl::StartFinish() {
     // A new sequence starts from the wind-up, where rest detection is not armed yet.
     checkFinish = false;
     kicked_ = false;
-    FinishState = StartRoutine(_FinishState());
+    FinishState = StartRoutine(FinishStateRoutine());
 }
 
-engine::Routine PlayerControl::_FinishState() {
+engine::Routine PlayerControl::FinishStateRoutine() {
     if (PlayerFollow* kicker = LevelKicker()) kicker->StartHit();
     if (CameraMovement* rig = CameraRig()) rig->FinishCamera();
     co_await engine::WaitSeconds(kWindUpSeconds);

@@ -47,7 +47,7 @@ public:
     void UpdateSize();
     // (Re)starts the finish sequence: kick after the wind-up, then watch for rest.
     void StartFinish();
-    engine::Routine _FinishState();
+    engine::Routine FinishStateRoutine();
 
     // max((weight x 0.2 + 0.8) x (props x 5000), 25000).
     static float KickForce(int upgradeWeight, int props);
@@ -64,7 +64,7 @@ private:
     void CheckFall();
     void MoveForward();
     // Takes back the sideways speed of a push once the physics step it acted in is over.
-    engine::Routine _EndPush();
+    engine::Routine EndPushRoutine();
     void FinishRunFrame();
     void StickProp(engine::Collider& prop);
     void EnterFinish();

@@ -39,10 +39,10 @@ void UILoading::AddLoadingBar(float value) {
 }
 
 void UILoading::FadeAnimation() {
-    StartRoutine(_FadeAnimation());
+    StartRoutine(FadeRoutine());
 }
 
-engine::Routine UILoading::_FadeAnimation() {
+engine::Routine UILoading::FadeRoutine() {
     if (engine::Animator* animator = anim.get()) animator->Play(kCloseState);
     co_await engine::WaitSeconds(kCloseSeconds);
     object().SetActive(false);

@@ -38,7 +38,7 @@ protected:
     void OnStart() override;
 
 private:
-    engine::Routine _FadeAnimation();
+    engine::Routine FadeRoutine();
 };
 
 }  // namespace game

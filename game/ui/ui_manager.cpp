@@ -260,7 +260,7 @@ void UIManager::StartTransition(float delay, bool loadStage) {
     UITransition* cover = uiTransition.get();
     if (!cover) return;
     Show(transition, true);
-    cover->StartRoutine(cover->_StartTransition(delay, loadStage));
+    cover->StartRoutine(cover->TransitionRoutine(delay, loadStage));
 }
 
 void UIManager::SetActiveTutorial(bool act) {

@@ -75,7 +75,6 @@ public:
     engine::Ref<UIShop> uiShop;
 
     UISTATE currState = UISTATE::MENU;  // the state last applied
-    bool canBuy = false;                // declared; nothing reads it
 
     // The start-up sequence (started by the manager itself when it first becomes active).
     engine::Routine Preload();

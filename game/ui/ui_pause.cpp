@@ -146,7 +146,7 @@ void UIPause::Resume() {
     if (engine::Animator* animator = anim.get(); animator && animator->HasState("Close"))
         animator->Play("Close");
     StopRoutine(UnPause);
-    UnPause = StartRoutine(_UnPause());
+    UnPause = StartRoutine(UnpauseRoutine());
 }
 
 void UIPause::Count(const char* number) {
@@ -164,7 +164,7 @@ void UIPause::Count(const char* number) {
     label->text = number;
 }
 
-engine::Routine UIPause::_UnPause() {
+engine::Routine UIPause::UnpauseRoutine() {
     if (engine::Label* label = countdown.get()) engine::tween::Kill(label->object());
     co_await engine::WaitRealSeconds(kCountdownStart);
     Count("3");

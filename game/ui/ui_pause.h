@@ -66,7 +66,7 @@ private:
     void Home();
     // Clears the count and stops it.
     void EnableUI();
-    engine::Routine _UnPause();
+    engine::Routine UnpauseRoutine();
     void Count(const char* number);
     // Sets the switches to what the settings dialog and the record say.
     void CopySwitches();

@@ -72,15 +72,15 @@ engine::Routine UITransition::BuildLevel() {
 }
 
 void UITransition::StartTransition(bool retry, float delay) {
-    StartRoutine(_StartTransition(delay, retry));
+    StartRoutine(TransitionRoutine(delay, retry));
 }
 
 void UITransition::StartTransition(UISTATE state) {
-    StartRoutine(_StartTransition(state));
+    StartRoutine(TransitionRoutine(state));
 }
 
 void UITransition::StartTransitionTreasure(UISTATE state) {
-    StartRoutine(_StartTransitionTreasure(state));
+    StartRoutine(TreasureTransitionRoutine(state));
 }
 
 float UITransition::OpenScale() const {
@@ -142,7 +142,7 @@ std::function<void()> UITransition::HideWhenOpen(std::function<void()> extra) {
     };
 }
 
-engine::Routine UITransition::_StartTransition(float delay, bool retry) {
+engine::Routine UITransition::TransitionRoutine(float delay, bool retry) {
     co_await engine::WaitRealSeconds(delay);
     Close();
     co_await engine::WaitRealSeconds(kCloseSeconds);
@@ -166,7 +166,7 @@ engine::Routine UITransition::_StartTransition(float delay, bool retry) {
     Open(HideWhenOpen(std::move(startRun)));
 }
 
-engine::Routine UITransition::_StartTransition(UISTATE) {
+engine::Routine UITransition::TransitionRoutine(UISTATE) {
     Close();
     co_await engine::WaitRealSeconds(kCloseSeconds);
     co_await BuildLevel();
@@ -176,7 +176,7 @@ engine::Routine UITransition::_StartTransition(UISTATE) {
     Open(HideWhenOpen());
 }
 
-engine::Routine UITransition::_StartTransitionTreasure(UISTATE state) {
+engine::Routine UITransition::TreasureTransitionRoutine(UISTATE state) {
     Close();
     co_await engine::WaitRealSeconds(kTreasureCoverSeconds);
     SwitchScreens(state);

@@ -46,9 +46,9 @@ public:
     void StartTransitionTreasure(UISTATE state);
 
     // The routines behind them (the screen controller starts the first one itself).
-    engine::Routine _StartTransition(float delay, bool retry);
-    engine::Routine _StartTransition(UISTATE state);
-    engine::Routine _StartTransitionTreasure(UISTATE state);
+    engine::Routine TransitionRoutine(float delay, bool retry);
+    engine::Routine TransitionRoutine(UISTATE state);
+    engine::Routine TreasureTransitionRoutine(UISTATE state);
 
     // Builds the level behind the cover until one stands (the unavailable card in between).
     engine::Routine BuildLevel();

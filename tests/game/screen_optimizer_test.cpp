@@ -117,7 +117,7 @@ TEST_F(ScreenOptimizerTest, ArmedCheckRequestsTheScaledScreenOnce) {
         EXPECT_TRUE(requests().empty());  // the timer has not reached three seconds
         RunAt(c.frameSeconds, 1.0);
         EXPECT_EQ(requests(), Resolutions{c.expected});
-        EXPECT_TRUE(optimizer->scrn);
+        EXPECT_TRUE(optimizer->changedForGood);
         EXPECT_FALSE(optimizer->checkFPS);
         RunAt(c.frameSeconds, 3.0);
         EXPECT_EQ(requests().size(), 1u);  // changed for good
@@ -143,8 +143,8 @@ TEST_F(ScreenOptimizerTest, CheckArmedAfterThreeSecondsCompletesOnItsFirstFrame)
     optimizer->CheckFPS();
     engine().RunFrame(1.0 / 60);
     EXPECT_EQ(requests(), (Resolutions{{1080, 1920}}));
-    EXPECT_EQ(optimizer->fCount, 1);
-    EXPECT_FLOAT_EQ(optimizer->aFps, optimizer->fps);
+    EXPECT_EQ(optimizer->rateCount, 1);
+    EXPECT_FLOAT_EQ(optimizer->rateSum, optimizer->fps);
 }
 
 TEST_F(ScreenOptimizerTest, SmoothedEstimateStartsTenTimesTooHighAndFalls) {
@@ -202,7 +202,7 @@ TEST_F(ScreenOptimizerTest, FixedStepsScaleTheFirstScreenAndNameTheirStep) {
         EXPECT_EQ(requests(), Resolutions{c.expected});
         EXPECT_EQ(Text(optimizer->resoAfter), std::string("ResoAfter\n") + c.shown);
         EXPECT_FALSE(optimizer->checkFPS);  // the measurement is left as it was
-        EXPECT_FALSE(optimizer->scrn);
+        EXPECT_FALSE(optimizer->changedForGood);
     }
 }
 
