@@ -11,9 +11,9 @@
 #include "bench/counted_heap.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/openal/openal_device.h"
+#include "engine/backends/openal/openal_device.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/scene/object.h"
 
 namespace {

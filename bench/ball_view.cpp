@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/gl/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "game/sim/ball_view.h"
 
 int main(int argc, char** argv) {

@@ -13,9 +13,9 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/desktop/desktop_loop.h"
-#include "engine/platform/desktop/desktop_options.h"
-#include "engine/platform/desktop/desktop_platform.h"
+#include "engine/backends/desktop/desktop_loop.h"
+#include "engine/backends/desktop/desktop_options.h"
+#include "engine/backends/desktop/desktop_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/autopilot.h"

@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/flow/game_manager.h"

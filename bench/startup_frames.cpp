@@ -12,7 +12,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/memory_backend.h"
 #include "game/game_setup.h"

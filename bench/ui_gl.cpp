@@ -9,7 +9,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/gl/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "engine/ui/ui_system.h"

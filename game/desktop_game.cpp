@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.h"
-#include "engine/platform/desktop/desktop_loop.h"
-#include "engine/platform/desktop/desktop_platform.h"
+#include "engine/backends/desktop/desktop_loop.h"
+#include "engine/backends/desktop/desktop_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/file_backend.h"
 #include "game/autopilot.h"

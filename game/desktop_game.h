@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "engine/platform/desktop/desktop_options.h"
+#include "engine/backends/desktop/desktop_options.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/app/builtin_types.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/render/camera.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"

@@ -14,7 +14,7 @@
 #include "game/sim/scenario_runner.h"
 
 #if ROLLKICK_WITH_GL
-#include "engine/render/gl/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 #endif
 #if ROLLKICK_WITH_WINDOW
 #include "game/desktop_game.h"

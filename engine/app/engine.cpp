@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation_set.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/storage/memory_backend.h"
 
 namespace engine {

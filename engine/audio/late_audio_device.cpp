@@ -1,7 +1,7 @@
 // The sound output that opens its real device late; see late_audio_device.h.
 #include "engine/audio/late_audio_device.h"
 
-#include "engine/platform/null/null_audio_device.h"
+#include "engine/platform/null_audio_device.h"
 #include "engine/resources/audio_clip.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/platform/platform.h"
 
-#include "engine/platform/null/null_audio_device.h"
+#include "engine/platform/null_audio_device.h"
 #include "engine/time/clock.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // The drawing interface. The renderer prepares each frame without any graphics API (which meshes
 // to draw where, seen from where, lit how, in how many batches) and hands it to a backend: OpenGL
-// ES 3 (engine/render/gl, its own library) or the null backend, which draws nothing but counts
+// ES 3 (engine/backends/gl, its own library) or the null backend, which draws nothing but counts
 // the same draw calls, so the whole game runs headless.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "game/core/const.h"
 #include "game/level/audio_manager.h"
 

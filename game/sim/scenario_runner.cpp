@@ -10,7 +10,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/scene/operations.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "engine/app/engine.h"
-#include "engine/platform/web/web_platform.h"
+#include "engine/backends/web/web_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "game/device/fps_check_arming.h"

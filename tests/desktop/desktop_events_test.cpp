@@ -1,7 +1,7 @@
 // The window's events as the game sees them: the left button as the finger in framebuffer
 // pixels, the back keys once per press, and focus and iconifying as hidden, with the finger
 // lifted when the window loses it.
-#include "engine/platform/desktop/desktop_events.h"
+#include "engine/backends/desktop/desktop_events.h"
 
 #include <gtest/gtest.h>
 

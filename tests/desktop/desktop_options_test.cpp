@@ -1,6 +1,6 @@
 // The window's command-line flags: sizes, fullscreen, frames and screenshot, what is left for
 // the game, and the values refused.
-#include "engine/platform/desktop/desktop_options.h"
+#include "engine/backends/desktop/desktop_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Frame pacing arithmetic on a made-up clock: the wait that holds the target rate, sleeps that
 // overshoot made up on the next frame, late frames that restart the schedule instead of
 // bursting, and no limit at all.
-#include "engine/platform/desktop/frame_pacer.h"
+#include "engine/backends/desktop/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

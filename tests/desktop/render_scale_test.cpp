@@ -2,7 +2,7 @@
 // share of it the renderer draws.
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/desktop_platform.h"
+#include "engine/backends/desktop/desktop_platform.h"
 
 namespace engine {
 namespace {

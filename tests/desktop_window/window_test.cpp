@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/app/engine.h"
-#include "engine/platform/desktop/desktop_loop.h"
-#include "engine/platform/desktop/desktop_platform.h"
+#include "engine/backends/desktop/desktop_loop.h"
+#include "engine/backends/desktop/desktop_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"

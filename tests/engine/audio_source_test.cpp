@@ -14,7 +14,7 @@
 
 #include "engine/app/builtin_types.h"
 #include "engine/app/engine.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 #include "tests/support/log_capture.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/platform/web/canvas_fit.h"
+#include "engine/backends/web/canvas_fit.h"
 
 namespace engine::web {
 namespace {

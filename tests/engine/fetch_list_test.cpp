@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/web/fetch_list.h"
+#include "engine/backends/web/fetch_list.h"
 
 namespace engine::web {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/platform/web/frame_skipper.h"
+#include "engine/backends/web/frame_skipper.h"
 
 namespace engine::web {
 namespace {

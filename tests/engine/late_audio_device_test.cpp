@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/null/null_audio_device.h"
+#include "engine/platform/null_audio_device.h"
 #include "engine/resources/audio_clip.h"
 #include "engine/time/clock.h"
 

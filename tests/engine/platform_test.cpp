@@ -7,7 +7,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/app/engine.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/memory_backend.h"
 #include "game/flow/game_manager.h"

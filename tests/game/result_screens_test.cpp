@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/core/const.h"

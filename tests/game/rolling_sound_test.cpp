@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "game/level/audio_manager.h"
 #include "tests/game/play_fixture.h"
 

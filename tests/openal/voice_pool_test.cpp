@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/openal/internal/al_source.h"
-#include "engine/audio/openal/openal_device.h"
+#include "engine/backends/openal/internal/al_source.h"
+#include "engine/backends/openal/openal_device.h"
 #include "engine/resources/audio_clip.h"
 #include "tests/support/log_capture.h"
 

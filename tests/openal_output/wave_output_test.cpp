@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/openal/openal_device.h"
+#include "engine/backends/openal/openal_device.h"
 #include "engine/resources/audio_clip.h"
 #include "tests/support/log_capture.h"
 

@@ -14,9 +14,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/app/engine.h"
-#include "engine/platform/null/null_platform.h"
+#include "engine/backends/null/null_platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_backend.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
