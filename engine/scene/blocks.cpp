@@ -13,6 +13,9 @@
 
 namespace engine::scene_detail {
 
+// Under the address sanitizer every block is a heap allocation of its own, so it can tell a
+// block used after it was given back; the pools are then not built at all.
+#ifndef ROLLKICK_PLAIN_BLOCKS
 namespace {
 
 constexpr std::size_t kGrain = alignof(std::max_align_t);  // block sizes step by this
@@ -53,6 +56,7 @@ void Refill(FreeBlock*& list, std::size_t blockSize) {
 }
 
 }  // namespace
+#endif
 
 void* TakeBlock(std::size_t size) {
 #ifdef ROLLKICK_PLAIN_BLOCKS
@@ -71,10 +75,11 @@ void* TakeBlock(std::size_t size) {
 void GiveBackBlock(void* block, std::size_t size) noexcept {
     if (!block) return;
 #ifdef ROLLKICK_PLAIN_BLOCKS
-    ::operator delete(block, size);
+    (void)size;
+    ::operator delete(block);
 #else
     if (size > kLargestBlock) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     FreeBlock*& list = ThePools().free[ClassOf(size)];
