@@ -41,9 +41,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* block, std::size_t size,
+    static void operator delete(void* block, std::size_t /*size*/,
                                 std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+        ::operator delete(block, alignment);
     }
 
     Object& object() const { return *object_; }

@@ -52,8 +52,8 @@ bool ComponentsUnchanged(const Object& object, uint32_t count, PlanCursor& at) {
     at.component += count;
     for (const auto& owned : components) {
         const Component& now = *owned;
-        bool differs = (Word(now.id()) != Word(was->id)) | (now.enabled() != was->enabled) |
-                       (now.destroyPending() != was->destroyPending);
+        bool differs = Word(now.id()) != Word(was->id) || now.enabled() != was->enabled ||
+                       now.destroyPending() != was->destroyPending;
         // The same id is the same component, so the roles planned are still its roles.
         if (was->roles & internal::kRoleGraphic)
             differs |= static_cast<const Graphic&>(now).raycastTarget != was->raycastTarget;
