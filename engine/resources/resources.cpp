@@ -273,8 +273,12 @@ void Resources::Poll(double budgetSeconds) {
     const double began = budgetSeconds >= 0.0 ? workNow_() : 0.0;
     pollBudget_ = budgetSeconds;
     pollBegan_ = began;
+    if (due.empty()) return;  // most frames: nothing to load
     bool completedOne = false;
-    const std::function<bool()> budgetSpent = [&] { return workNow_() - began >= budgetSeconds; };
+    // Small enough to sit inside the function object: no heap allocation for it.
+    const std::function<bool()> budgetSpent = [this] {
+        return workNow_() - pollBegan_ >= pollBudget_;
+    };
     const std::function<bool()>* spentCheck = budgetSeconds >= 0.0 ? &budgetSpent : nullptr;
     for (const auto& request : due) {
         const bool spent = completedOne && spentCheck && budgetSpent();
