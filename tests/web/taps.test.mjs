@@ -46,25 +46,27 @@ const kUncoverSeconds = 0.3;
 // Taps at `at`, one every `everyMs` (each held for a frame), until `arrived` holds and no more
 // tap could land before the transition has uncovered the next screen: a press reaches the game
 // up to two frames after the look at the state that let it go, so once the screens have
-// switched a tap is only started while two frames' time more still falls inside the uncovering
-// (on a slow machine, none is). Returns the taps made and how many went in under the
-// transition.
+// switched a tap is only started while two frames' time more, and the slowest look-to-press
+// delay seen so far, still fall inside the uncovering (on a slow or busy machine, none is).
+// Returns the taps made and how many went in under the transition.
 async function tapFast(at, everyMs, arrived, afterSeconds = 0) {
   const first = await game.dump();
   let previous = first;
   let since = null;
   let taps = 0;
   let covered = 0;
+  let slowestReach = 0;  // seconds from a look at the state to its press reaching the page
   for (;;) {
     const began = Date.now();
     const state = await game.dump();
+    const lookedAt = Date.now();
     const frameSeconds = state.frame > previous.frame
         ? (state.realtime - previous.realtime) / (state.frame - previous.frame) : 0;
     previous = state;
     const transition = state.ui.screens.includes('Transition');
     if (arrived(state)) {
       since ??= state.realtime;
-      const landsBy = state.realtime - since + 2 * frameSeconds;
+      const landsBy = state.realtime - since + 2 * frameSeconds + slowestReach;
       if (transition ? landsBy >= kUncoverSeconds : landsBy >= afterSeconds) return {taps, covered};
     }
     if (state.realtime - first.realtime > 20) {
@@ -73,6 +75,7 @@ async function tapFast(at, everyMs, arrived, afterSeconds = 0) {
     }
     if (transition) ++covered;
     await game.touch('touchStart', at.x, at.y);
+    slowestReach = Math.max(slowestReach, (Date.now() - lookedAt) / 1000);
     await game.frames(1);
     await game.touch('touchEnd');
     ++taps;
