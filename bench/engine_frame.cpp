@@ -1,6 +1,7 @@
 // Engine costs: one frame with 1,000 objects that each run an every-frame component and 100
 // routines waiting on timers, instantiating a 500-object template, refusing a prop of 50,000
-// components, and building and removing the largest template allowed.
+// components, building and removing the largest template allowed, and reading the largest stage's
+// JSON text.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/resources/component_registry.h"
+#include "engine/resources/internal/json_text.h"
 #include "engine/resources/template.h"
 
 namespace {
@@ -132,6 +135,23 @@ void BM_BuildAndRemoveLargestTemplate(benchmark::State& state) {
         static_cast<double>(engine::kMostTemplateComponents / each * each);
 }
 BENCHMARK(BM_BuildAndRemoveLargestTemplate)->Unit(benchmark::kMillisecond);
+
+// The text of the largest shipped stage, read into a json value: by the direct reader templates
+// load with (arg 1) and by the general parser (arg 0).
+void BM_ReadLargestStageJson(benchmark::State& state) {
+    std::string text;
+    engine::ReadWholeFile(
+        std::filesystem::path(ROLLKICK_ASSETS_DIR) / "Prefabs/Stages/Stage41.json", &text);
+    const bool direct = state.range(0) == 1;
+    for (auto _ : state) {
+        nlohmann::json value = direct ? engine::internal::ReadJsonText(text)
+                                      : nlohmann::json::parse(text, nullptr, false);
+        if (value.is_discarded()) state.SkipWithError("the stage is not valid JSON");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadLargestStageJson)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

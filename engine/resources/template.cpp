@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
+#include "engine/resources/internal/json_text.h"
 #include "engine/resources/internal/template_data.h"
 #include "engine/resources/internal/template_parser.h"
 #include "engine/scene/scene.h"
@@ -26,8 +27,7 @@ std::shared_ptr<Resource> Template::LoadFile(const std::filesystem::path& file,
                                              std::string_view resourcePath, Resources& resources) {
     std::string text;  // a file that cannot be opened reads as empty: not valid JSON
     ReadWholeFile(file, &text);
-    // Parsed without exceptions: web builds have none.
-    const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json data = internal::ReadJsonText(text);
     std::string error = "not valid JSON";
     std::shared_ptr<Template> loaded =
         data.is_discarded() ? nullptr : FromJson(data, resources, &error);
