@@ -43,6 +43,7 @@ Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
     RegisterJobLoader(".ogg", &AudioClip::LoadOggJob);
     RegisterLoader(".font", &FontAtlas::LoadFile);
+    RegisterJobLoader(".font", &FontAtlas::LoadFileJob);
     RegisterLoader(".sprites", &SpriteTable::LoadFile);
 }
 
