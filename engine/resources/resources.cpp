@@ -43,6 +43,7 @@ Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
     RegisterJobLoader(".ogg", &AudioClip::LoadOggJob);
     RegisterLoader(".font", &FontAtlas::LoadFile);
+    RegisterJobLoader(".font", &FontAtlas::LoadFileJob);
     RegisterLoader(".sprites", &SpriteTable::LoadFile);
 }
 
@@ -134,14 +135,16 @@ void Resources::SetWorkClock(std::function<double()> now) {
     workNow_ = now ? std::move(now) : std::function<double()>(&SteadySeconds);
 }
 
-void Resources::SetLoadShare(double share, double leastSeconds) {
+void Resources::SetLoadShare(double share, double leastSeconds, double mostSeconds) {
     loadShare_ = share;
     leastBudget_ = leastSeconds;
+    mostBudget_ = mostSeconds;
 }
 
 double Resources::BudgetFor(double frameSeconds) const {
     if (loadShare_ <= 0.0) return kNoBudget;
-    return std::max(leastBudget_, loadShare_ * frameSeconds);
+    const double budget = std::max(leastBudget_, loadShare_ * frameSeconds);
+    return mostBudget_ >= 0.0 ? std::min(budget, std::max(mostBudget_, leastBudget_)) : budget;
 }
 
 bool Resources::FrameBudgetSpent() const {

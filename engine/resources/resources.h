@@ -85,7 +85,9 @@ public:
     // of it, at least leastSeconds. The work a second of loading gets is then the same at every
     // frame rate. Without a share (the default, and a share <= 0), none: every request due
     // completes at once, as headless runs want (their frames do not depend on the machine).
-    void SetLoadShare(double share, double leastSeconds);
+    // With mostSeconds, no budget is over it: a long frame does not earn the next one a long
+    // load, which would make it long in turn.
+    void SetLoadShare(double share, double leastSeconds, double mostSeconds = kNoBudget);
     double BudgetFor(double frameSeconds) const;
     // Whether this frame's work has used up the budget its Poll was given, counted from the
     // start of that Poll on the work clock: other start-up work that can wait (placing many
@@ -146,6 +148,7 @@ private:
     std::function<double()> workNow_;
     double loadShare_ = 0.0;
     double leastBudget_ = 0.0;
+    double mostBudget_ = kNoBudget;
     double pollBudget_ = kNoBudget;  // the last Poll's
     double pollBegan_ = 0.0;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
+#include "engine/resources/load_job.h"
 #include "engine/text/font_format.h"
 #include "engine/text/internal/png_decode.h"
 
@@ -252,32 +253,93 @@ float FontAtlas::Sample(glm::vec2 uv) const {
     return top + (bottom - top) * fy;
 }
 
+namespace {
+
+// A font read from its files in three steps (the metrics, the atlas image, the font made of
+// them), so that a load under a frame budget can spread them over frames; the first problem
+// found is logged once, with the font's name.
+class FontAtlasLoading : public LoadJob {
+public:
+    FontAtlasLoading(std::filesystem::path file, std::string_view resourcePath)
+        : file_(std::move(file)), resourcePath_(resourcePath) {}
+
+    bool Step() override {
+        if (failed_) return true;
+        switch (next_++) {
+            case 0:
+                failed_ = !ReadMetricsFile();
+                return failed_;
+            case 1:
+                failed_ = !DecodeAtlas();
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    std::shared_ptr<Resource> Finish() override {
+        std::shared_ptr<FontAtlas> font;
+        if (!failed_) font = FontAtlas::FromParts(std::move(parts_), &error_);
+        if (!font) {
+            LogWarning("font '" + resourcePath_ + "' (" + file_.string() + "): " + error_);
+            return nullptr;
+        }
+        return font;
+    }
+
+private:
+    bool ReadMetricsFile() {
+        std::string text;  // a file that cannot be opened reads as empty: not a JSON object
+        ReadWholeFile(file_, &text);
+        parts_.metrics = json::parse(text, nullptr, false);
+        if (parts_.metrics.is_discarded() || !parts_.metrics.is_object())
+            return Fail(&error_, "not a JSON object");
+        auto atlas = parts_.metrics.find("atlas");
+        if (atlas == parts_.metrics.end() || !atlas->is_string() ||
+            !IsPlainFileName(atlas->get_ref<const std::string&>())) {
+            return Fail(&error_, "\"atlas\" must be the plain name of a file next to the font");
+        }
+        atlasFile_ = file_.parent_path() / atlas->get<std::string>();
+        return true;
+    }
+
+    bool DecodeAtlas() {
+        std::vector<uint8_t> png;
+        if (!ReadFileBytes(atlasFile_, &png))
+            return Fail(&error_, "cannot read " + atlasFile_.string());
+        internal::GreyImage image;
+        if (!internal::DecodeGreyPng(png, &image, &error_)) {
+            error_ = atlasFile_.string() + ": " + error_;
+            return false;
+        }
+        parts_.atlasWidth = image.width;
+        parts_.atlasHeight = image.height;
+        parts_.atlasTexels = std::move(image.texels);
+        return true;
+    }
+
+    std::filesystem::path file_;
+    std::string resourcePath_;
+    std::filesystem::path atlasFile_;
+    FontAtlas::Parts parts_;
+    int next_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
 std::shared_ptr<Resource> FontAtlas::LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&) {
-    auto fail = [&](const std::string& problem) -> std::shared_ptr<Resource> {
-        LogWarning("font '" + std::string(resourcePath) + "' (" + file.string() + "): " + problem);
-        return nullptr;
-    };
-    std::string text;  // a file that cannot be opened reads as empty: not a JSON object
-    ReadWholeFile(file, &text);
-    json metrics = json::parse(text, nullptr, false);
-    if (metrics.is_discarded() || !metrics.is_object()) return fail("not a JSON object");
-    auto atlas = metrics.find("atlas");
-    if (atlas == metrics.end() || !atlas->is_string() ||
-        !IsPlainFileName(atlas->get_ref<const std::string&>())) {
-        return fail("\"atlas\" must be the plain name of a file next to the font");
+    FontAtlasLoading loading(file, resourcePath);
+    while (!loading.Step()) {
     }
-    std::vector<uint8_t> png;
-    const std::filesystem::path atlasFile = file.parent_path() / atlas->get<std::string>();
-    if (!ReadFileBytes(atlasFile, &png)) return fail("cannot read " + atlasFile.string());
-    internal::GreyImage image;
-    std::string error;
-    if (!internal::DecodeGreyPng(png, &image, &error))
-        return fail(atlasFile.string() + ": " + error);
-    Parts parts{std::move(metrics), image.width, image.height, std::move(image.texels)};
-    std::shared_ptr<FontAtlas> font = FromParts(std::move(parts), &error);
-    if (!font) return fail(error);
-    return font;
+    return loading.Finish();
+}
+
+std::unique_ptr<LoadJob> FontAtlas::LoadFileJob(const std::filesystem::path& file,
+                                                std::string_view resourcePath, Resources&) {
+    return std::make_unique<FontAtlasLoading>(file, resourcePath);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class LoadJob;
 class Resources;
 
 // One glyph, in pixels at the baked size (FontAtlas::size() per em), y up from the baseline.
@@ -52,6 +53,9 @@ public:
     // plain file name in the same folder); logs one warning naming the problem.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&);
+    // The same load in steps (the metrics, then the atlas image), for loads spread over frames.
+    static std::unique_ptr<LoadJob> LoadFileJob(const std::filesystem::path& file,
+                                                std::string_view resourcePath, Resources&);
 
     // The glyph of a code point; null when the font lacks it.
     const Glyph* Find(uint32_t code) const;

@@ -10,6 +10,7 @@
 #include "engine/app/engine.h"
 #include "engine/backends/web/web_platform.h"
 #include "engine/render/renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/storage/key_value_store.h"
 #include "game/device/fps_check_arming.h"
 #include "game/game_setup.h"
@@ -23,10 +24,16 @@ constexpr const char* kAssets = "/assets";
 // a phone's full resolution cost about a quarter of the frame.
 constexpr double kDenseScreen = 2.0;
 // Loading gets half of each frame's time, at least 8 ms: a phone spreads the start-up's files
-// over frames that keep the page responsive, and a second of loading does as much at 10 frames
-// a second as at 60.
+// over frames that keep the page responsive, and a second of loading does about as much at 30
+// frames a second as at 60.
 constexpr double kLoadShareOfFrame = 0.5;
 constexpr double kLeastLoadSeconds = 0.008;
+// And at most 10 ms: a frame that ran long (the browser's own work, a big file) does not
+// hand the next one a long load, which the page would feel as a stall in turn.
+constexpr double kMostLoadSeconds = 0.010;
+// Frames the start-up waits for the browser to build the shader programs (about two seconds)
+// before asking for them anyway.
+constexpr int kMostShaderWaits = 120;
 
 // The page's start-up, one step per display frame: the browser paints and answers touches
 // between them instead of waiting for all of it in one long task. The game's own start-up (the
@@ -42,18 +49,29 @@ public:
                 web_.OpenCanvasContext();
                 return true;
             case 1:
+                // The browser builds the shader programs meanwhile: the page goes on drawing
+                // frames instead of waiting for them in one task (for a while at most).
+                if (!web_.ShaderBuildsDone() && ++shaderWaits_ < kMostShaderWaits) --next_;
+                return true;
+            case 2:
                 // The renderer's shader programs on the WebGL context.
                 engine::Renderer::Of(host_).SetBackend(web_.CreateRenderBackend());
                 web_.ConnectRenderer(engine::Renderer::Of(host_));
                 if (web_.DevicePixelRatio() >= kDenseScreen)
                     host_.renderSettings().antialiasing = 1;
                 return true;
-            case 2:
+            case 3:
+                // The font, a step a frame, before the scene's screens ask for it at once.
+                if (!font_) font_ = host_.resources().LoadAsync(engine::WorldText::kDefaultFont);
+                host_.resources().Poll(kLeastLoadSeconds);
+                if (!font_->done()) --next_;
+                return true;
+            case 4:
                 game::web::InstallPageHooks(host_);
                 // A missing scene is told when the next step places it.
                 game::ReadGameScene(host_);
                 return true;
-            case 3:
+            case 5:
                 failed_ = !game::LoadGameScene(host_);
                 if (!failed_) game::FpsCheckArming::Add(host_);
                 return false;
@@ -66,6 +84,8 @@ public:
 private:
     engine::Engine& host_;
     engine::WebPlatform& web_;
+    std::shared_ptr<engine::ResourceRequest> font_;
+    int shaderWaits_ = 0;
     int next_ = 0;
     bool failed_ = false;
 };
@@ -85,7 +105,7 @@ int main() {
     // The engine lives as long as the page: the frame loop never comes back to this function.
     auto* host = new engine::Engine(std::move(config));
     host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
-    host->resources().SetLoadShare(kLoadShareOfFrame, kLeastLoadSeconds);
+    host->resources().SetLoadShare(kLoadShareOfFrame, kLeastLoadSeconds, kMostLoadSeconds);
     web.ConnectInput(host->input());
     auto startUp = std::make_shared<PageStartUp>(*host, web);
     web.RunFrameLoop([host, startUp](double seconds) mutable {

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,11 +244,25 @@ TEST_P(DamagedFontFile, IsRefusedWithOneWarning) {
     GetParam().damage(metrics);
     folder.Write("Fonts/Bad.font", metrics.is_null() ? std::string("{not json") : metrics.dump());
 
-    test_support::LogCapture log;
-    Resources resources(folder.path());
-    EXPECT_FALSE(resources.Load<FontAtlas>("Fonts/Bad"));
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_NE(log.messages[0].find(GetParam().problem), std::string::npos) << log.messages[0];
+    // Read at once, and in steps over frames with no time to spare in any of them.
+    for (const bool inSteps : {false, true}) {
+        SCOPED_TRACE(inSteps ? "in steps" : "at once");
+        test_support::LogCapture log;
+        Resources resources(folder.path());
+        std::shared_ptr<Resource> loaded;
+        if (inSteps) {
+            auto request = resources.LoadAsync("Fonts/Bad");
+            for (int frame = 0; frame < 10 && !request->done(); ++frame)
+                resources.Poll(0.0);
+            ASSERT_TRUE(request->done());
+            loaded = request->asset();
+        } else {
+            loaded = resources.Load<FontAtlas>("Fonts/Bad");
+        }
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_NE(log.messages[0].find(GetParam().problem), std::string::npos) << log.messages[0];
+    }
 }
 
 const BadFontCase kBadFontCases[] = {
@@ -282,6 +297,24 @@ const BadFontCase kBadFontCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFontFile, testing::ValuesIn(kBadFontCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameFont, ReadInStepsOverFramesIsTheSameFont) {
+    // No time to spare in a frame: one step each, the metrics, then the image, then the font.
+    Resources resources(kGenerated);
+    auto request = resources.LoadAsync(test::kGameFont);
+    int frames = 0;
+    while (!request->done() && frames < 10) {
+        resources.Poll(0.0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 2);
+    auto font = request->As<FontAtlas>();
+    ASSERT_TRUE(font && font_);
+    EXPECT_EQ(font->glyphs().size(), font_->glyphs().size());
+    EXPECT_EQ(font->Kerning('A', 'V'), font_->Kerning('A', 'V'));
+    EXPECT_TRUE(std::ranges::equal(font->atlasTexels(), font_->atlasTexels()));
+    EXPECT_EQ(resources.Load<FontAtlas>(test::kGameFont), font) << "kept like any other load";
+}
 
 TEST(FontFile, UndamagedLoads) {
     test_support::TempFolder folder;

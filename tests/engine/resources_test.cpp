@@ -166,6 +166,10 @@ TEST(Resources, PollBudgetSpreadsLoadsOverFramesInOrder) {
     resources.SetLoadShare(0.5, 0.008);
     EXPECT_DOUBLE_EQ(resources.BudgetFor(0.1), 0.05);
     EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
+    resources.SetLoadShare(0.5, 0.008, 0.010);
+    EXPECT_DOUBLE_EQ(resources.BudgetFor(0.1), 0.010) << "a long frame gets the most";
+    EXPECT_DOUBLE_EQ(resources.BudgetFor(0.018), 0.009);
+    EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
 }
 
 // The rest of a frame's work asks whether the budget its Poll got is spent, counted from that

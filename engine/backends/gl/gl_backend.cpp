@@ -14,13 +14,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/log.h"
 #include "engine/backends/gl/internal/gl_objects.h"
 #include "engine/backends/gl/internal/lighting_uniforms.h"
 #include "engine/backends/gl/internal/particle_pass.h"
 #include "engine/backends/gl/internal/shaders.h"
 #include "engine/backends/gl/internal/text_pass.h"
 #include "engine/backends/gl/internal/ui_pass.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -413,6 +413,10 @@ void StartGlPrograms() {
     ParticlePass::StartPrograms();
     TextPass::StartPrograms();
     UiPass::StartPrograms();
+}
+
+bool GlProgramsBuilt() {
+    return StartedProgramsBuilt();
 }
 
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,

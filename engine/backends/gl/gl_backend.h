@@ -32,6 +32,9 @@ std::unique_ptr<GlContext> CreateHeadlessGlContext(std::string* error);
 // waiting for them: a CreateGlBackend on that context a frame or more later then finds them
 // built (a browser builds them in its drawing process meanwhile) instead of waiting for each.
 void StartGlPrograms();
+// Whether the programs StartGlPrograms began are built; asks without waiting, so only on a
+// context with KHR_parallel_shader_compile turned on (elsewhere the question itself waits).
+bool GlProgramsBuilt();
 
 // The GL backend on a context; none (with *error) when the context cannot be used.
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,

@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/backends/web/web_platform.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <utility>
 
+#include "engine/backends/web/fetch_list.h"
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
-#include "engine/backends/web/fetch_list.h"
 
 namespace engine::web {
 namespace {

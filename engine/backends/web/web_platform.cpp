@@ -6,14 +6,14 @@
 #include <string>
 
 #include "engine/audio/late_audio_device.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/backends/openal/openal_device.h"
-#include "engine/core/log.h"
-#include "engine/platform/input.h"
 #include "engine/backends/web/internal/page.h"
 #include "engine/backends/web/internal/page_fetcher.h"
 #include "engine/backends/web/internal/page_storage.h"
 #include "engine/backends/web/internal/webgl_context.h"
-#include "engine/backends/gl/gl_backend.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/local_storage_backend.h"
@@ -51,7 +51,13 @@ void WebPlatform::OpenCanvasContext() {
     glContext_ = web::CreateCanvasGlContext(def_.canvas, &glError_);
     // Built by the browser's drawing process while the page goes on: the backend made in a
     // later frame only asks how they went.
-    if (glContext_) StartGlPrograms();
+    if (!glContext_) return;
+    parallelShaderBuilds_ = web::EnableParallelShaderBuilds();
+    StartGlPrograms();
+}
+
+bool WebPlatform::ShaderBuildsDone() const {
+    return !glContext_ || !parallelShaderBuilds_ || GlProgramsBuilt();
 }
 
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/platform.h"
 #include "engine/backends/web/canvas_fit.h"
 #include "engine/backends/web/frame_skipper.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -48,6 +48,10 @@ public:
     // shader programs on it, so that a start-up can do the two in separate frames while the
     // browser builds the programs (once; it does nothing after).
     void OpenCanvasContext();
+    // Whether the programs OpenCanvasContext started are built, asked without waiting (true
+    // where the browser cannot tell, or without a context): until then CreateRenderBackend
+    // would wait for them.
+    bool ShaderBuildsDone() const;
     // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
     // not); the null backend (with an error) when the browser gives no WebGL2.
     std::unique_ptr<RenderBackend> CreateRenderBackend();
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<GlContext> glContext_;  // opened, not yet given to a backend
     std::string glError_;                   // why none could be opened
     bool glOpened_ = false;
+    bool parallelShaderBuilds_ = false;  // the browser says when programs are built
     ScreenRect safeArea_;
     web::FrameSkipper skipper_;
     std::function<void(double)> frame_;

@@ -55,4 +55,9 @@ std::unique_ptr<GlContext> CreateCanvasGlContext(const std::string& canvas, std:
     return context;
 }
 
+bool EnableParallelShaderBuilds() {
+    return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(),
+                                             "KHR_parallel_shader_compile");
+}
+
 }  // namespace engine::web

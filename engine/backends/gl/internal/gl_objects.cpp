@@ -100,6 +100,17 @@ void StartProgram(const char* vertexSource, const char* fragmentSource) {
     StartedPrograms().push_back(std::move(started));
 }
 
+bool StartedProgramsBuilt() {
+    // The extension's completion status: true once compiling and linking are over, either way.
+    constexpr GLenum kCompletionStatus = 0x91B1;
+    for (const StartedProgram& started : StartedPrograms()) {
+        GLint done = GL_FALSE;
+        glGetProgramiv(started.program, kCompletionStatus, &done);
+        if (done != GL_TRUE) return false;
+    }
+    return true;
+}
+
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
     std::vector<StartedProgram>& started = StartedPrograms();
     for (auto at = started.begin(); at != started.end(); ++at) {

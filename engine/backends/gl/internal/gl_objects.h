@@ -17,6 +17,9 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
 // Compiles and links a program without asking how it went, so that the driver (a browser's
 // drawing process) works on it while this thread does other things; see BuildProgram.
 void StartProgram(const char* vertexSource, const char* fragmentSource);
+// Whether every program started ahead has been built, asked without waiting: only for a
+// context that can tell (KHR_parallel_shader_compile turned on).
+bool StartedProgramsBuilt();
 
 // A framebuffer drawn into offscreen: a colour and/or depth attachment of one size.
 struct Target {
