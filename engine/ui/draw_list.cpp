@@ -4,19 +4,15 @@
 #include <cmath>
 
 #include "engine/text/font_format.h"
+#include "engine/ui/internal/color_byte.h"
 
 namespace engine {
 
 namespace {
 
-uint8_t ToByte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    return static_cast<uint8_t>(std::lround(std::min(channel, 1.0f) * 255.0f));
-}
-
 void WriteColor(uint8_t (&out)[4], const glm::vec4& color) {
     for (int i = 0; i < 4; ++i)
-        out[i] = ToByte(color[i]);
+        out[i] = internal::ChannelByte(color[i]);
 }
 
 // The four corners of a quad, clockwise from the top-left.
@@ -40,17 +36,53 @@ void UiDrawList::Clear(glm::ivec2 screenSize) {
     batches_.clear();
 }
 
-void UiDrawList::AddQuad(const UiVertex (&corners)[4], const FontAtlas* atlas) {
+UiBatch& UiDrawList::BatchFor(const FontAtlas* atlas) {
     // Shapes sample nothing, so they join any batch; a glyph of another atlas starts a new one.
     if (batches_.empty() || (atlas && batches_.back().atlas && batches_.back().atlas != atlas)) {
         batches_.push_back({atlas, static_cast<uint32_t>(indices_.size()), 0});
     }
     if (atlas) batches_.back().atlas = atlas;
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), corners, corners + 4);
-    for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
-        indices_.push_back(base + index);
-    batches_.back().indexCount += kIndicesPerQuad;
+    return batches_.back();
+}
+
+void UiDrawList::AddQuad(const UiVertex (&corners)[4], const FontAtlas* atlas) {
+    AddQuads(corners, 1, atlas);
+}
+
+void UiDrawList::AddQuads(const UiVertex* vertices, size_t count, const FontAtlas* atlas) {
+    if (count == 0) return;
+    // Quads of one atlas after one another land in one batch, as they would one at a time.
+    UiBatch& batch = BatchFor(atlas);
+    auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + count * kVerticesPerQuad);
+    const size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + count * kIndicesPerQuad);
+    uint32_t* index = indices_.data() + firstIndex;
+    for (size_t quad = 0; quad < count; ++quad, base += kVerticesPerQuad) {
+        for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+            *index++ = base + corner;
+    }
+    batch.indexCount += static_cast<uint32_t>(count * kIndicesPerQuad);
+}
+
+void UiDrawList::Append(const UiDrawList& other) {
+    // Within one of the other list's batches, its shapes take no atlas and its glyphs the
+    // batch's; each run of quads of one kind goes in as those quads would one by one.
+    for (const UiBatch& batch : other.batches_) {
+        const size_t firstQuad = batch.firstIndex / kIndicesPerQuad;
+        const size_t endQuad = firstQuad + batch.indexCount / kIndicesPerQuad;
+        size_t runStart = firstQuad;
+        while (runStart < endQuad) {
+            const float kind = other.vertices_[runStart * kVerticesPerQuad].params.x;
+            size_t runEnd = runStart + 1;
+            while (runEnd < endQuad && other.vertices_[runEnd * kVerticesPerQuad].params.x == kind)
+                ++runEnd;
+            const bool glyphs = kind == static_cast<float>(UiQuadKind::Glyph);
+            AddQuads(other.vertices_.data() + runStart * kVerticesPerQuad, runEnd - runStart,
+                     glyphs ? batch.atlas : nullptr);
+            runStart = runEnd;
+        }
+    }
 }
 
 void UiDrawList::AddShape(const ShapeQuad& shape) {

@@ -100,6 +100,8 @@ public:
     void Clear(glm::ivec2 screenSize);
     void AddShape(const ShapeQuad& shape);
     void AddGlyph(const FontAtlas& atlas, const GlyphDraw& glyph);
+    // Adds every quad of another list after this one's, batched as if added here one by one.
+    void Append(const UiDrawList& other);
 
     glm::ivec2 screenSize() const { return screenSize_; }
     const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -111,6 +113,10 @@ public:
 
 private:
     void AddQuad(const UiVertex (&corners)[4], const FontAtlas* atlas);
+    // Adds `count` quads' vertices that all take the same atlas (null: shapes).
+    void AddQuads(const UiVertex* vertices, size_t count, const FontAtlas* atlas);
+    // The batch the next quad of that atlas goes into.
+    UiBatch& BatchFor(const FontAtlas* atlas);
 
     glm::ivec2 screenSize_{0};
     std::vector<UiVertex> vertices_;

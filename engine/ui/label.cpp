@@ -1,8 +1,12 @@
 #include "engine/ui/label.h"
 
+#include <tuple>
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/internal/kept_look.h"
 
 namespace engine {
 
@@ -56,6 +60,30 @@ const TextLayout& Label::LayoutFor(const FontAtlas& atlas, const SpriteTable* sp
 const FontAtlas* Label::FontUnder(const Canvas* canvas) const {
     if (font) return font.get();
     return canvas ? canvas->defaultFont() : nullptr;
+}
+
+template <class T>
+auto Label::LookOf(T& label) {
+    return std::tie(label.color, label.text, label.fontSize, label.horizontal, label.vertical,
+                    label.wrap, label.autoShrink, label.minSize, label.lineSpacing, label.richText,
+                    label.bold, label.outlineWidth, label.outlineColor, label.shadowColor,
+                    label.shadowOffset);
+}
+
+bool Label::LookUnchanged(const UiDrawContext& context) const {
+    static const std::shared_ptr<SpriteTable> kNoSprites;
+    const std::shared_ptr<SpriteTable>& sprites =
+        context.canvas ? context.canvas->sprites : kNoSprites;
+    return internal::SameLook(LookOf(*this), LookOf(keptLook_)) &&
+           internal::SameFont(keptFont_, keptFontSerial_, FontUnder(context.canvas)) &&
+           internal::SameOwner(keptSprites_, sprites);
+}
+
+void Label::RememberLook(const UiDrawContext& context) {
+    LookOf(keptLook_) = LookOf(std::as_const(*this));
+    keptFont_ = FontUnder(context.canvas);
+    keptFontSerial_ = keptFont_ ? keptFont_->serial() : 0;
+    keptSprites_ = context.canvas ? context.canvas->sprites : nullptr;
 }
 
 void Label::AppendDraw(const UiDrawContext& context, UiDrawList& list) {

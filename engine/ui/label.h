@@ -4,6 +4,7 @@
 // size change, so setting the same text every frame costs a comparison.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,33 @@ public:
 
     void AppendDraw(const UiDrawContext& context, UiDrawList& list) override;
 
+protected:
+    bool LookUnchanged(const UiDrawContext& context) const override;
+    void RememberLook(const UiDrawContext& context) override;
+
 private:
+    // Copies of the values drawing reads (the font apart), named as the label's own so that
+    // LookOf reads either.
+    struct Look {
+        glm::vec4 color{1.0f};
+        std::string text;
+        float fontSize = 0;
+        HorizontalAlign horizontal = HorizontalAlign::Center;
+        VerticalAlign vertical = VerticalAlign::Middle;
+        bool wrap = true;
+        bool autoShrink = false;
+        float minSize = 0;
+        float lineSpacing = 1;
+        bool richText = true;
+        bool bold = false;
+        float outlineWidth = 0;
+        glm::vec4 outlineColor{0.0f};
+        glm::vec4 shadowColor{0.0f};
+        glm::vec2 shadowOffset{0.0f};
+    };
+    template <class T>
+    static auto LookOf(T& label);
+
     TextStyle Style() const;
     struct Cache {
         const FontAtlas* font = nullptr;
@@ -61,6 +88,10 @@ private:
     };
     Cache cache_;
     bool warnedNoFont_ = false;
+    Look keptLook_;  // what the kept quads were drawn with
+    const FontAtlas* keptFont_ = nullptr;
+    uint64_t keptFontSerial_ = 0;
+    std::weak_ptr<SpriteTable> keptSprites_;
 };
 
 }  // namespace engine

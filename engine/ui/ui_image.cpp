@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/internal/kept_look.h"
 
 namespace engine {
 
@@ -77,6 +81,27 @@ UiFillMode UiImage::fillMode() const {
         }
     }
     return UiFillMode::None;
+}
+
+template <class T>
+auto UiImage::LookOf(T& image) {
+    return std::tie(image.color, image.sprite, image.sliced, image.shape, image.cornerRadius,
+                    image.gradient, image.colorBottom, image.outlineWidth, image.outlineColor,
+                    image.shadowColor, image.shadowOffset, image.shadowSoftness, image.fillMethod,
+                    image.fillOrigin, image.fillClockwise, image.fillAmount_);
+}
+
+bool UiImage::LookUnchanged(const UiDrawContext& context) const {
+    static const std::shared_ptr<SpriteTable> kNoSprites;
+    const std::shared_ptr<SpriteTable>& sprites =
+        context.canvas ? context.canvas->sprites : kNoSprites;
+    return internal::SameLook(LookOf(*this), LookOf(keptLook_)) &&
+           internal::SameOwner(keptSprites_, sprites);
+}
+
+void UiImage::RememberLook(const UiDrawContext& context) {
+    LookOf(keptLook_) = LookOf(std::as_const(*this));
+    keptSprites_ = context.canvas ? context.canvas->sprites : nullptr;
 }
 
 void UiImage::AppendDraw(const UiDrawContext& context, UiDrawList& list) {

@@ -4,6 +4,7 @@
 // radially (progress bars, timers). Lengths are canvas units.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+class SpriteTable;
 
 enum class ImageShape { Rect, Circle };
 enum class FillMethod { None, Horizontal, Vertical, Radial };
@@ -49,12 +52,40 @@ public:
     // The fill mode the draw list gets for the current settings.
     UiFillMode fillMode() const;
 
+protected:
+    bool LookUnchanged(const UiDrawContext& context) const override;
+    void RememberLook(const UiDrawContext& context) override;
+
 private:
+    // Copies of the values drawing reads, named as the image's own so that LookOf reads either.
+    struct Look {
+        glm::vec4 color{1.0f};
+        std::string sprite;
+        bool sliced = false;
+        ImageShape shape = ImageShape::Rect;
+        float cornerRadius = 0;
+        bool gradient = false;
+        glm::vec4 colorBottom{1.0f};
+        float outlineWidth = 0;
+        glm::vec4 outlineColor{0.0f};
+        glm::vec4 shadowColor{0.0f};
+        glm::vec2 shadowOffset{0.0f};
+        float shadowSoftness = 0;
+        FillMethod fillMethod = FillMethod::None;
+        FillOrigin fillOrigin = FillOrigin::Left;
+        bool fillClockwise = true;
+        float fillAmount_ = 1;
+    };
+    template <class T>
+    static auto LookOf(T& image);
+
     void DrawShape(const UiDrawContext& context, UiDrawList& list) const;
     void DrawSprite(const UiDrawContext& context, UiDrawList& list);
     float fillAmount_ = 1;
     std::string warnedSprite_;            // the missing sprite last warned about, to warn once
     std::vector<GlyphQuad> spriteQuads_;  // the sprite's quads, reused by every draw
+    Look keptLook_;                       // what the kept quads were drawn with
+    std::weak_ptr<SpriteTable> keptSprites_;
 };
 
 }  // namespace engine

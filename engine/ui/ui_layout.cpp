@@ -71,6 +71,7 @@ void UiSystem::CollectRootCanvases(std::vector<Canvas*>* roots) {
 void UiSystem::UpdateLayout() {
     internal::LayoutPlan& plan = *plan_;
     plan.Clear();
+    ++layoutCount_;
     drawItems_.clear();
     hitItems_.clear();
     const Platform& platform = engine_->platform();

@@ -51,22 +51,37 @@ const UiDrawList& UiSystem::FrameDrawList() {
     if (builtFrame_ == engine_->clock().frameCount()) return drawList_;
     builtFrame_ = engine_->clock().frameCount();
     EnsureLayout();
-    AppendDrawItems();
+    RefreshDrawList();
     return drawList_;
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
     builtFrame_ = engine_->clock().frameCount();
     UpdateLayout();
-    AppendDrawItems();
+    for (const DrawItem& item : drawItems_)
+        item.graphic->ForgetKeptDraw();
+    RefreshDrawList();
     return drawList_;
 }
 
-void UiSystem::AppendDrawItems() {
-    Platform& platform = engine_->platform();
-    drawList_.Clear({platform.ScreenWidth(), platform.ScreenHeight()});
+bool UiSystem::DrawListCurrent(glm::ivec2 screenSize) const {
+    if (listLayout_ != layoutCount_ || drawList_.screenSize() != screenSize) return false;
+    for (const DrawItem& item : drawItems_) {
+        if (!item.graphic->KeptDrawCurrent(item.context)) return false;
+    }
+    return true;
+}
+
+void UiSystem::RefreshDrawList() {
+    const Platform& platform = engine_->platform();
+    const glm::ivec2 screenSize(platform.ScreenWidth(), platform.ScreenHeight());
+    // A frame where nothing that feeds the list changed keeps it as it is; otherwise it is put
+    // together again from each graphic's quads, made afresh only for the graphics that changed.
+    if (DrawListCurrent(screenSize)) return;
+    drawList_.Clear(screenSize);
     for (const DrawItem& item : drawItems_)
-        item.graphic->AppendDraw(item.context, drawList_);
+        item.graphic->AppendKeptDraw(item.context, drawList_);
+    listLayout_ = layoutCount_;
 }
 
 }  // namespace engine

@@ -105,8 +105,10 @@ private:
         CanvasGroup* group = nullptr;
     };
 
-    // Fills the draw list from the last layout's draw items.
-    void AppendDrawItems();
+    // Brings the draw list up to the last layout's draw items and what they look like now.
+    void RefreshDrawList();
+    // Whether the list already shows the last layout's items as they look now.
+    bool DrawListCurrent(glm::ivec2 screenSize) const;
     // Lays out again if anything the last layout read has changed since.
     void EnsureLayout();
     bool LayoutUnchanged();
@@ -142,6 +144,8 @@ private:
     glm::vec2 heldAt_{0.0f};  // where the held pointer was last seen
     UiDrawList drawList_;
     uint64_t builtFrame_ = UINT64_MAX;  // the frame count when the draw list was built
+    uint64_t layoutCount_ = 0;          // layouts done, counted
+    uint64_t listLayout_ = UINT64_MAX;  // the layout the draw list's items came from
 };
 
 }  // namespace engine
