@@ -84,7 +84,8 @@ Camera* Renderer::FindCamera() const {
     return nullptr;
 }
 
-void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat) {
+void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat,
+                          bool drawStep) {
     meshes_->DropUnused();
     render::detail::FrameInputs inputs;
     inputs.camera = FindCamera();
@@ -109,13 +110,13 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     }
     // The UI system is there once a canvas has been enabled; not added from here.
     UiSystem* ui = flat ? nullptr : engine_->GetSystem<UiSystem>();
-    frame_.ui = ui ? &ui->FrameDrawList() : nullptr;
+    frame_.ui = !ui ? nullptr : drawStep ? &ui->DrawStepList() : &ui->FrameDrawList();
 }
 
 void Renderer::Draw() {
     if (!drawing_) return;
     const Platform& platform = engine_->platform();
-    BuildFrame(platform.ScreenWidth(), platform.ScreenHeight());
+    BuildFrame(platform.ScreenWidth(), platform.ScreenHeight(), nullptr, true);
     lastFrame_ = backend_->Render(frame_);
     lastFrame_.width = frame_.width;
     lastFrame_.height = frame_.height;

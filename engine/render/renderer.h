@@ -100,7 +100,9 @@ private:
     bool drawing_ = true;
     int worldTextCovers_ = 0;
     // Prepares frame_ for a picture of outputWidth x outputHeight; a flat one with `flat`.
-    void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr);
+    // drawStep: called from the engine's draw step (Draw), not for a capture on request.
+    void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr,
+                    bool drawStep = false);
     Camera* FindCamera() const;
 
     EngineServices* engine_;

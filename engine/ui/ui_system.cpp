@@ -38,12 +38,17 @@ void UiSystem::LateFrame() {
     // late systems after this one (tweens read screen positions).
     EnsureLayout();
     HandlePointer();
+    drawStepChecked_ = UINT64_MAX;
 }
 
 void UiSystem::Draw() {
     // What handlers, tweens and destructions changed since shows in this frame's drawing and
     // in the positions the next frame's updates read. The list itself waits for someone to
-    // draw it.
+    // draw it. A renderer drawing earlier in this step has checked already, and nothing but
+    // drawing has run since.
+    const uint64_t frame = engine_->clock().frameCount();
+    if (drawStepChecked_ == frame) return;
+    drawStepChecked_ = frame;
     EnsureLayout();
 }
 
@@ -51,6 +56,20 @@ const UiDrawList& UiSystem::FrameDrawList() {
     if (builtFrame_ == engine_->clock().frameCount()) return drawList_;
     builtFrame_ = engine_->clock().frameCount();
     EnsureLayout();
+    RefreshDrawList();
+    return drawList_;
+}
+
+const UiDrawList& UiSystem::DrawStepList() {
+    const uint64_t frame = engine_->clock().frameCount();
+    if (builtFrame_ == frame) return drawList_;
+    // The UI's own drawing step, if it came first in this step, has checked the layout, and
+    // only the drawing of other systems has run since.
+    if (drawStepChecked_ != frame) {
+        drawStepChecked_ = frame;
+        EnsureLayout();
+    }
+    builtFrame_ = frame;
     RefreshDrawList();
     return drawList_;
 }

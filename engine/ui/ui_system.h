@@ -60,6 +60,9 @@ public:
     // This frame's draw list, built at the first call once the frame's UI work is done (from
     // the frame's drawing step on): renderers call this.
     const UiDrawList& FrameDrawList();
+    // The same for a renderer drawing in the engine's draw step (step 7): there the UI's own
+    // drawing step and this call share one check of the layout, whichever comes first.
+    const UiDrawList& DrawStepList();
     // Lays out and rebuilds the draw list now, whatever was built before.
     const UiDrawList& BuildDrawList();
     // The same as FrameDrawList: nothing is built for a frame nobody looks at.
@@ -145,6 +148,8 @@ private:
     UiDrawList drawList_;
     uint64_t builtFrame_ = UINT64_MAX;  // the frame count when the draw list was built
     uint64_t layoutCount_ = 0;          // layouts done, counted
+    // The frame whose draw step has checked the layout (reset by each frame's late work).
+    uint64_t drawStepChecked_ = UINT64_MAX;
     uint64_t listLayout_ = UINT64_MAX;  // the layout the draw list's items came from
 };
 
