@@ -15,7 +15,8 @@
 //
 // The layout is kept between frames: each of the two points above first reads back what the last
 // layout was computed from and lays out again only when something differs. The draw list is built
-// only when something asks for it (a renderer drawing, a screenshot, a test).
+// only when something asks for it (a renderer drawing, a screenshot, a test), from the quads each
+// graphic kept from its last draw unless what they came from has changed.
 #pragma once
 
 #include <cstdint>
