@@ -1,7 +1,7 @@
 // UI costs: a frame of a busy screen (30 controls: buttons with captions, toggles, icons,
 // counters with inline coins, progress bars, a slider) with ten more screens loaded and hidden,
-// the draw list alone, the heap allocations of the UI's own frame work, and text layout and
-// rich-text parsing of the screens' kind of text.
+// drawn and not, the draw list alone, the heap allocations of the UI's own frame work, and text
+// layout and rich-text parsing of the screens' kind of text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -85,6 +85,7 @@ Object& BuildScreen(engine::Scene& scene, Object& canvas, const std::string& nam
 struct UiScene {
     engine::Engine host;
     Object* canvas = nullptr;
+    Object* shown = nullptr;
     UiScene() {
         engine::SetConsoleLogEnabled(false);
         canvas = &host.scene().CreateObject("Canvas");
@@ -92,7 +93,7 @@ struct UiScene {
             host.resources().Load<engine::FontAtlas>(kFont);
         for (int i = 0; i < 10; ++i)
             BuildScreen(host.scene(), *canvas, "Hidden").SetActive(false);
-        BuildScreen(host.scene(), *canvas, "Shown");
+        shown = &BuildScreen(host.scene(), *canvas, "Shown");
         host.RunFrame(1.0 / 60.0);
     }
 };
@@ -115,6 +116,26 @@ void BM_UiFrameBusyScreen(benchmark::State& state) {
     ReportDrawList(state, engine::UiSystem::Of(ui.host).drawList());
 }
 BENCHMARK(BM_UiFrameBusyScreen)->Unit(benchmark::kMicrosecond);
+
+// A frame of the busy screen that is drawn: the UI's frame work and the frame's draw list, as a
+// renderer asks for it. counting:1 changes one counter's text every frame, as a score does.
+void BM_UiDrawnFrame(benchmark::State& state) {
+    UiScene ui;
+    engine::UiSystem& system = engine::UiSystem::Of(ui.host);
+    engine::Label* counter = nullptr;
+    for (Object* child : ui.shown->children()) {
+        if (child->name() == "Counter") counter = child->GetComponent<engine::Label>();
+    }
+    const bool counting = state.range(0) == 1;
+    int score = 0;
+    for (auto _ : state) {
+        if (counting) counter->text = std::to_string(++score % 1000);
+        ui.host.RunFrame(1.0 / 60.0);
+        benchmark::DoNotOptimize(system.FrameDrawList().quadCount());
+    }
+    ReportDrawList(state, system.drawList());
+}
+BENCHMARK(BM_UiDrawnFrame)->Arg(0)->Arg(1)->ArgName("counting")->Unit(benchmark::kMicrosecond);
 
 void BM_UiLayoutAndDrawList(benchmark::State& state) {
     UiScene ui;
