@@ -175,7 +175,7 @@ struct FieldCodec<std::vector<E>> {
 
 // A member type's codec as data, shared by every field of that type: the size and alignment of
 // its prepared value, how that value is made, converted from JSON and unmade, and how it is
-// copied into the member lying offset bytes from a component's start.
+// copied into the member lying offset bytes from the start of a component's Component part.
 struct FieldCodecTable {
     size_t size;
     size_t align;
