@@ -1,7 +1,7 @@
 // Engine costs: one frame with 1,000 objects that each run an every-frame component and 100
 // routines waiting on timers, instantiating a 500-object template, refusing a prop of 50,000
-// components, building and removing the largest template allowed, and reading the largest stage's
-// JSON text.
+// components, building and removing the largest template allowed, reading the largest stage's
+// JSON text, and loading and placing that stage with the game's own types.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "engine/resources/component_registry.h"
 #include "engine/resources/internal/json_text.h"
 #include "engine/resources/template.h"
+#include "game/game_setup.h"
 
 namespace {
 
@@ -152,6 +153,50 @@ void BM_ReadLargestStageJson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadLargestStageJson)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The largest shipped stage, already read into a json value, checked and converted into a
+// template with the game's types (the assets it names are cached after the first load).
+void BM_LoadLargestStage(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    game::RegisterGameTypes();
+    engine::EngineConfig config;
+    config.assetsFolder = ROLLKICK_ASSETS_DIR;
+    engine::Engine host(std::move(config));
+    std::string text;
+    engine::ReadWholeFile(
+        std::filesystem::path(ROLLKICK_ASSETS_DIR) / "Prefabs/Stages/Stage41.json", &text);
+    const nlohmann::json data = engine::internal::ReadJsonText(text);
+    for (auto _ : state) {
+        std::string error;
+        auto stage = engine::Template::FromJson(data, host.resources(), &error);
+        if (!stage) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(stage);
+    }
+}
+BENCHMARK(BM_LoadLargestStage)->Unit(benchmark::kMicrosecond);
+
+// A copy of the largest shipped stage placed in a scene (taken away again, untimed).
+void BM_InstantiateLargestStage(benchmark::State& state) {
+    engine::SetConsoleLogEnabled(false);
+    game::RegisterGameTypes();
+    engine::EngineConfig config;
+    config.assetsFolder = ROLLKICK_ASSETS_DIR;
+    engine::Engine host(std::move(config));
+    auto stage = host.resources().Load<engine::Template>("Prefabs/Stages/Stage41");
+    if (!stage) {
+        state.SkipWithError("the stage did not load");
+        return;
+    }
+    for (auto _ : state) {
+        engine::Object* copy = stage->Instantiate(host.scene(), nullptr);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        host.scene().Destroy(*copy);
+        host.scene().FlushDestroyed();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateLargestStage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,9 +11,9 @@ ComponentType::ComponentType(std::string name, std::type_index type,
 
 ComponentType::~ComponentType() = default;
 
-const FieldPreparer* ComponentType::FindField(std::string_view name) const {
+const FieldDescription* ComponentType::FindField(std::string_view name) const {
     auto found = fields_.find(name);
-    return found == fields_.end() ? nullptr : &found->second;
+    return found == fields_.end() ? nullptr : found->second.get();
 }
 
 const Component& ComponentType::Sample() const {
@@ -22,8 +22,12 @@ const Component& ComponentType::Sample() const {
     return *sample_;
 }
 
-void ComponentType::AddField(std::string name, FieldPreparer prepare) {
-    fields_[std::move(name)] = std::move(prepare);
+void ComponentType::AddField(std::string name, FieldDescription field) {
+    field.name = name_ + "." + name;
+    auto described = std::make_unique<const FieldDescription>(std::move(field));
+    auto [at, added] = fields_.try_emplace(std::move(name));
+    if (!added) replaced_.push_back(std::move(at->second));
+    at->second = std::move(described);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -65,10 +69,9 @@ std::string_view ComponentRegistry::NameOf(std::type_index type) const {
 
 namespace internal {
 
-void ReportCustomFieldError(const FieldContext& context, const std::string& typeName,
-                            const std::string& fieldName, const std::string& error) {
-    LogError("template '" + context.templatePath() + "': " + typeName + "." + fieldName + ": " +
-             error);
+void ReportCustomFieldError(const FieldContext& context, const std::string& field,
+                            const std::string& error) {
+    LogError("template '" + context.templatePath() + "': " + field + ": " + error);
 }
 
 void ReportWrongKind(const FieldContext& context, const Object& holder, const std::string& field,

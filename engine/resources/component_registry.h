@@ -18,9 +18,11 @@
 // Registering a name again replaces the type for templates loaded afterwards.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,18 +33,34 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/field_context.h"
 #include "engine/resources/field_codec.h"
+#include "engine/resources/field_context.h"
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 
 namespace engine {
 
-// Sets one converted field value on a new component.
-using FieldSetter = std::function<void(Component&, const FieldContext&)>;
-// Converts a template's value for a field once, at load; false (with *error) when it is invalid.
-using FieldPreparer = std::function<bool(const nlohmann::json& value, const FieldParseContext&,
-                                         FieldSetter* setter, std::string* error)>;
+class ComponentRegistry;
+
+// One registered field, described by data: the codec of its member type (how its value is
+// converted when a template loads, kept, and copied into each new component) and where the value
+// goes. Plain members are set by the codec at offset; the other kinds of field name a small
+// function that sets them.
+struct FieldDescription {
+    using Apply = void (*)(const FieldDescription& field, const void* prepared,
+                           Component& component, const FieldContext& context);
+
+    const internal::FieldCodecTable* codec = nullptr;
+    // The member's distance in bytes from the start of the component's Component part.
+    size_t offset = 0;
+    // Sets the field when the codec alone cannot (a setter, a kind check, a hand reader).
+    Apply apply = nullptr;
+    std::string name;  // "Type.field", for messages
+    // ObjectField: names the component kind it requires.
+    const ComponentRegistry* registry = nullptr;
+    // Property: its setter; Custom: its reader.
+    std::shared_ptr<const void> extra;
+};
 
 class ComponentType {
 public:
@@ -54,20 +72,23 @@ public:
     std::type_index type() const { return type_; }
     // Adds a new component of this type to the object.
     Component& AddTo(Object& object) const { return addTo_(object); }
-    // The field's converter; null when the type has no field of that name.
-    const FieldPreparer* FindField(std::string_view name) const;
+    // The field of that name; null when the type has none.
+    const FieldDescription* FindField(std::string_view name) const;
     // A default-made instance, never attached to a scene, for checking what a reference to a
     // component of this type can hold.
     const Component& Sample() const;
 
-    void AddField(std::string name, FieldPreparer prepare);
+    // Adds or replaces a field (its name is filled in here).
+    void AddField(std::string name, FieldDescription field);
 
 private:
     std::string name_;
     std::type_index type_;
     std::function<Component&(Object&)> addTo_;
     std::function<std::unique_ptr<Component>()> make_;
-    std::map<std::string, FieldPreparer, std::less<>> fields_;
+    std::map<std::string, std::unique_ptr<const FieldDescription>, std::less<>> fields_;
+    // Fields replaced by a later registration: templates loaded before still point at them.
+    std::vector<std::unique_ptr<const FieldDescription>> replaced_;
     mutable std::unique_ptr<Component> sample_;
 };
 
@@ -95,6 +116,9 @@ public:
     TypeBuilder& Custom(std::string name, CustomReader read);
 
 private:
+    template <class M, class Owner>
+    size_t OffsetOf(M Owner::*member) const;
+
     ComponentType* type_;
     const ComponentRegistry* registry_;
 };
@@ -120,22 +144,68 @@ private:
     std::unordered_map<std::type_index, std::string> names_;
 };
 
+namespace internal {
+
+// Sets an ObjectField: the object at the template index, unless it lacks a C.
+template <class C>
+void ApplyObjectOfKind(const FieldDescription& field, const void* prepared, Component& component,
+                       const FieldContext& at) {
+    Object* target = at.object(*static_cast<const int*>(prepared));
+    if (target && !target->GetComponent<C>()) {
+        ReportWrongKind(at, component.object(), field.name, *target,
+                        field.registry->NameOf(std::type_index(typeid(C))));
+        target = nullptr;
+    }
+    char* base = reinterpret_cast<char*>(&component);
+    *std::launder(reinterpret_cast<ObjectRef*>(base + field.offset)) = ObjectRef(target);
+}
+
+// Sets a Property: its value converted into a temporary, handed to the setter.
+template <class T, class V, class Owner>
+void ApplyThroughSetter(const FieldDescription& field, const void* prepared, Component& component,
+                        const FieldContext& at) {
+    using Setter = void (Owner::*)(V);
+    std::remove_cvref_t<V> converted{};
+    field.codec->apply(prepared, at, &converted, 0);
+    (static_cast<T&>(component).*(*static_cast<const Setter*>(field.extra.get())))(converted);
+}
+
+// Sets a Custom field: its reader is handed the kept JSON value.
+template <class T>
+void ApplyCustom(const FieldDescription& field, const void* prepared, Component& component,
+                 const FieldContext& at) {
+    using Reader = typename TypeBuilder<T>::CustomReader;
+    const Reader& read = *static_cast<const Reader*>(field.extra.get());
+    std::string error;
+    if (!read(static_cast<T&>(component), *static_cast<const nlohmann::json*>(prepared), at,
+              &error)) {
+        ReportCustomFieldError(at, field.name, error);
+    }
+}
+
+}  // namespace internal
+
+template <class T>
+template <class M, class Owner>
+size_t TypeBuilder<T>::OffsetOf(M Owner::*member) const {
+    // Components have virtual functions and bases, so they are not standard-layout and offsetof
+    // does not apply to them. The distance is measured once on the type's sample instead. Every
+    // copy is made as exactly a T (never as a type derived from it), so its members lie at the
+    // same distances from its Component part, which is what a copy's fields are set through.
+    const T& sample = static_cast<const T&>(type_->Sample());
+    const Component& base = sample;
+    return static_cast<size_t>(reinterpret_cast<const char*>(&(sample.*member)) -
+                               reinterpret_cast<const char*>(&base));
+}
+
 template <class T>
 template <class M, class Owner>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the member must belong to the registered type");
-    using Codec = internal::FieldCodec<M>;
-    type_->AddField(std::move(name),
-                    [member](const nlohmann::json& value, const FieldParseContext& context,
-                             FieldSetter* setter, std::string* error) {
-                        typename Codec::Prepared prepared{};
-                        if (!Codec::Prepare(value, context, &prepared, error)) return false;
-                        *setter = [member, prepared = std::move(prepared)](Component& component,
-                                                                           const FieldContext& at) {
-                            Codec::Apply(prepared, at, static_cast<T&>(component).*member);
-                        };
-                        return true;
-                    });
+    FieldDescription field;
+    field.codec = &internal::kCodecTable<M>;
+    field.offset = OffsetOf(member);
+    type_->AddField(std::move(name), std::move(field));
     return *this;
 }
 
@@ -144,27 +214,12 @@ template <class C, class Owner>
 TypeBuilder<T>& TypeBuilder<T>::ObjectField(std::string name, ObjectRef Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the member must belong to the registered type");
     static_assert(std::is_base_of_v<Component, C>, "the required kind is a component type");
-    using Codec = internal::FieldCodec<ObjectRef>;
-    const ComponentRegistry* registry = registry_;
-    std::string field = type_->name() + "." + name;
-    type_->AddField(
-        std::move(name),
-        [member, registry, field](const nlohmann::json& value, const FieldParseContext& context,
-                                  FieldSetter* setter, std::string* error) {
-            int prepared = -1;
-            if (!Codec::Prepare(value, context, &prepared, error)) return false;
-            *setter = [member, registry, field, prepared](Component& component,
-                                                          const FieldContext& at) {
-                Object* target = at.object(prepared);
-                if (target && !target->GetComponent<C>()) {
-                    internal::ReportWrongKind(at, component.object(), field, *target,
-                                              registry->NameOf(std::type_index(typeid(C))));
-                    target = nullptr;
-                }
-                static_cast<T&>(component).*member = ObjectRef(target);
-            };
-            return true;
-        });
+    FieldDescription field;
+    field.codec = &internal::kCodecTable<ObjectRef>;
+    field.offset = OffsetOf(member);
+    field.apply = &internal::ApplyObjectOfKind<C>;
+    field.registry = registry_;
+    type_->AddField(std::move(name), std::move(field));
     return *this;
 }
 
@@ -172,39 +227,21 @@ template <class T>
 template <class V, class Owner>
 TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, void (Owner::*set)(V)) {
     static_assert(std::is_base_of_v<Owner, T>, "the setter must belong to the registered type");
-    using Value = std::remove_cvref_t<V>;
-    using Codec = internal::FieldCodec<Value>;
-    type_->AddField(std::move(name),
-                    [set](const nlohmann::json& value, const FieldParseContext& context,
-                          FieldSetter* setter, std::string* error) {
-                        typename Codec::Prepared prepared{};
-                        if (!Codec::Prepare(value, context, &prepared, error)) return false;
-                        *setter = [set, prepared = std::move(prepared)](Component& component,
-                                                                        const FieldContext& at) {
-                            Value converted{};
-                            Codec::Apply(prepared, at, converted);
-                            (static_cast<T&>(component).*set)(converted);
-                        };
-                        return true;
-                    });
+    FieldDescription field;
+    field.codec = &internal::kCodecTable<std::remove_cvref_t<V>>;
+    field.apply = &internal::ApplyThroughSetter<T, V, Owner>;
+    field.extra = std::make_shared<void (Owner::*)(V)>(set);
+    type_->AddField(std::move(name), std::move(field));
     return *this;
 }
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::Custom(std::string name, CustomReader read) {
-    const std::string typeName = type_->name();
-    std::string fieldName = name;
-    type_->AddField(std::move(name), [read = std::move(read), typeName, fieldName](
-                                         const nlohmann::json& value, const FieldParseContext&,
-                                         FieldSetter* setter, std::string*) {
-        *setter = [read, value, typeName, fieldName](Component& component, const FieldContext& at) {
-            std::string error;
-            if (!read(static_cast<T&>(component), value, at, &error)) {
-                internal::ReportCustomFieldError(at, typeName, fieldName, error);
-            }
-        };
-        return true;
-    });
+    FieldDescription field;
+    field.codec = &internal::kCodecTable<nlohmann::json, internal::KeptJsonCodec>;
+    field.apply = &internal::ApplyCustom<T>;
+    field.extra = std::make_shared<CustomReader>(std::move(read));
+    type_->AddField(std::move(name), std::move(field));
     return *this;
 }
 

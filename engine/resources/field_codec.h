@@ -1,9 +1,12 @@
 // How each supported member type is read from a template's JSON. Prepare runs once, when the
 // template loads, and turns the JSON value into a ready value (references become template
 // indices, resource paths become loaded assets); Apply copies it into each new component.
+// FieldCodecTable gives the same as plain function pointers, one table per member type.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -51,8 +54,9 @@ bool ComponentTypeMatches(const FieldParseContext& context, int index,
 // A resource path string or null (out left empty).
 bool ReadResourcePath(const nlohmann::json& value, std::string* out, std::string* error);
 // Logs a hand-read field that rejected its value while a copy was being made.
-void ReportCustomFieldError(const FieldContext& context, const std::string& typeName,
-                            const std::string& fieldName, const std::string& error);
+// (field: "Type.field")
+void ReportCustomFieldError(const FieldContext& context, const std::string& field,
+                            const std::string& error);
 // Logs an object reference refused because its object lacks the required component (kind).
 void ReportWrongKind(const FieldContext& context, const Object& holder, const std::string& field,
                      const Object& target, std::string_view kind);
@@ -166,6 +170,59 @@ struct FieldCodec<std::vector<E>> {
             Element::Apply(item, context, element);
             member.push_back(std::move(element));
         }
+    }
+};
+
+// A member type's codec as data, shared by every field of that type: the size and alignment of
+// its prepared value, how that value is made, converted from JSON and unmade, and how it is
+// copied into the member lying offset bytes from the start of a component's Component part.
+struct FieldCodecTable {
+    size_t size;
+    size_t align;
+    void (*construct)(void* prepared);
+    void (*destroy)(void* prepared);
+    bool (*prepare)(const nlohmann::json& value, const FieldParseContext& context, void* prepared,
+                    std::string* error);
+    void (*apply)(const void* prepared, const FieldContext& context, void* component,
+                  size_t offset);
+};
+
+// The table entries of member type M read by Codec.
+template <class M, class Codec = FieldCodec<M>>
+struct CodecFunctions {
+    using Prepared = typename Codec::Prepared;
+    static_assert(alignof(Prepared) <= alignof(std::max_align_t),
+                  "prepared values live in plainly aligned storage");
+
+    static void Construct(void* prepared) { ::new (prepared) Prepared{}; }
+    static void Destroy(void* prepared) { static_cast<Prepared*>(prepared)->~Prepared(); }
+    static bool Prepare(const nlohmann::json& value, const FieldParseContext& context,
+                        void* prepared, std::string* error) {
+        return Codec::Prepare(value, context, static_cast<Prepared*>(prepared), error);
+    }
+    static void Apply(const void* prepared, const FieldContext& context, void* component,
+                      size_t offset) {
+        M& member = *std::launder(reinterpret_cast<M*>(static_cast<char*>(component) + offset));
+        Codec::Apply(*static_cast<const Prepared*>(prepared), context, member);
+    }
+};
+
+template <class M, class Codec = FieldCodec<M>>
+inline constexpr FieldCodecTable kCodecTable = {
+    sizeof(typename Codec::Prepared),     alignof(typename Codec::Prepared),
+    &CodecFunctions<M, Codec>::Construct, &CodecFunctions<M, Codec>::Destroy,
+    &CodecFunctions<M, Codec>::Prepare,   &CodecFunctions<M, Codec>::Apply};
+
+// A hand-read field's JSON value, kept as it is until each copy is made.
+struct KeptJsonCodec {
+    using Prepared = nlohmann::json;
+    static bool Prepare(const nlohmann::json& value, const FieldParseContext&, nlohmann::json* out,
+                        std::string*) {
+        *out = value;
+        return true;
+    }
+    static void Apply(const nlohmann::json& prepared, const FieldContext&, nlohmann::json& member) {
+        member = prepared;
     }
 };
 

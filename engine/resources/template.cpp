@@ -87,8 +87,8 @@ Object* Template::Build(Scene& scene, Object* parent, const glm::vec3* worldPosi
     // Every component exists before any field is set, so references can point forward.
     const FieldContext context(scene, *data.resources, path(), data.ids, objects, components);
     for (size_t i = 0; i < data.components.size(); ++i) {
-        for (const FieldSetter& set : data.components[i].fields)
-            set(*components[i], context);
+        const internal::ComponentSpec& spec = data.components[i];
+        data.fields.Apply(spec.firstField, spec.fieldCount, *components[i], context);
     }
     scene.EndBuild();
     return objects.front();

@@ -11,6 +11,7 @@
 
 #include "engine/resources/component_registry.h"
 #include "engine/resources/field_context.h"
+#include "engine/resources/internal/prepared_fields.h"
 
 namespace engine::internal {
 
@@ -28,12 +29,16 @@ struct ComponentSpec {
     std::shared_ptr<const ComponentType> type;
     int object = 0;  // index in TemplateData::objects
     bool enabled = true;
-    std::vector<FieldSetter> fields;
+    // Its fields in TemplateData::fields.
+    size_t firstField = 0;
+    size_t fieldCount = 0;
 };
 
 struct TemplateData {
     std::vector<ObjectSpec> objects;        // objects[0] is the root
     std::vector<ComponentSpec> components;  // grouped by object, in object order
+    // Declared after components: the values are unmade through the fields of their types.
+    PreparedFields fields;
     TemplateLocalIds ids;
     Resources* resources = nullptr;  // what loaded it; custom fields may load through it
 };

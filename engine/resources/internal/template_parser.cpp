@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/resources/field_codec.h"
+#include "engine/resources/internal/prepared_fields.h"
 
 namespace engine::internal {
 
@@ -164,26 +165,43 @@ bool Parser::ParseComponent(const json& node, int object, const std::string& whe
 }
 
 bool Parser::PrepareFields(Resources& resources) {
+    // Every field is looked up first, so the values can be laid out in one block; a misspelt
+    // field stops the lookup there, and is reported after the fields before it were converted,
+    // as if each field were looked up and converted in turn.
+    PreparedFields& fields = out_.fields;
+    std::string unknownAt;  // where the misspelt field is; empty if there is none
+    std::string unknown;
+    for (const PendingFields& pending : pending_) {
+        ComponentSpec& spec = out_.components[pending.component];
+        spec.firstField = fields.size();
+        for (const auto& item : pending.fields->items()) {
+            const FieldDescription* field = spec.type->FindField(item.key());
+            if (!field) {
+                unknownAt = pending.where + "/" + item.key();
+                unknown = spec.type->name() + " has no field '" + item.key() + "'";
+                break;
+            }
+            fields.Add(*field);
+            ++spec.fieldCount;
+        }
+        if (!unknownAt.empty()) break;
+    }
+    fields.Allocate();
     std::vector<const ComponentType*> types;
     types.reserve(out_.components.size());
     for (const ComponentSpec& spec : out_.components)
         types.push_back(spec.type.get());
     const FieldParseContext context(out_.ids, types, resources);
     for (const PendingFields& pending : pending_) {
-        ComponentSpec& spec = out_.components[pending.component];
         for (const auto& item : pending.fields->items()) {
-            const std::string at = pending.where + "/" + item.key();
-            const FieldPreparer* prepare = spec.type->FindField(item.key());
-            if (!prepare) {
-                return Fail(at, spec.type->name() + " has no field '" + item.key() + "'");
-            }
-            FieldSetter setter;
+            if (fields.preparedCount() == fields.size()) break;
             std::string problem;
-            if (!(*prepare)(item.value(), context, &setter, &problem)) return Fail(at, problem);
-            spec.fields.push_back(std::move(setter));
+            if (!fields.PrepareNext(item.value(), context, &problem)) {
+                return Fail(pending.where + "/" + item.key(), problem);
+            }
         }
     }
-    return true;
+    return unknownAt.empty() || Fail(unknownAt, unknown);
 }
 
 }  // namespace
