@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/internal/lanes.h"
+#include "engine/physics/internal/sort_keys.h"
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
@@ -120,10 +121,11 @@ struct SolverContext {
     std::vector<uint32_t> bodyIndices;
     std::vector<Constraint> constraints;
     std::vector<ConstraintPoint> points;  // of all constraints, each one's together
-    // Contacts to solve, as (height along gravity, contact index), in two groups: between movable
-    // bodies, and against a still side.
-    std::vector<std::pair<float, uint32_t>> moving;
-    std::vector<std::pair<float, uint32_t>> still;
+    // Contacts to solve, as keys of (height along gravity, contact index), in two groups:
+    // between movable bodies, and against a still side.
+    std::vector<uint64_t> moving;
+    std::vector<uint64_t> still;
+    std::vector<uint64_t> sortScratch;
     float h = 0.0f;
     float invH = 0.0f;
     float pushMax = 3.0f;
@@ -221,11 +223,9 @@ vec3 CenterOfPoints(const Manifold& m) {
 }
 
 // Orders a group from the highest to the lowest along gravity.
-void SortByHeight(std::vector<std::pair<float, uint32_t>>* group) {
-    // Ties keep contact order, so the result does not depend on the sort implementation.
-    std::sort(group->begin(), group->end(), [](const auto& x, const auto& y) {
-        return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
+void SortByHeight(SolverContext& ctx, std::vector<uint64_t>* group) {
+    // Ties keep contact order (the key's low half), so the order is one and only one.
+    SortKeys(group, &ctx.sortScratch);
 }
 
 // Picks the solid contacts with points and a moving side, grouped and ordered for solving.
@@ -243,13 +243,13 @@ void OrderContacts(WorldData& world, SolverContext& ctx) {
         // Two bodies that no impulse can move (frozen pieces of a wall) need no constraint.
         if (!movableA && !movableB) continue;
         float height = Dot(CenterOfPoints(c.manifold), world.def.gravity);
-        (movableA && movableB ? ctx.moving : ctx.still).push_back({height, ci});
+        (movableA && movableB ? ctx.moving : ctx.still).push_back(HeightKey(height, ci));
     }
     // Contacts against still bodies go last: the last solved holds best, and the ground must.
     // Among the others, higher contacts first, so the weight of a stack reaches its base
     // within one pass instead of one level per pass.
-    SortByHeight(&ctx.moving);
-    SortByHeight(&ctx.still);
+    SortByHeight(ctx, &ctx.moving);
+    SortByHeight(ctx, &ctx.still);
 }
 
 // Fills a constraint for a solid contact; `k` starts out default.
@@ -344,10 +344,10 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     ctx.points.clear();
     ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
     size_t slot = 0;
-    for (const auto& entry : ctx.moving)
-        MakeConstraint(world, ctx, entry.second, contactSoft, ctx.constraints[slot++]);
-    for (const auto& entry : ctx.still)
-        MakeConstraint(world, ctx, entry.second, staticSoft, ctx.constraints[slot++]);
+    for (uint64_t key : ctx.moving)
+        MakeConstraint(world, ctx, KeyIndex(key), contactSoft, ctx.constraints[slot++]);
+    for (uint64_t key : ctx.still)
+        MakeConstraint(world, ctx, KeyIndex(key), staticSoft, ctx.constraints[slot++]);
 }
 
 // Gravity and drag over one sub-step.
