@@ -137,23 +137,38 @@ void Broadphase::BuildGrid() {
     grid_.Build(gridInput_);
 }
 
-// Keeps the pair if the boxes overlap, it is not static-static and not yet known, with its rank
-// in the fixed order.
+// Keeps the pair if the boxes overlap and it is not static-static, with its rank in the fixed
+// order.
 template <typename B>
-inline void Broadphase::Consider(const Proxy& a, int indexA, const B& b, int indexB, uint32_t rankB,
-                                 const PairTable& known) {
+inline void Broadphase::Consider(const Proxy& a, int indexA, const B& b, int indexB,
+                                 uint32_t rankB) {
     if (indexB == indexA) return;
     if (a.isStatic && b.isStatic) return;
     // Two moved proxies find each other twice: keep the find of the lower index.
     if (b.moved && indexB < indexA) return;
     if (!a.fat.Overlaps(b.fat)) return;
-    uint64_t key = PairKey(a.shape, b.shape);
-    if (known.Find(key) != PairTable::kMissing) return;
-    found_.push_back({uint64_t(uint32_t(indexA)) << 32 | rankB, key});
+    // Known pairs are dropped later, in one pass that can fetch table cells ahead.
+    found_.push_back({uint64_t(uint32_t(indexA)) << 32 | rankB, PairKey(a.shape, b.shape)});
+}
+
+// Drops the found pairs that are already keys of `known`, keeping the others in order.
+void Broadphase::DropKnown(const PairTable& known) {
+    // Most overlapping pairs are known contacts, and each look-up would wait on a cache miss:
+    // ask for the cells a few look-ups ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = found_.size();
+    for (size_t i = 0; i < std::min(n, kAhead); ++i)
+        known.Prefetch(found_[i].key);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) known.Prefetch(found_[i + kAhead].key);
+        if (known.Find(found_[i].key) == PairTable::kMissing) found_[kept++] = found_[i];
+    }
+    found_.resize(kept);
 }
 
 // New pairs of one moved proxy.
-void Broadphase::PairsOf(int index, const PairTable& known) {
+void Broadphase::PairsOf(int index) {
     const Proxy& a = proxies_[index];
     const uint32_t n = uint32_t(order_.size());
     const uint32_t at = uint32_t(a.position);
@@ -165,12 +180,12 @@ void Broadphase::PairsOf(int index, const PairTable& known) {
     };
     const uint32_t largeBase = a.large ? n : 2 * n;
     grid_.ForEachNear(a.fat, [&](const CellGrid::Entry& b) {
-        Consider(a, index, b, b.proxy, smallRank(b.position), known);
+        Consider(a, index, b, b.proxy, smallRank(b.position));
     });
     for (int j : wide_) {
         const Proxy& b = proxies_[j];
         uint32_t rank = b.large ? largeBase + uint32_t(b.position) : smallRank(b.position);
-        Consider(a, index, b, j, rank, known);
+        Consider(a, index, b, j, rank);
     }
 }
 
@@ -182,7 +197,8 @@ void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pai
     BuildGrid();
     found_.clear();
     for (int index : moved_)
-        PairsOf(index, known);
+        PairsOf(index);
+    DropKnown(known);
     std::sort(found_.begin(), found_.end(),
               [](const Found& x, const Found& y) { return x.rank < y.rank; });
     for (const Found& f : found_)

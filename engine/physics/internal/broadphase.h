@@ -48,11 +48,12 @@ private:
         uint64_t key = 0;
     };
     void MarkMoved(int proxy);
-    void PairsOf(int proxy, const PairTable& known);
+    void PairsOf(int proxy);
     // Inlined: it runs once for every neighbour a search looks at.
     template <typename B>
     [[gnu::always_inline]] inline void Consider(const Proxy& a, int indexA, const B& b, int indexB,
-                                                uint32_t rankB, const PairTable& known);
+                                                uint32_t rankB);
+    void DropKnown(const PairTable& known);
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
