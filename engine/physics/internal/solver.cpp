@@ -5,6 +5,7 @@
 // separation is estimated from the bodies' sub-step motion. Relies on world_data.h.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/physics/internal/lanes.h"
@@ -119,8 +120,13 @@ struct SolverContext {
     std::vector<SolverBody> bodies;
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
+    // This step's constraints and their points (each one's together) are the first
+    // constraintCount and pointCount records; the lists only grow, so a step does not clear
+    // records it is about to fill.
     std::vector<Constraint> constraints;
-    std::vector<ConstraintPoint> points;  // of all constraints, each one's together
+    std::vector<ConstraintPoint> points;
+    size_t constraintCount = 0;
+    size_t pointCount = 0;
     // Contacts to solve, as keys of (height along gravity, contact index), in two groups:
     // between movable bodies, and against a still side.
     std::vector<uint64_t> moving;
@@ -131,6 +137,11 @@ struct SolverContext {
     float pushMax = 3.0f;
     float restitutionThreshold = 1.0f;
 };
+
+// The constraints of this step, in solving order.
+std::span<Constraint> Constraints(SolverContext& ctx) {
+    return {ctx.constraints.data(), ctx.constraintCount};
+}
 
 // Lever arms of one contact direction, and its effective mass in *mass.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
@@ -252,7 +263,7 @@ void OrderContacts(WorldData& world, SolverContext& ctx) {
     SortByHeight(ctx, &ctx.still);
 }
 
-// Fills a constraint for a solid contact; `k` starts out default.
+// Fills every field of a constraint for a solid contact, and its points.
 void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Softness& softness,
                     Constraint& k) {
     Contact& c = world.contacts[ci];
@@ -278,8 +289,9 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.friction = c.friction;
     k.restitution = c.restitution;
     k.pointCount = c.manifold.pointCount;
-    k.firstPoint = uint32_t(ctx.points.size());
-    ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
+    k.firstPoint = uint32_t(ctx.pointCount);
+    ctx.pointCount += size_t(k.pointCount);
+    if (ctx.points.size() < ctx.pointCount) ctx.points.resize(ctx.pointCount);
     const Shape& shapeA = world.shapes[c.shapeA];
     const Shape& shapeB = world.shapes[c.shapeB];
     vec3 centerA = RotateOffset(ba.rotation, shapeA.center);
@@ -300,10 +312,12 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
                            Dot(rA - pivotA, normal);
         p.normal = MakeRow(da, db, rA, rB, normal, &p.normalMass);
         p.normalImpulse = mp.normalImpulse;
+        p.maxNormalImpulse = 0.0f;
         p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
     }
     const vec3 centerPoint = CenterOfPoints(c.manifold);
     if (k.pointCount > 1) {
+        k.twistRadius = 0.0f;
         for (int i = 0; i < k.pointCount; ++i) {
             k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
         }
@@ -340,9 +354,9 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
     Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
     OrderContacts(world, ctx);
-    ctx.constraints.clear();
-    ctx.points.clear();
-    ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
+    ctx.constraintCount = ctx.moving.size() + ctx.still.size();
+    ctx.pointCount = 0;
+    if (ctx.constraints.size() < ctx.constraintCount) ctx.constraints.resize(ctx.constraintCount);
     size_t slot = 0;
     for (uint64_t key : ctx.moving)
         MakeConstraint(world, ctx, KeyIndex(key), contactSoft, ctx.constraints[slot++]);
@@ -379,7 +393,7 @@ void IntegratePositions(SolverContext& ctx) {
 
 // Applies the impulses carried over from the last step.
 void WarmStart(SolverContext& ctx) {
-    for (Constraint& k : ctx.constraints) {
+    for (Constraint& k : Constraints(ctx)) {
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
         for (int i = 0; i < k.pointCount; ++i) {
@@ -460,7 +474,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
 
 // Bounces contacts that were approaching faster than the threshold.
 void ApplyRestitution(SolverContext& ctx) {
-    for (Constraint& k : ctx.constraints) {
+    for (Constraint& k : Constraints(ctx)) {
         if (k.restitution == 0.0f) continue;
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
@@ -482,7 +496,7 @@ void ApplyRestitution(SolverContext& ctx) {
 
 // Keeps the impulses in the manifolds for the next step's warm start.
 void StoreImpulses(WorldData& world, SolverContext& ctx) {
-    for (const Constraint& k : ctx.constraints) {
+    for (const Constraint& k : Constraints(ctx)) {
         Manifold& m = world.contacts[k.contact].manifold;
         for (int i = 0; i < k.pointCount; ++i) {
             const ConstraintPoint& p = ctx.points[k.firstPoint + i];
@@ -525,10 +539,10 @@ void Solve(WorldData& world, float dt) {
     for (int i = 0; i < subSteps; ++i) {
         IntegrateVelocities(ctx);
         WarmStart(ctx);
-        for (Constraint& k : ctx.constraints)
+        for (Constraint& k : Constraints(ctx))
             SolveConstraint(ctx, k, true);
         IntegratePositions(ctx);
-        for (Constraint& k : ctx.constraints)
+        for (Constraint& k : Constraints(ctx))
             SolveConstraint(ctx, k, false);
     }
     ApplyRestitution(ctx);
