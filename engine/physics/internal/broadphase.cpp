@@ -9,6 +9,9 @@ constexpr float kLargeWidth = 12.0f;
 // Small proxies wider than this many times the mean on an axis stay out of the grid, so one long
 // box does not make every cell wide.
 constexpr float kWideFactor = 4.0f;
+// A search where at most one proxy in this many moved tests the movers against every proxy:
+// building the grid would cost more than it saves (a rolling ball among a level's boxes).
+constexpr size_t kDirectShare = 16;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -167,25 +170,45 @@ void Broadphase::DropKnown(const PairTable& known) {
     found_.resize(kept);
 }
 
-// New pairs of one moved proxy.
+// Ranks of the neighbours of one moved proxy in the order a sweep would find them in.
+struct Broadphase::SweepRanks {
+    uint32_t n;
+    uint32_t at;
+    bool large;
+    uint32_t Small(int position) const {
+        uint32_t p = uint32_t(position);
+        if (large) return p;
+        return p < at ? at - p : n + p;
+    }
+    uint32_t Large(int position) const { return (large ? n : 2 * n) + uint32_t(position); }
+    uint32_t Of(const Proxy& b) const { return b.large ? Large(b.position) : Small(b.position); }
+};
+
+// The ranks seen from one proxy.
+Broadphase::SweepRanks Broadphase::RanksFrom(const Proxy& a) const {
+    return {uint32_t(order_.size()), uint32_t(a.position), a.large};
+}
+
+// New pairs of one moved proxy, from the grid and the wide list.
 void Broadphase::PairsOf(int index) {
     const Proxy& a = proxies_[index];
-    const uint32_t n = uint32_t(order_.size());
-    const uint32_t at = uint32_t(a.position);
-    // Rank of a neighbour in the order a sweep would find it in.
-    auto smallRank = [&](int position) {
-        uint32_t p = uint32_t(position);
-        if (a.large) return p;
-        return p < at ? at - p : n + p;
-    };
-    const uint32_t largeBase = a.large ? n : 2 * n;
+    const SweepRanks ranks = RanksFrom(a);
     grid_.ForEachNear(a.fat, [&](const CellGrid::Entry& b) {
-        Consider(a, index, b, b.proxy, smallRank(b.position));
+        Consider(a, index, b, b.proxy, ranks.Small(b.position));
     });
     for (int j : wide_) {
         const Proxy& b = proxies_[j];
-        uint32_t rank = b.large ? largeBase + uint32_t(b.position) : smallRank(b.position);
-        Consider(a, index, b, j, rank);
+        Consider(a, index, b, j, ranks.Of(b));
+    }
+}
+
+// New pairs of one moved proxy, testing every proxy: the same pairs as PairsOf.
+void Broadphase::PairsOfAll(int index) {
+    const Proxy& a = proxies_[index];
+    const SweepRanks ranks = RanksFrom(a);
+    for (size_t j = 0; j < proxies_.size(); ++j) {
+        const Proxy& b = proxies_[j];
+        if (b.alive) Consider(a, index, b, int(j), ranks.Of(b));
     }
 }
 
@@ -194,10 +217,17 @@ void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pai
     pairs->clear();
     ChooseAxis();
     SortOrder();
-    BuildGrid();
     found_.clear();
-    for (int index : moved_)
-        PairsOf(index);
+    // The grid and the wide list serve this search only, so a search without movers needs
+    // neither, and one with a few movers is quicker without them.
+    if (moved_.size() * kDirectShare <= order_.size() + large_.size()) {
+        for (int index : moved_)
+            PairsOfAll(index);
+    } else {
+        BuildGrid();
+        for (int index : moved_)
+            PairsOf(index);
+    }
     DropKnown(known);
     std::sort(found_.begin(), found_.end(),
               [](const Found& x, const Found& y) { return x.rank < y.rank; });

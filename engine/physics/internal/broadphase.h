@@ -47,8 +47,11 @@ private:
         uint64_t rank = 0;
         uint64_t key = 0;
     };
+    struct SweepRanks;
     void MarkMoved(int proxy);
+    SweepRanks RanksFrom(const Proxy& a) const;
     void PairsOf(int proxy);
+    void PairsOfAll(int proxy);
     // Inlined: it runs once for every neighbour a search looks at.
     template <typename B>
     [[gnu::always_inline]] inline void Consider(const Proxy& a, int indexA, const B& b, int indexB,
