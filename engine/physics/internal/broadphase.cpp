@@ -41,6 +41,7 @@ int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
     } else {
         index = int(proxies_.size());
         proxies_.emplace_back();
+        changed_.push_back(0);
     }
     Proxy& p = proxies_[index];
     p = Proxy{fat, shape, isStatic, true, IsLarge(fat), false, -1};
@@ -215,6 +216,11 @@ void Broadphase::PairsOfAll(int index) {
 // See broadphase.h.
 void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pairs) {
     pairs->clear();
+    for (int index : lastMoved_)
+        changed_[size_t(index)] = 0;
+    lastMoved_ = moved_;
+    for (int index : moved_)
+        changed_[size_t(index)] = 1;
     ChooseAxis();
     SortOrder();
     found_.clear();

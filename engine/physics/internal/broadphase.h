@@ -23,6 +23,9 @@ public:
     void Destroy(int proxy);
     void Update(int proxy, const Aabb& fat, bool isStatic);
     const Aabb& FatAabb(int proxy) const { return proxies_[proxy].fat; }
+    // Whether a proxy was created or moved between the last two searches, so that its pairs
+    // may have parted (a pair of unchanged boxes that overlapped still does).
+    bool ChangedAtLastSearch(int proxy) const { return changed_[size_t(proxy)] != 0; }
     // Overlapping pairs with at least one proxy created or moved since the last call that are
     // not keys of `known`, as (smaller shape index << 32 | larger), in a fixed order: by the
     // moved proxy's index (the lower one when both moved); for a small one, its sweep
@@ -68,6 +71,8 @@ private:
     std::vector<int> large_;
     std::vector<int> wide_;  // large proxies and small ones kept out of the grid
     std::vector<int> moved_;
+    std::vector<uint8_t> changed_;  // by proxy: moved at the last search
+    std::vector<int> lastMoved_;    // the proxies changed_ marks
     CellGrid grid_;
     std::vector<CellGrid::Entry> gridInput_;
     std::vector<Found> found_;
