@@ -348,6 +348,15 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
 }
 
+// Asks the cache for what MakeConstraint reads of a contact: its start, its first points and
+// the friction impulse at its end.
+void PrefetchContact(const Contact& c) {
+    const char* start = reinterpret_cast<const char*>(&c);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(&c.manifold.frictionImpulse));
+}
+
 // Builds the constraints in solving order.
 void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
@@ -357,11 +366,20 @@ void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     ctx.constraintCount = ctx.moving.size() + ctx.still.size();
     ctx.pointCount = 0;
     if (ctx.constraints.size() < ctx.constraintCount) ctx.constraints.resize(ctx.constraintCount);
+    // Height order visits the contacts out of place: ask for each one a few contacts ahead.
+    constexpr size_t kAhead = 4;
+    auto prefetch = [&](const std::vector<uint64_t>& group, size_t i) {
+        if (i + kAhead < group.size()) PrefetchContact(world.contacts[KeyIndex(group[i + kAhead])]);
+    };
     size_t slot = 0;
-    for (uint64_t key : ctx.moving)
-        MakeConstraint(world, ctx, KeyIndex(key), contactSoft, ctx.constraints[slot++]);
-    for (uint64_t key : ctx.still)
-        MakeConstraint(world, ctx, KeyIndex(key), staticSoft, ctx.constraints[slot++]);
+    for (size_t i = 0; i < ctx.moving.size(); ++i) {
+        prefetch(ctx.moving, i);
+        MakeConstraint(world, ctx, KeyIndex(ctx.moving[i]), contactSoft, ctx.constraints[slot++]);
+    }
+    for (size_t i = 0; i < ctx.still.size(); ++i) {
+        prefetch(ctx.still, i);
+        MakeConstraint(world, ctx, KeyIndex(ctx.still[i]), staticSoft, ctx.constraints[slot++]);
+    }
 }
 
 // Gravity and drag over one sub-step.
