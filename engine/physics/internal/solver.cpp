@@ -161,10 +161,17 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
     return row;
 }
 
+// Which side of a constraint is the shared still body of slot 0, if any. That body never moves:
+// it starts at +0 and every impulse reaches it through its zero inverse mass and inertia as a
+// zero, and +0 minus a zero is +0. So its side can be left out of the impulses and its motion
+// taken as the constant, which changes no bit.
+enum class Still { None, A, B };
+
 // Angular impulse about the contact normal.
+template <Still S = Still::None>
 inline void ApplyTwist(SolverBody& a, SolverBody& b, const TwistRow& row, float impulse) {
-    a.w -= row.turnA * Splat(impulse);
-    b.w += row.turnB * Splat(impulse);
+    if constexpr (S != Still::A) a.w -= row.turnA * Splat(impulse);
+    if constexpr (S != Still::B) b.w += row.turnB * Splat(impulse);
 }
 
 // Relative velocity of the contact point along a row's direction.
@@ -173,13 +180,18 @@ inline float RowSpeed(const SolverBody& a, const SolverBody& b, const Lanes& dir
 }
 
 // Impulse along one contact direction.
+template <Still S = Still::None>
 inline void ApplyRow(SolverBody& a, SolverBody& b, const Lanes& linA, const Lanes& linB,
                      const Row& row, float impulse) {
     const Lanes j = Splat(impulse);
-    a.v -= linA * j;
-    a.w -= row.turnA * j;
-    b.v += linB * j;
-    b.w += row.turnB * j;
+    if constexpr (S != Still::A) {
+        a.v -= linA * j;
+        a.w -= row.turnA * j;
+    }
+    if constexpr (S != Still::B) {
+        b.v += linB * j;
+        b.w += row.turnB * j;
+    }
 }
 
 // As ApplyLocks in body.h, for solver lanes.
@@ -409,29 +421,43 @@ void IntegratePositions(SolverContext& ctx) {
     }
 }
 
+// Applies one constraint's impulses carried over from the last step.
+template <Still S>
+void WarmStartConstraint(SolverContext& ctx, const Constraint& k) {
+    SolverBody& a = ctx.bodies[k.a];
+    SolverBody& b = ctx.bodies[k.b];
+    for (int i = 0; i < k.pointCount; ++i) {
+        const ConstraintPoint& p = ctx.points[k.firstPoint + i];
+        ApplyRow<S>(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, p.normalImpulse);
+    }
+    ApplyRow<S>(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, k.slideImpulse1);
+    ApplyRow<S>(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, k.slideImpulse2);
+    ApplyTwist<S>(a, b, k.twist, k.twistImpulse);
+}
+
 // Applies the impulses carried over from the last step.
 void WarmStart(SolverContext& ctx) {
-    for (Constraint& k : Constraints(ctx)) {
-        SolverBody& a = ctx.bodies[k.a];
-        SolverBody& b = ctx.bodies[k.b];
-        for (int i = 0; i < k.pointCount; ++i) {
-            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
-            ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, p.normalImpulse);
+    for (const Constraint& k : Constraints(ctx)) {
+        if (k.a == 0) {
+            WarmStartConstraint<Still::A>(ctx, k);
+        } else if (k.b == 0) {
+            WarmStartConstraint<Still::B>(ctx, k);
+        } else {
+            WarmStartConstraint<Still::None>(ctx, k);
         }
-        ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, k.slideImpulse1);
-        ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, k.slideImpulse2);
-        ApplyTwist(a, b, k.twist, k.twistImpulse);
     }
 }
 
 // One pass over a contact: normal points, then sliding and twisting friction.
-void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
+template <Still S>
+void SolveConstraintOf(SolverContext& ctx, Constraint& k, bool useBias) {
     // Work on copies: the two bodies are never the same one, and the compiler can keep the
-    // copies in registers instead of storing and reloading them between rows.
+    // copies in registers instead of storing and reloading them between rows. A still side is
+    // the constant still body.
     SolverBody& bodyA = ctx.bodies[k.a];
     SolverBody& bodyB = ctx.bodies[k.b];
-    SolverBody a = bodyA;
-    SolverBody b = bodyB;
+    SolverBody a = S == Still::A ? SolverBody{} : bodyA;
+    SolverBody b = S == Still::B ? SolverBody{} : bodyB;
     // The normal seen from each body's start orientation: one rotation per body, not per point.
     ConstraintPoint* points = &ctx.points[k.firstPoint];
     const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
@@ -458,7 +484,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         impulse = newImpulse - p.normalImpulse;
         p.normalImpulse = newImpulse;
         p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-        ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
+        ApplyRow<S>(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
     }
     float totalNormal = 0.0f;
     for (int i = 0; i < k.pointCount; ++i)
@@ -473,21 +499,36 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         new1 *= scale;
         new2 *= scale;
     }
-    ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, new1 - k.slideImpulse1);
-    ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, new2 - k.slideImpulse2);
+    ApplyRow<S>(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, new1 - k.slideImpulse1);
+    ApplyRow<S>(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, new2 - k.slideImpulse2);
     k.slideImpulse1 = new1;
     k.slideImpulse2 = new2;
     if (k.twistRadius > 0.0f) {
         float maxTwist = maxFriction * k.twistRadius;
         float spin = Dot(b.w - a.w, k.normal);
         float newTwist = std::clamp(k.twistImpulse - k.twistMass * spin, -maxTwist, maxTwist);
-        ApplyTwist(a, b, k.twist, newTwist - k.twistImpulse);
+        ApplyTwist<S>(a, b, k.twist, newTwist - k.twistImpulse);
         k.twistImpulse = newTwist;
     }
-    bodyA.v = a.v;
-    bodyA.w = a.w;
-    bodyB.v = b.v;
-    bodyB.w = b.w;
+    if constexpr (S != Still::A) {
+        bodyA.v = a.v;
+        bodyA.w = a.w;
+    }
+    if constexpr (S != Still::B) {
+        bodyB.v = b.v;
+        bodyB.w = b.w;
+    }
+}
+
+// One pass over a contact, with the still body's side left out where there is one.
+void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
+    if (k.a == 0) {
+        SolveConstraintOf<Still::A>(ctx, k, useBias);
+    } else if (k.b == 0) {
+        SolveConstraintOf<Still::B>(ctx, k, useBias);
+    } else {
+        SolveConstraintOf<Still::None>(ctx, k, useBias);
+    }
 }
 
 // Bounces contacts that were approaching faster than the threshold.
