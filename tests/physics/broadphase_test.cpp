@@ -98,7 +98,7 @@ TEST(Broadphase, NewPairsComeInSweepOrder) {
     std::vector<int> many;
     for (int i = 1; i < 120; i += 3)
         many.push_back(i);
-    const std::vector<std::vector<int>> movers = {{3, 7, 40, 41, 90}, many, {}};
+    const std::vector<std::vector<int>> movers = {{7, 40, 41}, many, {}};
     for (const std::vector<int>& moving : movers) {
         for (Box& b : boxes)
             b.moved = false;

@@ -9,9 +9,9 @@ constexpr float kLargeWidth = 12.0f;
 // Small proxies wider than this many times the mean on an axis stay out of the grid, so one long
 // box does not make every cell wide.
 constexpr float kWideFactor = 4.0f;
-// A search where at most one proxy in this many moved tests the movers against every proxy:
-// building the grid would cost more than it saves (a rolling ball among a level's boxes).
-constexpr size_t kDirectShare = 16;
+// A search where at most this many proxies moved tests them against every proxy: building the
+// grid would cost more than it saves (a rolling ball among a level's boxes).
+constexpr size_t kDirectMovers = 4;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -226,7 +226,7 @@ void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pai
     found_.clear();
     // The grid and the wide list serve this search only, so a search without movers needs
     // neither, and one with a few movers is quicker without them.
-    if (moved_.size() * kDirectShare <= order_.size() + large_.size()) {
+    if (moved_.size() <= kDirectMovers) {
         for (int index : moved_)
             PairsOfAll(index);
     } else {
