@@ -1,7 +1,7 @@
 // The broadphase's pair order decides the contact order and so the solve order: it must be the
 // order a sweep along x finds the pairs in, whatever structure finds them. A brute-force sweep
 // over a small scene of boxes (some static, one floor-sized) is the reference, for a first search
-// where every proxy is new and for a later one where a few moved and some pairs are known.
+// where every proxy is new and for later ones where a few or many moved and some pairs are known.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +76,7 @@ TEST(Broadphase, NewPairsComeInSweepOrder) {
         vec3 h{half(random), half(random), half(random)};
         // One long bar among them stays out of the grid; every tenth box is static.
         if (i == 7) h.x = 5.0f;
+        if (i == 41) c.y = 1.0f;  // clear of the floor until it moves onto it
         boxes.push_back({{c - h, c + h}, i % 10 == 0, false, true});
     }
     boxes.push_back({{vec3{-30.0f, -3.0f, -3.0f}, vec3{30.0f, -1.0f, 3.0f}}, true, true, true});
@@ -90,21 +91,31 @@ TEST(Broadphase, NewPairsComeInSweepOrder) {
     ASSERT_GT(expected.size(), 50u);
     EXPECT_EQ(pairs, expected);
 
-    // Half of those pairs become known; a few boxes move, one of them far along x.
+    // Half of those pairs become known. Then later searches: a few boxes move (they are tested
+    // against every proxy), many move (the grid again), none moves.
     for (size_t i = 0; i < pairs.size(); i += 2)
         known.Set(pairs[i], uint32_t(i));
-    for (Box& b : boxes)
-        b.moved = false;
-    for (int i : {3, 7, 40, 41, 90}) {
-        vec3 shift{i == 40 ? 15.0f : 0.3f, 0.1f, 0.0f};
-        boxes[i].fat = {boxes[i].fat.min + shift, boxes[i].fat.max + shift};
-        boxes[i].moved = true;
-        broadphase.Update(i, boxes[i].fat, boxes[i].isStatic);
+    std::vector<int> many;
+    for (int i = 1; i < 120; i += 3)
+        many.push_back(i);
+    const std::vector<std::vector<int>> movers = {{7, 40, 41}, many, {}};
+    for (const std::vector<int>& moving : movers) {
+        for (Box& b : boxes)
+            b.moved = false;
+        for (int i : moving) {
+            // One of them goes far along x, one down onto the floor.
+            vec3 shift{i == 40 ? 15.0f : 0.3f, i == 41 ? -2.5f : 0.1f, 0.0f};
+            boxes[i].fat = {boxes[i].fat.min + shift, boxes[i].fat.max + shift};
+            boxes[i].moved = true;
+            broadphase.Update(i, boxes[i].fat, boxes[i].isStatic);
+        }
+        broadphase.FindNewPairs(known, &pairs);
+        expected = ReferencePairs(boxes, known);
+        EXPECT_EQ(expected.empty(), moving.empty()) << moving.size() << " moved";
+        EXPECT_EQ(pairs, expected) << moving.size() << " moved";
+        for (size_t i = 0; i < pairs.size(); i += 2)
+            known.Set(pairs[i], uint32_t(i));
     }
-    broadphase.FindNewPairs(known, &pairs);
-    expected = ReferencePairs(boxes, known);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(pairs, expected);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST(CellGrid, VisitsEveryOverlappingBox) {
 }
 
 TEST(CellGrid, BoxesTouchingAtAFaceAreNeighbours) {
-    // Equal boxes in a row, each touching the next exactly: the widest box sets the cell size,
-    // so the neighbour's min corner lies exactly one cell below.
+    // Equal boxes in a row, each touching the next exactly: the widest box sets the reach, so
+    // the neighbour's min corner lies exactly one reach (two cells) below.
     std::vector<CellGrid::Entry> entries;
     for (int i = 0; i < 20; ++i)
         entries.push_back(MakeEntry(i, {0.7f * float(i), 0.0f, 0.0f}, vec3{0.35f}));

@@ -101,5 +101,28 @@ TEST(Stacking, TumblingBoxesComeToRestFlatOnAFace) {
     }
 }
 
+// Falling asleep at the sleep time, not a step later: steps of a quarter second add up to the
+// half-second sleep time exactly, so a body still for two steps sleeps at the second. Two boxes
+// side by side sleep only once both have been still for that long.
+TEST(Sleep, BodiesSleepAtTheSleepTimeExactly) {
+    engine::physics::WorldDef def;
+    def.gravity = {0, 0, 0};
+    def.timeToSleep = 0.5f;
+    World world(def);
+    BodyId alone = AddBox(world, {-10, 5, 0});
+    BodyId first = AddBox(world, {10, 5, 0});
+    BodyId second = AddBox(world, {11, 5, 0});
+    world.Step(0.25f);
+    EXPECT_TRUE(world.IsAwake(alone));
+    world.SetLinearVelocity(second, {0, 0, 0.001f});  // slow, but setting it restarts its clock
+    world.Step(0.25f);
+    EXPECT_FALSE(world.IsAwake(alone));
+    EXPECT_TRUE(world.IsAwake(first));
+    EXPECT_TRUE(world.IsAwake(second));
+    world.Step(0.25f);
+    EXPECT_FALSE(world.IsAwake(first));
+    EXPECT_FALSE(world.IsAwake(second));
+}
+
 }  // namespace
 }  // namespace physics_test

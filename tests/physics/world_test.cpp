@@ -1,4 +1,4 @@
-// World bookkeeping: generational ids, determinism, and the bad-input guard.
+// World bookkeeping: generational ids, determinism, contact upkeep, and the bad-input guard.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,6 +168,43 @@ TEST_F(BadInput, EveryBadCallIsRefusedWithOneWarningAndChangesNothing) {
     world_.Step(kStep);
     EXPECT_TRUE(std::isfinite(world_.GetPosition(body_).y));
     EXPECT_NEAR(world_.GetLinearVelocity(body_).x, 1.0f + 10.0f * kStep / 2.0f, 1e-5f);
+}
+
+// A box asleep on a floor keeps its one contact until a box that moved parts their bounding
+// boxes, whoever moved it: the contact also ends when game code moves the static floor away.
+TEST(Contacts, EndWhenAMovedBoxPartsThemAndNotOtherwise) {
+    struct Case {
+        const char* name;
+        bool moveFloor;
+        glm::vec3 floorTo;
+        bool movePad;
+        int contactsAfter;
+    };
+    const Case cases[] = {
+        {"nothing moves", false, {}, false, 1},
+        {"a far pad moves", false, {}, true, 1},
+        {"the floor shifts a little", true, {0.05f, -0.5f, 0}, false, 1},
+        {"the floor goes away", true, {0, -50, 0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        BodyDef still;
+        still.type = BodyType::Static;
+        still.position = {0, -0.5f, 0};
+        BodyId floor = world.CreateBody(still);
+        world.CreateBox(floor, ShapeDef{}, Box{{}, {1, 0, 0, 0}, {5, 0.5f, 5}});
+        still.position = {30, 0, 0};
+        BodyId pad = world.CreateBody(still);
+        world.CreateBox(pad, ShapeDef{}, Box{{}, {1, 0, 0, 0}, {1, 1, 1}});
+        BodyId box = AddBox(world, {0, 0.5f, 0});
+        StepFor(world, 100);
+        ASSERT_FALSE(world.IsAwake(box)) << c.name;
+        ASSERT_EQ(world.Stats().contacts, 1) << c.name;
+        if (c.moveFloor) world.SetTransform(floor, c.floorTo, {1, 0, 0, 0});
+        if (c.movePad) world.SetTransform(pad, {40, 0, 0}, {1, 0, 0, 0});
+        StepFor(world, 3);
+        EXPECT_EQ(world.Stats().contacts, c.contactsAfter) << c.name;
+    }
 }
 
 TEST(RayCast, HitsTheNearestSolidShape) {

@@ -9,6 +9,9 @@ constexpr float kLargeWidth = 12.0f;
 // Small proxies wider than this many times the mean on an axis stay out of the grid, so one long
 // box does not make every cell wide.
 constexpr float kWideFactor = 4.0f;
+// A search where at most this many proxies moved tests them against every proxy: building the
+// grid would cost more than it saves (a rolling ball among a level's boxes).
+constexpr size_t kDirectMovers = 4;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -38,6 +41,7 @@ int Broadphase::Create(const Aabb& fat, uint32_t shape, bool isStatic) {
     } else {
         index = int(proxies_.size());
         proxies_.emplace_back();
+        changed_.push_back(0);
     }
     Proxy& p = proxies_[index];
     p = Proxy{fat, shape, isStatic, true, IsLarge(fat), false, -1};
@@ -137,52 +141,100 @@ void Broadphase::BuildGrid() {
     grid_.Build(gridInput_);
 }
 
-// Keeps the pair if the boxes overlap, it is not static-static and not yet known, with its rank
-// in the fixed order.
+// Keeps the pair if the boxes overlap and it is not static-static, with its rank in the fixed
+// order.
 template <typename B>
-inline void Broadphase::Consider(const Proxy& a, int indexA, const B& b, int indexB, uint32_t rankB,
-                                 const PairTable& known) {
+inline void Broadphase::Consider(const Proxy& a, int indexA, const B& b, int indexB,
+                                 uint32_t rankB) {
     if (indexB == indexA) return;
     if (a.isStatic && b.isStatic) return;
     // Two moved proxies find each other twice: keep the find of the lower index.
     if (b.moved && indexB < indexA) return;
     if (!a.fat.Overlaps(b.fat)) return;
-    uint64_t key = PairKey(a.shape, b.shape);
-    if (known.Find(key) != PairTable::kMissing) return;
-    found_.push_back({uint64_t(uint32_t(indexA)) << 32 | rankB, key});
+    // Known pairs are dropped later, in one pass that can fetch table cells ahead.
+    found_.push_back({uint64_t(uint32_t(indexA)) << 32 | rankB, PairKey(a.shape, b.shape)});
 }
 
-// New pairs of one moved proxy.
-void Broadphase::PairsOf(int index, const PairTable& known) {
-    const Proxy& a = proxies_[index];
-    const uint32_t n = uint32_t(order_.size());
-    const uint32_t at = uint32_t(a.position);
-    // Rank of a neighbour in the order a sweep would find it in.
-    auto smallRank = [&](int position) {
+// Drops the found pairs that are already keys of `known`, keeping the others in order.
+void Broadphase::DropKnown(const PairTable& known) {
+    // Most overlapping pairs are known contacts, and each look-up would wait on a cache miss:
+    // ask for the cells a few look-ups ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = found_.size();
+    for (size_t i = 0; i < std::min(n, kAhead); ++i)
+        known.Prefetch(found_[i].key);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) known.Prefetch(found_[i + kAhead].key);
+        if (known.Find(found_[i].key) == PairTable::kMissing) found_[kept++] = found_[i];
+    }
+    found_.resize(kept);
+}
+
+// Ranks of the neighbours of one moved proxy in the order a sweep would find them in.
+struct Broadphase::SweepRanks {
+    uint32_t n;
+    uint32_t at;
+    bool large;
+    uint32_t Small(int position) const {
         uint32_t p = uint32_t(position);
-        if (a.large) return p;
+        if (large) return p;
         return p < at ? at - p : n + p;
-    };
-    const uint32_t largeBase = a.large ? n : 2 * n;
+    }
+    uint32_t Large(int position) const { return (large ? n : 2 * n) + uint32_t(position); }
+    uint32_t Of(const Proxy& b) const { return b.large ? Large(b.position) : Small(b.position); }
+};
+
+// The ranks seen from one proxy.
+Broadphase::SweepRanks Broadphase::RanksFrom(const Proxy& a) const {
+    return {uint32_t(order_.size()), uint32_t(a.position), a.large};
+}
+
+// New pairs of one moved proxy, from the grid and the wide list.
+void Broadphase::PairsOf(int index) {
+    const Proxy& a = proxies_[index];
+    const SweepRanks ranks = RanksFrom(a);
     grid_.ForEachNear(a.fat, [&](const CellGrid::Entry& b) {
-        Consider(a, index, b, b.proxy, smallRank(b.position), known);
+        Consider(a, index, b, b.proxy, ranks.Small(b.position));
     });
     for (int j : wide_) {
         const Proxy& b = proxies_[j];
-        uint32_t rank = b.large ? largeBase + uint32_t(b.position) : smallRank(b.position);
-        Consider(a, index, b, j, rank, known);
+        Consider(a, index, b, j, ranks.Of(b));
+    }
+}
+
+// New pairs of one moved proxy, testing every proxy: the same pairs as PairsOf.
+void Broadphase::PairsOfAll(int index) {
+    const Proxy& a = proxies_[index];
+    const SweepRanks ranks = RanksFrom(a);
+    for (size_t j = 0; j < proxies_.size(); ++j) {
+        const Proxy& b = proxies_[j];
+        if (b.alive) Consider(a, index, b, int(j), ranks.Of(b));
     }
 }
 
 // See broadphase.h.
 void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pairs) {
     pairs->clear();
+    for (int index : lastMoved_)
+        changed_[size_t(index)] = 0;
+    lastMoved_ = moved_;
+    for (int index : moved_)
+        changed_[size_t(index)] = 1;
     ChooseAxis();
     SortOrder();
-    BuildGrid();
     found_.clear();
-    for (int index : moved_)
-        PairsOf(index, known);
+    // The grid and the wide list serve this search only, so a search without movers needs
+    // neither, and one with a few movers is quicker without them.
+    if (moved_.size() <= kDirectMovers) {
+        for (int index : moved_)
+            PairsOfAll(index);
+    } else {
+        BuildGrid();
+        for (int index : moved_)
+            PairsOf(index);
+    }
+    DropKnown(known);
     std::sort(found_.begin(), found_.end(),
               [](const Found& x, const Found& y) { return x.rank < y.rank; });
     for (const Found& f : found_)

@@ -23,6 +23,9 @@ public:
     void Destroy(int proxy);
     void Update(int proxy, const Aabb& fat, bool isStatic);
     const Aabb& FatAabb(int proxy) const { return proxies_[proxy].fat; }
+    // Whether a proxy was created or moved between the last two searches, so that its pairs
+    // may have parted (a pair of unchanged boxes that overlapped still does).
+    bool ChangedAtLastSearch(int proxy) const { return changed_[size_t(proxy)] != 0; }
     // Overlapping pairs with at least one proxy created or moved since the last call that are
     // not keys of `known`, as (smaller shape index << 32 | larger), in a fixed order: by the
     // moved proxy's index (the lower one when both moved); for a small one, its sweep
@@ -47,12 +50,16 @@ private:
         uint64_t rank = 0;
         uint64_t key = 0;
     };
+    struct SweepRanks;
     void MarkMoved(int proxy);
-    void PairsOf(int proxy, const PairTable& known);
+    SweepRanks RanksFrom(const Proxy& a) const;
+    void PairsOf(int proxy);
+    void PairsOfAll(int proxy);
     // Inlined: it runs once for every neighbour a search looks at.
     template <typename B>
     [[gnu::always_inline]] inline void Consider(const Proxy& a, int indexA, const B& b, int indexB,
-                                                uint32_t rankB, const PairTable& known);
+                                                uint32_t rankB);
+    void DropKnown(const PairTable& known);
     bool IsLarge(const Aabb& fat) const;
     void ChooseAxis();
     void SortOrder();
@@ -64,6 +71,8 @@ private:
     std::vector<int> large_;
     std::vector<int> wide_;  // large proxies and small ones kept out of the grid
     std::vector<int> moved_;
+    std::vector<uint8_t> changed_;  // by proxy: moved at the last search
+    std::vector<int> lastMoved_;    // the proxies changed_ marks
     CellGrid grid_;
     std::vector<CellGrid::Entry> gridInput_;
     std::vector<Found> found_;

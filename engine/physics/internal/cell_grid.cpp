@@ -6,9 +6,11 @@
 namespace engine::physics::detail {
 namespace {
 // Cells per entry at most: a spread-out world gets wider cells instead of a huge table.
-constexpr size_t kCellsPerEntry = 4;
+constexpr size_t kCellsPerEntry = 8;
+// Cells per reach along each axis.
+constexpr float kCellsPerReach = 2.0f;
 constexpr size_t kMinCells = 64;
-// Cells a little wider than the widest box, so a rounded (min - cell) never passes a box's
+// The reach a little more than the widest box, so a rounded (min - reach) never passes a box's
 // min corner that an overlapping box must lie beyond.
 constexpr float kCellGrowth = 1.001f;
 constexpr float kMinCellSize = 1e-3f;
@@ -30,7 +32,8 @@ void CellGrid::Build(const std::vector<Entry>& entries) {
     origin_ = low;
     size_t total = 1;
     for (int k = 0; k < 3; ++k) {
-        cellSize_[k] = std::max(widest[k] * kCellGrowth, kMinCellSize);
+        reach_[k] = widest[k] * kCellGrowth;
+        cellSize_[k] = std::max(reach_[k] / kCellsPerReach, kMinCellSize);
     }
     const size_t maxCells = std::max(kMinCells, kCellsPerEntry * entries.size());
     for (;;) {

@@ -1,9 +1,11 @@
 // A uniform grid over bounding boxes, rebuilt for each broadphase search: every box sits in the
-// one cell holding its min corner, and cells are at least as wide as the widest box on each axis,
-// so any box that overlaps a given one has its min corner in the 3 x 3 x 3 cells or fewer
-// between (min - cell) and max. Cells along x are neighbours in memory, so one row of a search
-// is one run of entries. Coordinates far outside are clamped to the edge cells, which keeps the
-// answer exact and only slows that corner down. Relies on shape.h for Aabb.
+// one cell holding its min corner, and no box is wider than the reach on each axis, so any box
+// that overlaps a given one has its min corner in the cells between (min - reach) and max. Cells
+// are half the reach wide, so that search covers less room around the box than whole-reach cells
+// would (2.5 reaches a side instead of 3, for a box as wide as the reach). Cells along x are
+// neighbours in memory, so one row of a search is one run of entries. Coordinates far outside are
+// clamped to the edge cells, which keeps the answer exact and only slows that corner down. Relies
+// on shape.h for Aabb.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,7 @@ public:
         int lo[3];
         int hi[3];
         for (int k = 0; k < 3; ++k) {
-            lo[k] = CellOf(box.min[k] - cellSize_[k], k);
+            lo[k] = CellOf(box.min[k] - reach_[k], k);
             hi[k] = CellOf(box.max[k], k);
         }
         for (int z = lo[2]; z <= hi[2]; ++z) {
@@ -58,6 +60,7 @@ private:
     }
 
     vec3 origin_{0.0f};
+    vec3 reach_{1.0f};  // a little more than the widest box
     vec3 cellSize_{1.0f};
     vec3 inverseCell_{1.0f};
     int dims_[3] = {0, 0, 0};

@@ -40,6 +40,8 @@ void CreateContact(WorldData& w, uint64_t key) {
     c.shapeB = second;
     c.bodyA = sa->body;
     c.bodyB = sb->body;
+    c.proxyA = sa->proxy;
+    c.proxyB = sb->proxy;
     c.sensor = sa->isTrigger || sb->isTrigger;
     c.friction = std::sqrt(sa->friction * sb->friction);
     c.restitution = std::max(sa->restitution, sb->restitution);
@@ -150,9 +152,10 @@ void UpdateContacts(WorldData& w) {
     w.fastContacts.clear();
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];
-        const Aabb& fatA = w.broadphase.FatAabb(w.shapes[c.shapeA].proxy);
-        const Aabb& fatB = w.broadphase.FatAabb(w.shapes[c.shapeB].proxy);
-        if (!fatA.Overlaps(fatB)) {
+        // The boxes overlapped at the last check; only a changed box can have parted them.
+        const bool changed = w.broadphase.ChangedAtLastSearch(c.proxyA) ||
+                             w.broadphase.ChangedAtLastSearch(c.proxyB);
+        if (changed && !w.broadphase.FatAabb(c.proxyA).Overlaps(w.broadphase.FatAabb(c.proxyB))) {
             RemoveContactAt(w, i);
             continue;
         }

@@ -17,6 +17,8 @@ struct Contact {
     uint32_t shapeB = 0;
     uint32_t bodyA = 0;
     uint32_t bodyB = 0;
+    int proxyA = 0;  // the shapes' broadphase proxies, which last as long as the contact
+    int proxyB = 0;
     bool sensor = false;    // one shape is a trigger: overlap only, no response
     bool touching = false;  // solid: touched in the last step; sensor: overlapping at its end
     bool sweptHit = false;  // sensor crossed by a swept sphere during this step

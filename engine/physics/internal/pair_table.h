@@ -22,6 +22,11 @@ public:
         }
     }
 
+    // Asks the cache for the cell where a look-up of `key` starts, ahead of the look-up.
+    void Prefetch(uint64_t key) const {
+        if (!cells_.empty()) __builtin_prefetch(&cells_[Home(key)]);
+    }
+
     // Stores a key's slot, replacing the one it had.
     void Set(uint64_t key, uint32_t value) {
         if (2 * (count_ + 1) > cells_.size()) Grow();

@@ -17,6 +17,17 @@ uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t i) {
     return i;
 }
 
+// Whether some awake dynamic body has been slow for the sleep time: a group sleeps only when
+// its slowest-to-settle member has, so without one no group can.
+bool AnyReadyToSleep(const WorldData& w) {
+    for (const Body& b : w.bodies) {
+        if (!b.alive || !b.awake || b.type != BodyType::Dynamic) continue;
+        // The negation of the test that keeps a group awake below.
+        if (!(b.sleepTime < w.def.timeToSleep)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // See world_data.h.
@@ -42,6 +53,7 @@ void WakeBody(WorldData& w, uint32_t bodyIndex) {
 // See world_data.h.
 void UpdateSleep(WorldData& w) {
     if (!w.def.enableSleep) return;
+    if (!AnyReadyToSleep(w)) return;
     static thread_local std::vector<uint32_t> parent;
     static thread_local std::vector<float> minSleep;
     static thread_local std::vector<int> islandOfRoot;

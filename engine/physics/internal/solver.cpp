@@ -5,9 +5,11 @@
 // separation is estimated from the bodies' sub-step motion. Relies on world_data.h.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/physics/internal/lanes.h"
+#include "engine/physics/internal/sort_keys.h"
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
@@ -118,17 +120,28 @@ struct SolverContext {
     std::vector<SolverBody> bodies;
     std::vector<SolverBodyData> data;
     std::vector<uint32_t> bodyIndices;
+    // This step's constraints and their points (each one's together) are the first
+    // constraintCount and pointCount records; the lists only grow, so a step does not clear
+    // records it is about to fill.
     std::vector<Constraint> constraints;
-    std::vector<ConstraintPoint> points;  // of all constraints, each one's together
-    // Contacts to solve, as (height along gravity, contact index), in two groups: between movable
-    // bodies, and against a still side.
-    std::vector<std::pair<float, uint32_t>> moving;
-    std::vector<std::pair<float, uint32_t>> still;
+    std::vector<ConstraintPoint> points;
+    size_t constraintCount = 0;
+    size_t pointCount = 0;
+    // Contacts to solve, as keys of (height along gravity, contact index), in two groups:
+    // between movable bodies, and against a still side.
+    std::vector<uint64_t> moving;
+    std::vector<uint64_t> still;
+    std::vector<uint64_t> sortScratch;
     float h = 0.0f;
     float invH = 0.0f;
     float pushMax = 3.0f;
     float restitutionThreshold = 1.0f;
 };
+
+// The constraints of this step, in solving order.
+std::span<Constraint> Constraints(SolverContext& ctx) {
+    return {ctx.constraints.data(), ctx.constraintCount};
+}
 
 // Lever arms of one contact direction, and its effective mass in *mass.
 Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, const vec3& rB,
@@ -148,10 +161,17 @@ Row MakeRow(const SolverBodyData& a, const SolverBodyData& b, const vec3& rA, co
     return row;
 }
 
+// Which side of a constraint is the shared still body of slot 0, if any. That body never moves:
+// it starts at +0 and every impulse reaches it through its zero inverse mass and inertia as a
+// zero, and +0 minus a zero is +0. So its side can be left out of the impulses and its motion
+// taken as the constant, which changes no bit.
+enum class Still { None, A, B };
+
 // Angular impulse about the contact normal.
+template <Still S = Still::None>
 inline void ApplyTwist(SolverBody& a, SolverBody& b, const TwistRow& row, float impulse) {
-    a.w -= row.turnA * Splat(impulse);
-    b.w += row.turnB * Splat(impulse);
+    if constexpr (S != Still::A) a.w -= row.turnA * Splat(impulse);
+    if constexpr (S != Still::B) b.w += row.turnB * Splat(impulse);
 }
 
 // Relative velocity of the contact point along a row's direction.
@@ -160,13 +180,18 @@ inline float RowSpeed(const SolverBody& a, const SolverBody& b, const Lanes& dir
 }
 
 // Impulse along one contact direction.
+template <Still S = Still::None>
 inline void ApplyRow(SolverBody& a, SolverBody& b, const Lanes& linA, const Lanes& linB,
                      const Row& row, float impulse) {
     const Lanes j = Splat(impulse);
-    a.v -= linA * j;
-    a.w -= row.turnA * j;
-    b.v += linB * j;
-    b.w += row.turnB * j;
+    if constexpr (S != Still::A) {
+        a.v -= linA * j;
+        a.w -= row.turnA * j;
+    }
+    if constexpr (S != Still::B) {
+        b.v += linB * j;
+        b.w += row.turnB * j;
+    }
 }
 
 // As ApplyLocks in body.h, for solver lanes.
@@ -221,11 +246,9 @@ vec3 CenterOfPoints(const Manifold& m) {
 }
 
 // Orders a group from the highest to the lowest along gravity.
-void SortByHeight(std::vector<std::pair<float, uint32_t>>* group) {
-    // Ties keep contact order, so the result does not depend on the sort implementation.
-    std::sort(group->begin(), group->end(), [](const auto& x, const auto& y) {
-        return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
+void SortByHeight(SolverContext& ctx, std::vector<uint64_t>* group) {
+    // Ties keep contact order (the key's low half), so the order is one and only one.
+    SortKeys(group, &ctx.sortScratch);
 }
 
 // Picks the solid contacts with points and a moving side, grouped and ordered for solving.
@@ -243,16 +266,16 @@ void OrderContacts(WorldData& world, SolverContext& ctx) {
         // Two bodies that no impulse can move (frozen pieces of a wall) need no constraint.
         if (!movableA && !movableB) continue;
         float height = Dot(CenterOfPoints(c.manifold), world.def.gravity);
-        (movableA && movableB ? ctx.moving : ctx.still).push_back({height, ci});
+        (movableA && movableB ? ctx.moving : ctx.still).push_back(HeightKey(height, ci));
     }
     // Contacts against still bodies go last: the last solved holds best, and the ground must.
     // Among the others, higher contacts first, so the weight of a stack reaches its base
     // within one pass instead of one level per pass.
-    SortByHeight(&ctx.moving);
-    SortByHeight(&ctx.still);
+    SortByHeight(ctx, &ctx.moving);
+    SortByHeight(ctx, &ctx.still);
 }
 
-// Fills a constraint for a solid contact; `k` starts out default.
+// Fills every field of a constraint for a solid contact, and its points.
 void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Softness& softness,
                     Constraint& k) {
     Contact& c = world.contacts[ci];
@@ -278,8 +301,9 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.friction = c.friction;
     k.restitution = c.restitution;
     k.pointCount = c.manifold.pointCount;
-    k.firstPoint = uint32_t(ctx.points.size());
-    ctx.points.resize(ctx.points.size() + size_t(k.pointCount));
+    k.firstPoint = uint32_t(ctx.pointCount);
+    ctx.pointCount += size_t(k.pointCount);
+    if (ctx.points.size() < ctx.pointCount) ctx.points.resize(ctx.pointCount);
     const Shape& shapeA = world.shapes[c.shapeA];
     const Shape& shapeB = world.shapes[c.shapeB];
     vec3 centerA = RotateOffset(ba.rotation, shapeA.center);
@@ -300,10 +324,12 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
                            Dot(rA - pivotA, normal);
         p.normal = MakeRow(da, db, rA, rB, normal, &p.normalMass);
         p.normalImpulse = mp.normalImpulse;
+        p.maxNormalImpulse = 0.0f;
         p.relativeVelocity = RowSpeed(sa, sb, k.normal, p.normal);
     }
     const vec3 centerPoint = CenterOfPoints(c.manifold);
     if (k.pointCount > 1) {
+        k.twistRadius = 0.0f;
         for (int i = 0; i < k.pointCount; ++i) {
             k.twistRadius += Length(c.manifold.points[i].point - centerPoint);
         }
@@ -334,20 +360,38 @@ void MakeConstraint(WorldData& world, SolverContext& ctx, uint32_t ci, const Sof
     k.twistImpulse = k.twistRadius > 0.0f ? c.manifold.twistImpulse : 0.0f;
 }
 
+// Asks the cache for what MakeConstraint reads of a contact: its start, its first points and
+// the friction impulse at its end.
+void PrefetchContact(const Contact& c) {
+    const char* start = reinterpret_cast<const char*>(&c);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(&c.manifold.frictionImpulse));
+}
+
 // Builds the constraints in solving order.
 void PrepareConstraints(WorldData& world, SolverContext& ctx) {
     float hertz = std::min(world.def.contactHertz, 0.25f * ctx.invH);
     Softness contactSoft = MakeSoftness(hertz, world.def.contactDampingRatio, ctx.h);
     Softness staticSoft = MakeSoftness(2.0f * hertz, world.def.contactDampingRatio, ctx.h);
     OrderContacts(world, ctx);
-    ctx.constraints.clear();
-    ctx.points.clear();
-    ctx.constraints.resize(ctx.moving.size() + ctx.still.size());
+    ctx.constraintCount = ctx.moving.size() + ctx.still.size();
+    ctx.pointCount = 0;
+    if (ctx.constraints.size() < ctx.constraintCount) ctx.constraints.resize(ctx.constraintCount);
+    // Height order visits the contacts out of place: ask for each one a few contacts ahead.
+    constexpr size_t kAhead = 4;
+    auto prefetch = [&](const std::vector<uint64_t>& group, size_t i) {
+        if (i + kAhead < group.size()) PrefetchContact(world.contacts[KeyIndex(group[i + kAhead])]);
+    };
     size_t slot = 0;
-    for (const auto& entry : ctx.moving)
-        MakeConstraint(world, ctx, entry.second, contactSoft, ctx.constraints[slot++]);
-    for (const auto& entry : ctx.still)
-        MakeConstraint(world, ctx, entry.second, staticSoft, ctx.constraints[slot++]);
+    for (size_t i = 0; i < ctx.moving.size(); ++i) {
+        prefetch(ctx.moving, i);
+        MakeConstraint(world, ctx, KeyIndex(ctx.moving[i]), contactSoft, ctx.constraints[slot++]);
+    }
+    for (size_t i = 0; i < ctx.still.size(); ++i) {
+        prefetch(ctx.still, i);
+        MakeConstraint(world, ctx, KeyIndex(ctx.still[i]), staticSoft, ctx.constraints[slot++]);
+    }
 }
 
 // Gravity and drag over one sub-step.
@@ -377,29 +421,43 @@ void IntegratePositions(SolverContext& ctx) {
     }
 }
 
+// Applies one constraint's impulses carried over from the last step.
+template <Still S>
+void WarmStartConstraint(SolverContext& ctx, const Constraint& k) {
+    SolverBody& a = ctx.bodies[k.a];
+    SolverBody& b = ctx.bodies[k.b];
+    for (int i = 0; i < k.pointCount; ++i) {
+        const ConstraintPoint& p = ctx.points[k.firstPoint + i];
+        ApplyRow<S>(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, p.normalImpulse);
+    }
+    ApplyRow<S>(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, k.slideImpulse1);
+    ApplyRow<S>(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, k.slideImpulse2);
+    ApplyTwist<S>(a, b, k.twist, k.twistImpulse);
+}
+
 // Applies the impulses carried over from the last step.
 void WarmStart(SolverContext& ctx) {
-    for (Constraint& k : ctx.constraints) {
-        SolverBody& a = ctx.bodies[k.a];
-        SolverBody& b = ctx.bodies[k.b];
-        for (int i = 0; i < k.pointCount; ++i) {
-            const ConstraintPoint& p = ctx.points[k.firstPoint + i];
-            ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, p.normalImpulse);
+    for (const Constraint& k : Constraints(ctx)) {
+        if (k.a == 0) {
+            WarmStartConstraint<Still::A>(ctx, k);
+        } else if (k.b == 0) {
+            WarmStartConstraint<Still::B>(ctx, k);
+        } else {
+            WarmStartConstraint<Still::None>(ctx, k);
         }
-        ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, k.slideImpulse1);
-        ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, k.slideImpulse2);
-        ApplyTwist(a, b, k.twist, k.twistImpulse);
     }
 }
 
 // One pass over a contact: normal points, then sliding and twisting friction.
-void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
+template <Still S>
+void SolveConstraintOf(SolverContext& ctx, Constraint& k, bool useBias) {
     // Work on copies: the two bodies are never the same one, and the compiler can keep the
-    // copies in registers instead of storing and reloading them between rows.
+    // copies in registers instead of storing and reloading them between rows. A still side is
+    // the constant still body.
     SolverBody& bodyA = ctx.bodies[k.a];
     SolverBody& bodyB = ctx.bodies[k.b];
-    SolverBody a = bodyA;
-    SolverBody b = bodyB;
+    SolverBody a = S == Still::A ? SolverBody{} : bodyA;
+    SolverBody b = S == Still::B ? SolverBody{} : bodyB;
     // The normal seen from each body's start orientation: one rotation per body, not per point.
     ConstraintPoint* points = &ctx.points[k.firstPoint];
     const Lanes nA = k.turnsA ? InvRotate(a.dq, k.normal) : Lanes{};
@@ -426,7 +484,7 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         impulse = newImpulse - p.normalImpulse;
         p.normalImpulse = newImpulse;
         p.maxNormalImpulse = std::max(p.maxNormalImpulse, impulse);
-        ApplyRow(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
+        ApplyRow<S>(a, b, k.invMassA * k.normal, k.invMassB * k.normal, p.normal, impulse);
     }
     float totalNormal = 0.0f;
     for (int i = 0; i < k.pointCount; ++i)
@@ -441,26 +499,41 @@ void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
         new1 *= scale;
         new2 *= scale;
     }
-    ApplyRow(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, new1 - k.slideImpulse1);
-    ApplyRow(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, new2 - k.slideImpulse2);
+    ApplyRow<S>(a, b, k.invMassA * k.t1, k.invMassB * k.t1, k.slide1, new1 - k.slideImpulse1);
+    ApplyRow<S>(a, b, k.invMassA * k.t2, k.invMassB * k.t2, k.slide2, new2 - k.slideImpulse2);
     k.slideImpulse1 = new1;
     k.slideImpulse2 = new2;
     if (k.twistRadius > 0.0f) {
         float maxTwist = maxFriction * k.twistRadius;
         float spin = Dot(b.w - a.w, k.normal);
         float newTwist = std::clamp(k.twistImpulse - k.twistMass * spin, -maxTwist, maxTwist);
-        ApplyTwist(a, b, k.twist, newTwist - k.twistImpulse);
+        ApplyTwist<S>(a, b, k.twist, newTwist - k.twistImpulse);
         k.twistImpulse = newTwist;
     }
-    bodyA.v = a.v;
-    bodyA.w = a.w;
-    bodyB.v = b.v;
-    bodyB.w = b.w;
+    if constexpr (S != Still::A) {
+        bodyA.v = a.v;
+        bodyA.w = a.w;
+    }
+    if constexpr (S != Still::B) {
+        bodyB.v = b.v;
+        bodyB.w = b.w;
+    }
+}
+
+// One pass over a contact, with the still body's side left out where there is one.
+void SolveConstraint(SolverContext& ctx, Constraint& k, bool useBias) {
+    if (k.a == 0) {
+        SolveConstraintOf<Still::A>(ctx, k, useBias);
+    } else if (k.b == 0) {
+        SolveConstraintOf<Still::B>(ctx, k, useBias);
+    } else {
+        SolveConstraintOf<Still::None>(ctx, k, useBias);
+    }
 }
 
 // Bounces contacts that were approaching faster than the threshold.
 void ApplyRestitution(SolverContext& ctx) {
-    for (Constraint& k : ctx.constraints) {
+    for (Constraint& k : Constraints(ctx)) {
         if (k.restitution == 0.0f) continue;
         SolverBody& a = ctx.bodies[k.a];
         SolverBody& b = ctx.bodies[k.b];
@@ -482,7 +555,7 @@ void ApplyRestitution(SolverContext& ctx) {
 
 // Keeps the impulses in the manifolds for the next step's warm start.
 void StoreImpulses(WorldData& world, SolverContext& ctx) {
-    for (const Constraint& k : ctx.constraints) {
+    for (const Constraint& k : Constraints(ctx)) {
         Manifold& m = world.contacts[k.contact].manifold;
         for (int i = 0; i < k.pointCount; ++i) {
             const ConstraintPoint& p = ctx.points[k.firstPoint + i];
@@ -525,10 +598,10 @@ void Solve(WorldData& world, float dt) {
     for (int i = 0; i < subSteps; ++i) {
         IntegrateVelocities(ctx);
         WarmStart(ctx);
-        for (Constraint& k : ctx.constraints)
+        for (Constraint& k : Constraints(ctx))
             SolveConstraint(ctx, k, true);
         IntegratePositions(ctx);
-        for (Constraint& k : ctx.constraints)
+        for (Constraint& k : Constraints(ctx))
             SolveConstraint(ctx, k, false);
     }
     ApplyRestitution(ctx);
