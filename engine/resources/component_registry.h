@@ -24,7 +24,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,12 +45,12 @@ using FieldPreparer = std::function<bool(const nlohmann::json& value, const Fiel
 
 class ComponentType {
 public:
-    ComponentType(std::string name, std::type_index type, std::function<Component&(Object&)> addTo,
+    ComponentType(std::string name, const ComponentClass& type, std::function<Component&(Object&)> addTo,
                   std::function<std::unique_ptr<Component>()> make);
     ~ComponentType();
 
     const std::string& name() const { return name_; }
-    std::type_index type() const { return type_; }
+    const ComponentClass& type() const { return *type_; }
     // Adds a new component of this type to the object.
     Component& AddTo(Object& object) const { return addTo_(object); }
     // The field's converter; null when the type has no field of that name.
@@ -64,7 +63,7 @@ public:
 
 private:
     std::string name_;
-    std::type_index type_;
+    const ComponentClass* type_;
     std::function<Component&(Object&)> addTo_;
     std::function<std::unique_ptr<Component>()> make_;
     std::map<std::string, FieldPreparer, std::less<>> fields_;
@@ -111,13 +110,13 @@ public:
     std::shared_ptr<const ComponentType> FindShared(std::string_view name) const;
     // The registered name of the component's type; empty if it is not registered.
     std::string_view NameOf(const Component& component) const;
-    std::string_view NameOf(std::type_index type) const;
+    std::string_view NameOf(const ComponentClass& type) const;
 
 private:
     ComponentType& Add(std::shared_ptr<ComponentType> type);
 
     std::map<std::string, std::shared_ptr<ComponentType>, std::less<>> types_;
-    std::unordered_map<std::type_index, std::string> names_;
+    std::unordered_map<const ComponentClass*, std::string> names_;
 };
 
 template <class T>
@@ -158,7 +157,7 @@ TypeBuilder<T>& TypeBuilder<T>::ObjectField(std::string name, ObjectRef Owner::*
                 Object* target = at.object(prepared);
                 if (target && !target->GetComponent<C>()) {
                     internal::ReportWrongKind(at, component.object(), field, *target,
-                                              registry->NameOf(std::type_index(typeid(C))));
+                                              registry->NameOf(TypeOf<C>()));
                     target = nullptr;
                 }
                 static_cast<T&>(component).*member = ObjectRef(target);
@@ -212,7 +211,7 @@ template <class T>
 TypeBuilder<T> ComponentRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto type = std::make_shared<ComponentType>(
-        std::move(name), std::type_index(typeid(T)),
+        std::move(name), TypeOf<T>(),
         [](Object& object) -> Component& { return object.AddComponent<T>(); },
         [] { return std::make_unique<T>(); });
     return TypeBuilder<T>(Add(std::move(type)), *this);
