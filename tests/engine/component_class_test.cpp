@@ -88,7 +88,9 @@ void ExpectCast(Component* component, bool expected) {
     const T* constCast = As<T>(constant);
     EXPECT_EQ(cast != nullptr, expected);
     EXPECT_EQ(constCast, cast);
-    if (cast) EXPECT_EQ(static_cast<Component*>(cast), component);
+    if (cast) {
+        EXPECT_EQ(static_cast<Component*>(cast), component);
+    }
 }
 
 TEST(ComponentClassTest, IsAndAsFollowTheDeclaredBases) {
