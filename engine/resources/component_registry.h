@@ -45,7 +45,8 @@ using FieldPreparer = std::function<bool(const nlohmann::json& value, const Fiel
 
 class ComponentType {
 public:
-    ComponentType(std::string name, const ComponentClass& type, std::function<Component&(Object&)> addTo,
+    ComponentType(std::string name, const ComponentClass& type,
+                  std::function<Component&(Object&)> addTo,
                   std::function<std::unique_ptr<Component>()> make);
     ~ComponentType();
 
