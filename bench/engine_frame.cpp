@@ -22,6 +22,7 @@ namespace {
 // Turns its object a little every frame, the way a spinning pickup would.
 class Spinner : public engine::Component {
 public:
+    ENGINE_COMPONENT(Spinner, engine::Component)
     float speed = 1.0f;
 
 protected:

@@ -30,6 +30,7 @@ constexpr int kHeight = 1920;
 // Keeps the ball rolling forward and the camera following it, as play does.
 class Roller : public engine::Component {
 public:
+    ENGINE_COMPONENT(Roller, engine::Component)
     engine::Camera* camera = nullptr;
 
 protected:

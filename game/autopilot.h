@@ -24,6 +24,7 @@ namespace game {
 
 class Autopilot : public engine::Component {
 public:
+    ENGINE_COMPONENT(Autopilot, engine::Component)
     // The controls it presses, by the scenario runner's paths; the first one shown is taken.
     static constexpr std::array<const char*, 4> kControls = {"MainMenu/Play", "Gameplay/Start",
                                                              "Win/Continue", "Lose/Continue"};

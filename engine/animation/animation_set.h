@@ -47,6 +47,7 @@ struct FloatChannel {
 
 class AnimationSet : public Resource {
 public:
+    ENGINE_RESOURCE(AnimationSet, Resource)
     // Bits of the transform values a state drives on a part.
     static constexpr uint8_t kDrivesPosition = 1, kDrivesRotation = 2, kDrivesScale = 4;
 

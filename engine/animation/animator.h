@@ -25,6 +25,7 @@ namespace engine {
 
 class Animator : public Component {
 public:
+    ENGINE_COMPONENT(Animator, Component)
     std::shared_ptr<AnimationSet> animations;  // the states it can play
     std::string defaultState;                  // empty: the set's own default
     bool realTime = false;                     // advance independently of the time scale

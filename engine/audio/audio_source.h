@@ -16,6 +16,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    ENGINE_COMPONENT(AudioSource, Component)
     std::shared_ptr<AudioClip> clip;  // what Play plays
     bool loop = false;                // whether Play loops
     bool playOnAwake = false;         // Play each time it is enabled

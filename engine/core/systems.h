@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -12,13 +11,19 @@
 
 namespace engine {
 
+namespace systems_detail {
+// One byte per system type; its address tells the types apart.
+template <class T>
+inline constexpr char kTypeTag = 0;
+}  // namespace systems_detail
+
 class Systems {
 public:
     template <class T, class... Args>
     T& Add(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *system;
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+        systems_.emplace_back(&systems_detail::kTypeTag<T>, std::move(system));
         return added;
     }
 
@@ -26,7 +31,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& [type, system] : systems_) {
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+            if (type == &systems_detail::kTypeTag<T>) return static_cast<T*>(system.get());
         }
         return nullptr;
     }
@@ -36,7 +41,7 @@ public:
     void Clear() { systems_.clear(); }
 
 private:
-    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::vector<std::pair<const char*, std::unique_ptr<System>>> systems_;
 };
 
 }  // namespace engine

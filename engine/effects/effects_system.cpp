@@ -22,7 +22,7 @@ void EffectsSystem::LateFrame() {
     Scene& scene = engine_->scene();
     // Simulating calls no game code, so the list cannot change during the walk.
     for (ComponentId id : systems_) {
-        if (auto* system = dynamic_cast<ParticleSystem*>(scene.Find(id))) system->Simulate(dt);
+        if (auto* system = As<ParticleSystem>(scene.Find(id))) system->Simulate(dt);
     }
 }
 
@@ -36,7 +36,7 @@ void EffectsSystem::CollectSystems(std::vector<const ParticleSystem*>& out) cons
     out.clear();
     Scene& scene = engine_->scene();
     for (ComponentId id : systems_) {
-        if (auto* system = dynamic_cast<const ParticleSystem*>(scene.Find(id))) {
+        if (auto* system = As<ParticleSystem>(scene.Find(id))) {
             out.push_back(system);
         }
     }

@@ -35,6 +35,7 @@ class ParticlePool;
 
 class ParticleSystem : public Component {
 public:
+    ENGINE_COMPONENT(ParticleSystem, Component)
     ParticleSystem();
     // With these settings; settings that fail the check are refused (one warning) for the
     // defaults.

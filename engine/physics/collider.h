@@ -18,6 +18,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    ENGINE_COMPONENT(Collider, Component)
     Collider() : Component(ComponentKind::Collider) {}
 
     bool isTrigger() const { return isTrigger_; }
@@ -67,6 +68,7 @@ private:
 
 class SphereCollider : public Collider {
 public:
+    ENGINE_COMPONENT(SphereCollider, Collider)
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
@@ -78,6 +80,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
+    ENGINE_COMPONENT(BoxCollider, Collider)
     // Full edge lengths in object space.
     glm::vec3 size() const { return size_; }
     void SetSize(const glm::vec3& size);

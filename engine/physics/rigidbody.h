@@ -41,6 +41,7 @@ constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
 
 class Rigidbody : public Component {
 public:
+    ENGINE_COMPONENT(Rigidbody, Component)
     Rigidbody() : Component(ComponentKind::Rigidbody) {}
 
     float mass() const { return mass_; }

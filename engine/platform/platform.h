@@ -31,6 +31,8 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+class NullPlatform;
+
 // The services the game asks of the device: screen, frame pacing, sleep, vibration, sound,
 // quitting, and being hidden or shown. One backend per platform; NullPlatform for headless runs.
 class Platform {
@@ -42,6 +44,11 @@ public:
     virtual ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
+
+    // The headless stand-in this platform is, for the runs that read back what it recorded;
+    // null on a device.
+    virtual NullPlatform* AsNullPlatform() { return nullptr; }
+    virtual const NullPlatform* AsNullPlatform() const { return nullptr; }
 
     // The sound output.
     AudioDevice& audio() { return *audio_; }

@@ -11,6 +11,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    ENGINE_COMPONENT(Camera, Component)
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;

@@ -22,6 +22,7 @@ std::optional<LightType> LightTypeFromName(std::string_view name);
 
 class Light : public Component {
 public:
+    ENGINE_COMPONENT(Light, Component)
     Light() = default;
     // The scene frees components without a disable call when it closes.
     ~Light() override;

@@ -49,6 +49,7 @@ std::shared_ptr<const MeshData> BuiltinMesh(MeshShape shape);
 // A mesh loaded from a data file.
 class Mesh : public Resource {
 public:
+    ENGINE_RESOURCE(Mesh, Resource)
     explicit Mesh(std::shared_ptr<const MeshData> data) : data_(std::move(data)) {}
 
     const MeshData& data() const { return *data_; }

@@ -20,6 +20,7 @@ class Renderer;
 
 class MeshRenderer : public Component {
 public:
+    ENGINE_COMPONENT(MeshRenderer, Component)
     MeshRenderer() = default;
     // The scene frees components without a disable call when it closes.
     ~MeshRenderer() override;

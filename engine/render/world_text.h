@@ -35,6 +35,7 @@ std::optional<TextFacing> TextFacingFromName(std::string_view name);
 
 class WorldText : public Component {
 public:
+    ENGINE_COMPONENT(WorldText, Component)
     static constexpr std::string_view kDefaultFont = "Fonts/Rounded";
     static constexpr float kMaxSize = 1000.0f;
     // The outline may reach this far out (em); the atlas holds distances no further.

@@ -19,6 +19,7 @@ class Resources;
 
 class AudioClip : public Resource {
 public:
+    ENGINE_RESOURCE(AudioClip, Resource)
     enum class SampleFormat { Int16, Float32 };
 
     // Interleaved samples (left, right, left, ... for stereo).

@@ -4,10 +4,10 @@
 
 namespace engine {
 
-ComponentType::ComponentType(std::string name, std::type_index type,
+ComponentType::ComponentType(std::string name, const ComponentClass& type,
                              std::function<Component&(Object&)> addTo,
                              std::function<std::unique_ptr<Component>()> make)
-    : name_(std::move(name)), type_(type), addTo_(std::move(addTo)), make_(std::move(make)) {}
+    : name_(std::move(name)), type_(&type), addTo_(std::move(addTo)), make_(std::move(make)) {}
 
 ComponentType::~ComponentType() = default;
 
@@ -38,10 +38,10 @@ ComponentRegistry& ComponentRegistry::Global() {
 ComponentType& ComponentRegistry::Add(std::shared_ptr<ComponentType> type) {
     if (auto old = types_.find(type->name()); old != types_.end()) {
         // The replaced type's C++ class no longer answers to this name.
-        auto name = names_.find(old->second->type());
+        auto name = names_.find(&old->second->type());
         if (name != names_.end() && name->second == type->name()) names_.erase(name);
     }
-    names_[type->type()] = type->name();
+    names_[&type->type()] = type->name();
     ComponentType& added = *type;
     types_[type->name()] = std::move(type);
     return added;
@@ -58,12 +58,12 @@ std::shared_ptr<const ComponentType> ComponentRegistry::FindShared(std::string_v
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& component) const {
-    auto found = names_.find(std::type_index(typeid(component)));
+    auto found = names_.find(&component.componentClass());
     return found == names_.end() ? std::string_view() : std::string_view(found->second);
 }
 
-std::string_view ComponentRegistry::NameOf(std::type_index type) const {
-    auto found = names_.find(type);
+std::string_view ComponentRegistry::NameOf(const ComponentClass& type) const {
+    auto found = names_.find(&type);
     return found == names_.end() ? std::string_view() : std::string_view(found->second);
 }
 

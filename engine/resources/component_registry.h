@@ -26,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,12 +63,13 @@ struct FieldDescription {
 
 class ComponentType {
 public:
-    ComponentType(std::string name, std::type_index type, std::function<Component&(Object&)> addTo,
+    ComponentType(std::string name, const ComponentClass& type,
+                  std::function<Component&(Object&)> addTo,
                   std::function<std::unique_ptr<Component>()> make);
     ~ComponentType();
 
     const std::string& name() const { return name_; }
-    std::type_index type() const { return type_; }
+    const ComponentClass& type() const { return *type_; }
     // Adds a new component of this type to the object.
     Component& AddTo(Object& object) const { return addTo_(object); }
     // The field of that name; null when the type has none.
@@ -83,7 +83,7 @@ public:
 
 private:
     std::string name_;
-    std::type_index type_;
+    const ComponentClass* type_;
     std::function<Component&(Object&)> addTo_;
     std::function<std::unique_ptr<Component>()> make_;
     std::map<std::string, std::unique_ptr<const FieldDescription>, std::less<>> fields_;
@@ -135,13 +135,13 @@ public:
     std::shared_ptr<const ComponentType> FindShared(std::string_view name) const;
     // The registered name of the component's type; empty if it is not registered.
     std::string_view NameOf(const Component& component) const;
-    std::string_view NameOf(std::type_index type) const;
+    std::string_view NameOf(const ComponentClass& type) const;
 
 private:
     ComponentType& Add(std::shared_ptr<ComponentType> type);
 
     std::map<std::string, std::shared_ptr<ComponentType>, std::less<>> types_;
-    std::unordered_map<std::type_index, std::string> names_;
+    std::unordered_map<const ComponentClass*, std::string> names_;
 };
 
 namespace internal {
@@ -153,7 +153,7 @@ void ApplyObjectOfKind(const FieldDescription& field, const void* prepared, Comp
     Object* target = at.object(*static_cast<const int*>(prepared));
     if (target && !target->GetComponent<C>()) {
         ReportWrongKind(at, component.object(), field.name, *target,
-                        field.registry->NameOf(std::type_index(typeid(C))));
+                        field.registry->NameOf(TypeOf<C>()));
         target = nullptr;
     }
     char* base = reinterpret_cast<char*>(&component);
@@ -249,7 +249,7 @@ template <class T>
 TypeBuilder<T> ComponentRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto type = std::make_shared<ComponentType>(
-        std::move(name), std::type_index(typeid(T)),
+        std::move(name), TypeOf<T>(),
         [](Object& object) -> Component& { return object.AddComponent<T>(); },
         [] { return std::make_unique<T>(); });
     return TypeBuilder<T>(Add(std::move(type)), *this);

@@ -108,11 +108,11 @@ struct FieldCodec<Ref<C>> {
                                 out, error)) {
             return false;
         }
-        auto accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+        auto accepts = [](const Component* c) { return Is<C>(c); };
         return *out < 0 || ComponentTypeMatches(context, *out, accepts, error);
     }
     static void Apply(int prepared, const FieldContext& context, Ref<C>& member) {
-        member = Ref<C>(dynamic_cast<C*>(context.component(prepared)));
+        member = Ref<C>(As<C>(context.component(prepared)));
     }
 };
 

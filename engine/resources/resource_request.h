@@ -22,7 +22,7 @@ public:
     // The asset as a T; none if it is of another kind.
     template <class T>
     std::shared_ptr<T> As() const {
-        return std::dynamic_pointer_cast<T>(asset_);
+        return ResourceAs<T>(asset_);
     }
 
 private:

@@ -41,7 +41,7 @@ public:
     // brought yet is missing here (with a warning): it needs an asynchronous load.
     template <class T>
     std::shared_ptr<T> Load(std::string_view path) {
-        return std::dynamic_pointer_cast<T>(LoadAny(path));
+        return ResourceAs<T>(LoadAny(path));
     }
     std::shared_ptr<Resource> LoadAny(std::string_view path);
 

@@ -44,6 +44,7 @@ struct TemplateData;
 
 class Template : public Resource {
 public:
+    ENGINE_RESOURCE(Template, Resource)
     explicit Template(std::unique_ptr<internal::TemplateData> data);
     ~Template() override;
 

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/ids.h"
 #include "engine/time/routine.h"
 
@@ -29,6 +31,8 @@ enum class ComponentKind : uint8_t { Other, Rigidbody, Collider };
 
 class Component {
 public:
+    ENGINE_CLASS_RECORD_ROOT(Component)
+
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -52,6 +56,8 @@ public:
     EngineServices& engine() const;
     ComponentId id() const { return id_; }
     ComponentKind kind() const { return kind_; }
+    // The class this component was made as (each class declares it with ENGINE_COMPONENT).
+    virtual const ComponentClass& componentClass() const { return kClassRecord; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -99,5 +105,26 @@ private:
     // component registered without its type known is assumed to have one.
     bool hasUpdateCall_ = true;
 };
+
+// Whether the component is a T (T itself or a class derived from it); false for null.
+template <class T>
+bool Is(const Component* component) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return component != nullptr;
+    } else {
+        return component && component->componentClass().IsA(TypeOf<T>());
+    }
+}
+
+// The component as a T, or null when it is not one.
+template <class T>
+T* As(Component* component) {
+    return Is<T>(component) ? static_cast<T*>(component) : nullptr;
+}
+
+template <class T>
+const T* As(const Component* component) {
+    return Is<T>(component) ? static_cast<const T*>(component) : nullptr;
+}
 
 }  // namespace engine

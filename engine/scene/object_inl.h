@@ -11,6 +11,8 @@ namespace engine {
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    static_assert(DeclaresClassRecord<T>(),
+                  "a component class must declare itself with ENGINE_COMPONENT(Class, Base)");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     // Through the base: a derived type may have a member of the same name.
     static_cast<Component&>(*component).hasUpdateCall_ = scene_detail::OverridesUpdate<T>();
@@ -21,7 +23,7 @@ template <class T>
 T* Object::GetComponent() const {
     for (const auto& component : components_) {
         if (component->destroyPending()) continue;
-        if (T* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (T* typed = As<T>(component.get())) return typed;
     }
     return nullptr;
 }
@@ -31,7 +33,7 @@ std::vector<T*> Object::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
         if (component->destroyPending()) continue;
-        if (T* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (T* typed = As<T>(component.get())) found.push_back(typed);
     }
     return found;
 }
@@ -41,7 +43,7 @@ bool Object::CollectInChildren(std::vector<T*>* out, T** first, bool includeInac
     if (!includeInactive && !activeInHierarchy_) return false;
     for (const auto& component : components_) {
         if (component->destroyPending()) continue;
-        if (T* typed = dynamic_cast<T*>(component.get())) {
+        if (T* typed = As<T>(component.get())) {
             if (first) {
                 *first = typed;
                 return true;

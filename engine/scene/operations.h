@@ -142,7 +142,7 @@ template <class T, class R, class... A, class Method>
 void Operations::RegisterMember(std::string name, Method method) {
     Invoker invoke = [method](Scene& scene, Component* target, OperationArgs args,
                               OperationResult& result, std::string& error) {
-        T* self = target ? dynamic_cast<T*>(target) : scene.FindObjectOfType<T>();
+        T* self = target ? As<T>(target) : scene.FindObjectOfType<T>();
         if (!self) {
             error = "no target of the right type in the scene";
             return false;

@@ -39,6 +39,7 @@ struct Glyph {
 
 class FontAtlas : public Resource {
 public:
+    ENGINE_RESOURCE(FontAtlas, Resource)
     // The parts of a font as read from its files; FromParts checks them.
     struct Parts {
         nlohmann::json metrics;  // the ".font" file

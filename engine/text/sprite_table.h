@@ -48,6 +48,7 @@ struct Sprite {
 
 class SpriteTable : public Resource {
 public:
+    ENGINE_RESOURCE(SpriteTable, Resource)
     SpriteTable(std::shared_ptr<FontAtlas> font, std::vector<Sprite> sprites);
 
     // Checks a table; none (and *error) when it is invalid. The font loads through resources.

@@ -8,6 +8,7 @@ namespace engine {
 
 class Button : public Selectable {
 public:
+    ENGINE_COMPONENT(Button, Selectable)
     UiEvent onClick;
 
 protected:

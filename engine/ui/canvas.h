@@ -21,6 +21,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    ENGINE_COMPONENT(Canvas, Component)
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0..1
     bool fitWholeReference = false;   // takes the place of matchWidthOrHeight when set

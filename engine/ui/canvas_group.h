@@ -13,6 +13,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    ENGINE_COMPONENT(CanvasGroup, Component)
     float alpha = 1.0f;  // 0..1
     bool interactable = true;
     float openingSeconds = 0.0f;  // real seconds from being shown to taking presses

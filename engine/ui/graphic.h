@@ -27,6 +27,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
+    ENGINE_COMPONENT(Graphic, Component)
     glm::vec4 color{1.0f};
     // Whether it takes touches: the top-most touched graphic decides which control (itself or
     // the nearest one above it in the tree) gets the press.

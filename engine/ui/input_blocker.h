@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class InputBlocker : public Component {};
+class InputBlocker : public Component {
+public:
+    ENGINE_COMPONENT(InputBlocker, Component)
+};
 
 }  // namespace engine

@@ -20,6 +20,7 @@ namespace engine {
 
 class Label : public Graphic {
 public:
+    ENGINE_COMPONENT(Label, Graphic)
     Label() { raycastTarget = false; }
 
     std::shared_ptr<FontAtlas> font;  // none: the canvas's

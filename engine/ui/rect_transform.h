@@ -24,6 +24,7 @@ class UiSystem;
 
 class RectTransform : public Component {
 public:
+    ENGINE_COMPONENT(RectTransform, Component)
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

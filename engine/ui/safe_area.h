@@ -7,6 +7,9 @@
 
 namespace engine {
 
-class SafeArea : public Component {};
+class SafeArea : public Component {
+public:
+    ENGINE_COMPONENT(SafeArea, Component)
+};
 
 }  // namespace engine

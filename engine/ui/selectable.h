@@ -14,6 +14,7 @@ namespace engine {
 
 class Selectable : public Component {
 public:
+    ENGINE_COMPONENT(Selectable, Component)
     bool interactable = true;
     glm::vec2 pressedScale{0.96f, 0.92f};
     glm::vec4 pressedTint{0.85f, 0.85f, 0.85f, 1.0f};

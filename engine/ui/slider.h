@@ -13,6 +13,7 @@ namespace engine {
 
 class Slider : public Selectable {
 public:
+    ENGINE_COMPONENT(Slider, Selectable)
     // A slider under the finger keeps its shape and colour, so the value stays where it shows.
     Slider() {
         pressedScale = glm::vec2(1.0f);

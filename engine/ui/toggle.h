@@ -18,6 +18,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
 public:
+    ENGINE_COMPONENT(Toggle, Selectable)
     ObjectRef graphic;
     UiBoolEvent onValueChanged;
 
@@ -54,6 +55,7 @@ private:
 
 class ToggleGroup : public Component {
 public:
+    ENGINE_COMPONENT(ToggleGroup, Component)
     bool allowSwitchOff = false;
 
     // The toggle that is on; null when none is.

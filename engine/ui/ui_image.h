@@ -26,6 +26,7 @@ enum class FillOrigin { Left, Right, Top, Bottom };
 
 class UiImage : public Graphic {
 public:
+    ENGINE_COMPONENT(UiImage, Graphic)
     std::string sprite;  // empty: the shape
     // Sprites: fitted into the rectangle keeping their aspect, or, sliced, stretched to it with
     // their border kept unstretched.

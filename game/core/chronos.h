@@ -11,6 +11,7 @@ namespace game {
 
 class Chronos : public engine::Component {
 public:
+    ENGINE_COMPONENT(Chronos, engine::Component)
     static constexpr const char* kObjectName = "[UTILITY]Chronos";
 
     static void WaitOnSecond(std::function<void()> act, float delay);

@@ -13,6 +13,7 @@ namespace game {
 
 class ResourceManager : public SingletonComponent<ResourceManager> {
 public:
+    ENGINE_COMPONENT(ResourceManager, engine::Component)
     static constexpr const char* kTypeName = "ResourceManager";
 
     std::vector<glm::vec4> color;

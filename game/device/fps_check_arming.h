@@ -14,6 +14,7 @@ namespace game {
 
 class FpsCheckArming : public engine::Component {
 public:
+    ENGINE_COMPONENT(FpsCheckArming, engine::Component)
     // Puts it on an object of its own at the scene root.
     static FpsCheckArming& Add(engine::Engine& engine);
 

@@ -23,6 +23,7 @@ namespace game {
 
 class ScreenOptimizer : public engine::Component {
 public:
+    ENGINE_COMPONENT(ScreenOptimizer, engine::Component)
     static constexpr float kTargetFps = 30.0f;
     // The lowest render scale on any screen: below it the ball's pattern and the walls' labels
     // smear into their surroundings however small the pixels are.

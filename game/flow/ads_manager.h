@@ -13,6 +13,7 @@ namespace game {
 
 class AdsManager : public engine::Component {
 public:
+    ENGINE_COMPONENT(AdsManager, engine::Component)
     static constexpr const char* kTypeName = "AdsManager";
 
     // Advertising: none in this game.

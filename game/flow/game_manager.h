@@ -26,6 +26,7 @@ namespace game {
 
 class GameManager : public SingletonComponent<GameManager, GameSession> {
 public:
+    ENGINE_COMPONENT(GameManager, GameSession)
     static constexpr const char* kTypeName = "GameManager";
 
     // Links set in the scene.

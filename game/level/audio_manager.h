@@ -31,6 +31,7 @@ namespace game {
 
 class AudioManager : public SingletonComponent<AudioManager> {
 public:
+    ENGINE_COMPONENT(AudioManager, engine::Component)
     static constexpr const char* kTypeName = "AudioManager";
 
     // Effect clips by SFX value (Const::TOTAL_SFX entries once Preload has begun).

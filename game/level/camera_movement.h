@@ -17,6 +17,7 @@ namespace game {
 
 class CameraMovement : public engine::Component {
 public:
+    ENGINE_COMPONENT(CameraMovement, engine::Component)
     static constexpr float kFinishViewHeight = 3.47f;
     static constexpr float kKickWidening = 11.0f;
     static constexpr float kWideningSeconds = 0.3f;

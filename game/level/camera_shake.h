@@ -17,6 +17,7 @@ namespace game {
 
 class CameraShake : public engine::Component {
 public:
+    ENGINE_COMPONENT(CameraShake, engine::Component)
     static constexpr float kStrength = 0.12f;   // world units at the start of a jolt
     static constexpr float kSeconds = 0.3f;     // until it has died away
     static constexpr float kFrequency = 21.0f;  // wobbles a second

@@ -5,6 +5,9 @@
 
 namespace game {
 
-class Finish : public engine::Component {};
+class Finish : public engine::Component {
+public:
+    ENGINE_COMPONENT(Finish, engine::Component)
+};
 
 }  // namespace game

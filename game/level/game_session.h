@@ -32,6 +32,7 @@ class CameraMovement;
 
 class GameSession : public engine::Component {
 public:
+    ENGINE_COMPONENT(GameSession, engine::Component)
     static constexpr int kSkinCount = UserData::kSkinCount;
     static constexpr const char* kSkinBoughtKey = "SaveSkinBought";
 

@@ -10,6 +10,7 @@ namespace game {
 
 class GetSkin : public engine::Component {
 public:
+    ENGINE_COMPONENT(GetSkin, engine::Component)
     static constexpr float ROTATION_SPEED = 50.0f;  // degrees per second
 
     std::vector<engine::ObjectRef> skins;  // by treasure skin number

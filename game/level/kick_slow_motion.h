@@ -23,6 +23,7 @@ namespace game {
 
 class KickSlowMotion : public engine::Component {
 public:
+    ENGINE_COMPONENT(KickSlowMotion, engine::Component)
     static constexpr float kLowScale = 0.3f;
     static constexpr float kHoldSeconds = 0.12f;  // real seconds at the low scale
     static constexpr float kEaseSeconds = 0.5f;   // real seconds back up to full speed

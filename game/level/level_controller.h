@@ -11,6 +11,7 @@ class PlayerControl;
 
 class LevelController : public engine::Component {
 public:
+    ENGINE_COMPONENT(LevelController, engine::Component)
     engine::Ref<PlayerFollow> playerFollow;
     engine::Ref<PlayerControl> playerControl;
     engine::ObjectRef finish;

@@ -22,6 +22,7 @@ namespace game {
 
 class ParticleManager : public SingletonComponent<ParticleManager> {
 public:
+    ENGINE_COMPONENT(ParticleManager, engine::Component)
     static constexpr const char* kTypeName = "ParticleManager";
     using ObjectCallback = std::function<void(engine::Object*)>;
 

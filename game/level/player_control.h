@@ -17,6 +17,7 @@ namespace game {
 
 class PlayerControl : public engine::Component {
 public:
+    ENGINE_COMPONENT(PlayerControl, engine::Component)
     enum class State { Idle, Running, WindUp, Kicked, RestWatch, Ended };
 
     static constexpr float kSteeringFactor = -12000.0f;

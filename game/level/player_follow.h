@@ -13,6 +13,7 @@ namespace game {
 
 class PlayerFollow : public engine::Component {
 public:
+    ENGINE_COMPONENT(PlayerFollow, engine::Component)
     static constexpr const char* kRun = "Run";
     static constexpr const char* kKick = "Super_Kick";
     static constexpr const char* kWin = "Win";

@@ -21,6 +21,7 @@ class PlayerControl;
 
 class RollingSound : public engine::Component {
 public:
+    ENGINE_COMPONENT(RollingSound, engine::Component)
     static constexpr float kMaxVolume = 0.6f;
     static constexpr float kLoudSpeed = 12.0f;  // units per second for the full volume
     static constexpr float kMinPitch = 0.5f;

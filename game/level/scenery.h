@@ -20,6 +20,7 @@ namespace game {
 
 class Scenery : public engine::Component {
 public:
+    ENGINE_COMPONENT(Scenery, engine::Component)
     // Where one copy goes, in this object's space: turned about the up axis by yaw degrees.
     struct Placement {
         glm::vec3 position{0.0f};

@@ -14,6 +14,7 @@ namespace game {
 
 class StageLight : public engine::Component {
 public:
+    ENGINE_COMPONENT(StageLight, engine::Component)
     std::string theme;  // the theme's name, for tools and tests
     glm::vec3 color{1.0f, 0.93f, 0.8f};
     float intensity = 1.0f;

@@ -12,6 +12,7 @@ namespace game {
 
 class Wall : public engine::Component {
 public:
+    ENGINE_COMPONENT(Wall, engine::Component)
     std::vector<engine::Ref<engine::Rigidbody>> rb;  // the wall's pieces
     engine::ObjectRef multiplier;                    // the wall's label
 

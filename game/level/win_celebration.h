@@ -17,6 +17,7 @@ class CameraMovement;
 
 class WinCelebration : public engine::Component {
 public:
+    ENGINE_COMPONENT(WinCelebration, engine::Component)
     static constexpr float kMoveSeconds = 2.5f;    // the finish flow's wait for the win screen
     static constexpr float kOrbitDegrees = 14.0f;  // round the ball, about the vertical
     static constexpr float kPushIn = 0.25f;        // share of the way to the ball closed in

@@ -16,6 +16,7 @@ namespace game {
 
 class WorldPopup : public engine::Component {
 public:
+    ENGINE_COMPONENT(WorldPopup, engine::Component)
     struct Look {
         float size = 1.0f;       // world units per em
         float seconds = 0.8f;    // from its start to its removal

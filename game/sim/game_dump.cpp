@@ -146,7 +146,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["effects"] = EffectsJson(manager);
     dump["popups"] = PopupsJson(manager);
     // Only the headless platform records sounds and vibrations; a device just plays them.
-    const auto* platform = dynamic_cast<const engine::NullPlatform*>(&engine.platform());
+    const auto* platform = engine.platform().AsNullPlatform();
     dump["sounds"] = platform ? feedback_.Sounds(*platform) : nlohmann::ordered_json::array();
     dump["vibrations"] =
         platform ? feedback_.Vibrations(*platform) : nlohmann::ordered_json::array();

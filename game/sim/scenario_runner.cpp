@@ -190,7 +190,7 @@ bool Scenario::Resize(const std::vector<std::string>& words, std::string& error)
                         engine::Operations::Parse(words[2], height);
     if (!parsed || width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide)
         return error = "resize takes a width and a height from 1 to 16384", false;
-    auto* platform = dynamic_cast<engine::NullPlatform*>(&engine_->platform());
+    auto* platform = engine_->platform().AsNullPlatform();
     if (!platform || !platform->Resize(width, height))
         return error = "resize: this screen cannot change size", false;
     return true;

@@ -14,6 +14,7 @@ namespace game {
 
 class CoinTicker : public engine::Component {
 public:
+    ENGINE_COMPONENT(CoinTicker, engine::Component)
     static constexpr const char* kTypeName = "CoinTicker";
     static constexpr float kCountSeconds = 0.25f;  // game time: it stops with the game
     static constexpr float kPop = 0.18f;           // the pill's scale swings out by this

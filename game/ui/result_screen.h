@@ -21,6 +21,7 @@ namespace game {
 
 class ResultScreen : public engine::Component {
 public:
+    ENGINE_COMPONENT(ResultScreen, engine::Component)
     static constexpr int kFlyingCoins = 6;
     // A treasure index of this or more: every treasure skin is won, no progress is shown.
     static constexpr int kNoTreasureLeft = 5;

@@ -9,6 +9,7 @@ namespace game {
 
 class SkinButton : public engine::Component {
 public:
+    ENGINE_COMPONENT(SkinButton, engine::Component)
     static constexpr const char* kTypeName = "SkinButton";
 
     int skinID = 0;  // set by the shop's set-up

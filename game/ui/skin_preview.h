@@ -12,6 +12,7 @@ namespace game {
 
 class SkinPreview : public engine::Component {
 public:
+    ENGINE_COMPONENT(SkinPreview, engine::Component)
     static constexpr const char* kTypeName = "SkinPreview";
     static constexpr float ROTATION_SPEED = 50.0f;
 

@@ -18,7 +18,7 @@ bool ReadPart(const nlohmann::json& entry, const char* key, const char* kind,
     if (!value.is_object() || !value.contains("component") || !value["component"].is_string())
         return *error = std::string("'") + key + "' must be {\"component\": id}", false;
     const std::string id = value["component"].get<std::string>();
-    T* part = dynamic_cast<T*>(at.FindComponent(id));
+    T* part = engine::As<T>(at.FindComponent(id));
     if (!part)
         return *error = std::string("'") + key + "' names '" + id + "', not a " + kind, false;
     out = part;

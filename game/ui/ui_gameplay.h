@@ -21,6 +21,7 @@ namespace game {
 
 class UIGameplay : public engine::Component {
 public:
+    ENGINE_COMPONENT(UIGameplay, engine::Component)
     static constexpr const char* kTypeName = "UIGameplay";
     static constexpr const char* kOpenPauseDialog = "UIPause.Open";
 

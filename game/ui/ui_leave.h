@@ -14,6 +14,7 @@ namespace game {
 
 class UILeave : public engine::Component {
 public:
+    ENGINE_COMPONENT(UILeave, engine::Component)
     static constexpr const char* kTypeName = "UILeave";
     static constexpr float kCloseSeconds = 0.33f;
 

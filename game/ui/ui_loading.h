@@ -16,6 +16,7 @@ namespace game {
 
 class UILoading : public engine::Component {
 public:
+    ENGINE_COMPONENT(UILoading, engine::Component)
     static constexpr const char* kTypeName = "UILoading";
     static constexpr const char* kCloseState = "Close";
 

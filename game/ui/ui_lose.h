@@ -13,6 +13,7 @@ namespace game {
 
 class UILose : public ResultScreen {
 public:
+    ENGINE_COMPONENT(UILose, ResultScreen)
     static constexpr const char* kTypeName = "UILose";
     static constexpr int kLossReward = GameSession::kLossReward;
 

@@ -43,6 +43,7 @@ namespace game {
 
 class UIManager : public SingletonComponent<UIManager> {
 public:
+    ENGINE_COMPONENT(UIManager, engine::Component)
     static constexpr const char* kTypeName = "UIManager";
     static constexpr int kBackVibrationMs = 25;
 

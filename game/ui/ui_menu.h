@@ -24,6 +24,7 @@ namespace game {
 
 class UIMenu : public engine::Component {
 public:
+    ENGINE_COMPONENT(UIMenu, engine::Component)
     static constexpr const char* kTypeName = "UIMenu";
     static constexpr int kMaxUpgrade = UserData::kMaxUpgrade;
     static constexpr int kPricePerLevel = 1000;

@@ -24,6 +24,7 @@ namespace game {
 
 class UIPause : public engine::Component {
 public:
+    ENGINE_COMPONENT(UIPause, engine::Component)
     static constexpr const char* kTypeName = "UIPause";
     static constexpr const char* kTemplatePath = "Prefabs/UI/Pause";
     static constexpr float kKnobX = 22.5f;

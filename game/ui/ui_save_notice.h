@@ -20,6 +20,7 @@ class UIManager;
 
 class UISaveNotice : public engine::Component {
 public:
+    ENGINE_COMPONENT(UISaveNotice, engine::Component)
     static constexpr const char* kTypeName = "UISaveNotice";
     static constexpr const char* kTemplatePath = "Prefabs/UI/SaveNotice";
     static constexpr float kShowSeconds = 4.0f;

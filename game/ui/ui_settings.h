@@ -20,6 +20,7 @@ namespace game {
 
 class UISettings : public engine::Component {
 public:
+    ENGINE_COMPONENT(UISettings, engine::Component)
     static constexpr const char* kTypeName = "UISettings";
     static constexpr float kCloseSeconds = 0.5f;
     static constexpr float kKnobX = 22.6f;

@@ -31,6 +31,7 @@ namespace game {
 
 class UIShop : public engine::Component {
 public:
+    ENGINE_COMPONENT(UIShop, engine::Component)
     static constexpr const char* kTypeName = "UIShop";
     static constexpr float kHomeSeconds = 0.35f;
     static constexpr const char* kAllUnlocked = "ALL SKIN UNLOCKED";

@@ -16,6 +16,7 @@ namespace game {
 
 class UISkin : public engine::Component {
 public:
+    ENGINE_COMPONENT(UISkin, engine::Component)
     static constexpr const char* kTypeName = "UISkin";
     static constexpr int kTreasureSkins = 5;
     static constexpr int kAllOwned = 10;

@@ -25,6 +25,7 @@ namespace game {
 
 class UITransition : public engine::Component {
 public:
+    ENGINE_COMPONENT(UITransition, engine::Component)
     static constexpr const char* kTypeName = "UITransition";
     static constexpr float kOpenScale = 6.0f;
     static constexpr float kClosedScale = 0.7f;

@@ -20,6 +20,7 @@ namespace game {
 
 class UIWin : public ResultScreen {
 public:
+    ENGINE_COMPONENT(UIWin, ResultScreen)
     static constexpr const char* kTypeName = "UIWin";
     static constexpr int kCountUpSteps = 20;
     static constexpr float kCountUpStepSeconds = 0.05f;  // scaled; with the bar's 1 s tween

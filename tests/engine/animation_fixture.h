@@ -24,6 +24,7 @@ namespace engine::test {
 // and carries two float properties tracks can drive.
 class Probe : public Component {
 public:
+    ENGINE_COMPONENT(Probe, Component)
     explicit Probe(std::vector<std::string>* hits = nullptr) : hits_(hits) {}
 
     void Hit(std::string label) {

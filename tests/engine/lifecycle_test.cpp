@@ -112,6 +112,7 @@ TEST_F(LifecycleTest, DisablingTheComponentStopsUpdatesOnly) {
 // Every-frame calls declared in the ways a game might write them; each logs its name.
 class TickBase : public Component {
 public:
+    ENGINE_COMPONENT(TickBase, Component)
     TickBase(std::vector<std::string>& log, std::string name)
         : log_(&log), name_(std::move(name)) {}
 
@@ -124,11 +125,13 @@ private:
 };
 class PublicTick : public TickBase {
 public:
+    ENGINE_COMPONENT(PublicTick, TickBase)
     using TickBase::TickBase;
     void OnUpdate() override { Tick(); }
 };
 class PrivateTick : public TickBase {
 public:
+    ENGINE_COMPONENT(PrivateTick, TickBase)
     using TickBase::TickBase;
 
 private:
@@ -136,10 +139,12 @@ private:
 };
 class InheritedTick : public PublicTick {
 public:
+    ENGINE_COMPONENT(InheritedTick, PublicTick)
     using PublicTick::PublicTick;
 };
 class FinalTick final : public TickBase {
 public:
+    ENGINE_COMPONENT(FinalTick, TickBase)
     using TickBase::TickBase;
 
 protected:
@@ -148,6 +153,7 @@ protected:
 // Has no every-frame call; it sits between the others in creation order.
 class Quiet : public TickBase {
 public:
+    ENGINE_COMPONENT(Quiet, TickBase)
     using TickBase::TickBase;
 };
 

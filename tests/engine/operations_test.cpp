@@ -14,6 +14,7 @@ using Args = std::vector<std::string>;
 
 class Counter : public Component {
 public:
+    ENGINE_COMPONENT(Counter, Component)
     int Add(int amount) { return total += amount; }
     void Reset() { total = 0; }
     int Total() const { return total; }

@@ -36,6 +36,7 @@ using test_support::TempFolder;
 // A plain asset kind for loader tests: the file's text.
 class TextAsset : public Resource {
 public:
+    ENGINE_RESOURCE(TextAsset, Resource)
     explicit TextAsset(std::string text) : text(std::move(text)) {}
     std::string text;
 };

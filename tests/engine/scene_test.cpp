@@ -20,11 +20,15 @@ using ::testing::IsEmpty;
 // A component with a label, to tell look-up results apart.
 class Marker : public Component {
 public:
+    ENGINE_COMPONENT(Marker, Component)
     explicit Marker(std::string label) : label(std::move(label)) {}
     std::string label;
 };
 
-class OtherMarker : public Component {};
+class OtherMarker : public Component {
+public:
+    ENGINE_COMPONENT(OtherMarker, Component)
+};
 
 std::vector<std::string> Labels(const std::vector<Marker*>& markers) {
     std::vector<std::string> labels;
@@ -62,6 +66,7 @@ TEST_F(SceneTest, ObjectRefReadsGoneOnceDestroyedAndSlotReuseDoesNotRevive) {
 template <size_t Bytes, size_t Alignment = alignof(std::max_align_t)>
 class Filled : public Component {
 public:
+    ENGINE_COMPONENT(Filled, Component)
     explicit Filled(unsigned char value) { std::memset(bytes, value, sizeof(bytes)); }
     bool Holds(unsigned char value) const {
         return std::all_of(std::begin(bytes), std::end(bytes),

@@ -31,11 +31,13 @@ struct Padding {
 // A base holding one of Kept's fields.
 class Titled : public Component {
 public:
+    ENGINE_COMPONENT(Titled, Component)
     std::string title;
 };
 
 class Kept : public Padding, public Titled {
 public:
+    ENGINE_COMPONENT(Kept, Titled)
     std::vector<std::string> words;
     std::shared_ptr<Template> ball;
     std::vector<std::shared_ptr<Template>> skins;

@@ -31,6 +31,7 @@ std::vector<std::string> gCalls;
 
 class Recorder : public Component {
 public:
+    ENGINE_COMPONENT(Recorder, Component)
     std::string label;
     Ref<Recorder> peer;
 
@@ -52,6 +53,7 @@ struct Lane {
 
 class Holder : public Component {
 public:
+    ENGINE_COMPONENT(Holder, Component)
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -455,7 +457,7 @@ TEST_F(TemplateTest, ReRegisteringATypeReplacesItForLaterLoads) {
     EXPECT_EQ(resources.Load<Template>("Templates/AllFields"), nullptr);
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("TestHolder has no field"), std::string::npos);
-    EXPECT_EQ(ComponentRegistry::Global().Find("TestHolder")->type(), typeid(Recorder));
+    EXPECT_EQ(&ComponentRegistry::Global().Find("TestHolder")->type(), &TypeOf<Recorder>());
     Holder holder;
     EXPECT_EQ(ComponentRegistry::Global().NameOf(holder), "");
     RegisterTestTypes();

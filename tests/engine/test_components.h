@@ -30,6 +30,7 @@ struct CallLog {
 // Records each lifecycle call; an optional hook per call lets a test act from inside the call.
 class Recorder : public Component {
 public:
+    ENGINE_COMPONENT(Recorder, Component)
     using Hook = std::function<void(Recorder&)>;
 
     Recorder(CallLog& log, std::string name) : log_(&log), name_(std::move(name)) {}
@@ -62,7 +63,10 @@ private:
 };
 
 // A component that does nothing itself: routines run on it.
-class Host : public Component {};
+class Host : public Component {
+public:
+    ENGINE_COMPONENT(Host, Component)
+};
 
 // Keeps the console quiet and collects warnings and errors for the test to look at.
 using CapturedLog = test_support::LogCapture;

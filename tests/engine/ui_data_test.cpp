@@ -29,6 +29,7 @@ std::vector<std::string> gDataCalls;
 
 class ClickRecorder : public Component {
 public:
+    ENGINE_COMPONENT(ClickRecorder, Component)
     void Record(std::string what, int count) {
         gDataCalls.push_back(object().name() + ": " + what + " " + std::to_string(count));
     }

@@ -16,10 +16,10 @@ class AdsManagerTest : public GameFixture {
 protected:
     AdsManager& AddManager() { return scene().CreateObject("Ads").AddComponent<AdsManager>(); }
     engine::StandInAnalytics& analytics() {
-        return dynamic_cast<engine::StandInAnalytics&>(platform().analytics());
+        return static_cast<engine::StandInAnalytics&>(platform().analytics());
     }
     engine::StandInSocial& social() {
-        return dynamic_cast<engine::StandInSocial&>(platform().social());
+        return static_cast<engine::StandInSocial&>(platform().social());
     }
     float timeScale() { return engine().clock().timeScale(); }
 };
@@ -96,7 +96,7 @@ TEST(AdsManagerServices, ASocialServiceThatCannotStartIsWarnedAboutAndNotActivat
     EXPECT_EQ(device->broken->activations, 0);
     EXPECT_EQ(log.Warnings("did not start"), 1);
     // The stand-in analytics is still there.
-    EXPECT_EQ(dynamic_cast<engine::StandInAnalytics&>(device->analytics()).initializations(), 1);
+    EXPECT_EQ(static_cast<engine::StandInAnalytics&>(device->analytics()).initializations(), 1);
 }
 
 }  // namespace

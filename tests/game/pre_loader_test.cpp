@@ -14,7 +14,10 @@
 namespace game::test {
 namespace {
 
-class Host : public engine::Component {};
+class Host : public engine::Component {
+public:
+    ENGINE_COMPONENT(Host, engine::Component)
+};
 
 // What a callback saw.
 struct Seen {

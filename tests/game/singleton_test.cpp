@@ -17,6 +17,7 @@ namespace {
 
 class Solo : public SingletonComponent<Solo> {
 public:
+    ENGINE_COMPONENT(Solo, engine::Component)
     static constexpr const char* kTypeName = "Solo";
     bool created = false;
 

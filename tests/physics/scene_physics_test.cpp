@@ -28,6 +28,7 @@ constexpr double kFrame = 0.02;  // one physics step per frame
 // Records contact calls by the other collider's object name, and runs an optional reaction.
 class ContactLog : public engine::Component {
 public:
+    ENGINE_COMPONENT(ContactLog, engine::Component)
     std::vector<std::string> collisions;
     std::vector<std::string> triggers;
     std::function<void(Collider&)> onCollision;

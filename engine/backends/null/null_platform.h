@@ -30,6 +30,9 @@ public:
 
     explicit NullPlatform(int width = 1080, int height = 1920);
 
+    NullPlatform* AsNullPlatform() override { return this; }
+    const NullPlatform* AsNullPlatform() const override { return this; }
+
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
     // Rejects (with a warning) sizes that are not positive; otherwise records and applies them.

@@ -12,7 +12,7 @@
 namespace engine::internal {
 
 uint8_t UiRoleTable::RolesOf(const Component& component) {
-    const std::type_info* type = &typeid(component);
+    const ClassRecord* type = &component.componentClass();
     for (const Entry& entry : entries_) {
         if (entry.type == type) return entry.roles;
     }
@@ -24,14 +24,14 @@ uint8_t UiRoleTable::RolesOf(const Component& component) {
 uint8_t UiRoleTable::FindRoles(const Component& component) {
     const Component* c = &component;
     uint8_t roles = 0;
-    if (dynamic_cast<const RectTransform*>(c)) roles |= kRoleRect;
-    if (dynamic_cast<const CanvasGroup*>(c)) roles |= kRoleGroup;
-    if (dynamic_cast<const Selectable*>(c)) roles |= kRoleControl;
-    if (dynamic_cast<const Slider*>(c)) roles |= kRoleSlider;
-    if (dynamic_cast<const SafeArea*>(c)) roles |= kRoleSafeArea;
-    if (dynamic_cast<const Graphic*>(c)) roles |= kRoleGraphic;
-    if (dynamic_cast<const InputBlocker*>(c)) roles |= kRoleBlocker;
-    if (dynamic_cast<const Canvas*>(c)) roles |= kRoleCanvas;
+    if (Is<RectTransform>(c)) roles |= kRoleRect;
+    if (Is<CanvasGroup>(c)) roles |= kRoleGroup;
+    if (Is<Selectable>(c)) roles |= kRoleControl;
+    if (Is<Slider>(c)) roles |= kRoleSlider;
+    if (Is<SafeArea>(c)) roles |= kRoleSafeArea;
+    if (Is<Graphic>(c)) roles |= kRoleGraphic;
+    if (Is<InputBlocker>(c)) roles |= kRoleBlocker;
+    if (Is<Canvas>(c)) roles |= kRoleCanvas;
     return roles;
 }
 

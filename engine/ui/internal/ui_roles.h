@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 namespace engine {
 class Component;
+class ClassRecord;
 }
 
 namespace engine::internal {
@@ -27,13 +27,13 @@ enum UiRole : uint8_t {
 
 class UiRoleTable {
 public:
-    // The roles of the component's own type. The first component of a type pays for finding
-    // them; a type seen under two type records simply gets two entries, each correct.
+    // The roles of the component's own class. The first component of a class pays for finding
+    // them.
     uint8_t RolesOf(const Component& component);
 
 private:
     struct Entry {
-        const std::type_info* type;
+        const ClassRecord* type;
         uint8_t roles;
     };
     static uint8_t FindRoles(const Component& component);
