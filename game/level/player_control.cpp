@@ -33,7 +33,7 @@ CameraMovement* CameraRig(const GameSession* game) {
 
 }  // namespace
 
-GameSession* PlayerControl::Session() const {
+GameSession* PlayerControl::session() const {
     const LevelController* level = level_.get();
     return level ? level->session.get() : nullptr;
 }
@@ -56,19 +56,19 @@ void PlayerControl::OnStart() {
     rb = object().GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = rb.get()) body->SetConstraints(kSidewaysLocked);
     screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
-    const GameSession* manager = Session();
+    const GameSession* manager = session();
     const float s = static_cast<float>(manager ? manager->UpgradeSize() : 1) * 0.05f + 0.95f;
     transform().localScale = glm::vec3(s);
     size = s;
 }
 
 void PlayerControl::UpdateSize() {
-    const GameSession* manager = Session();
+    const GameSession* manager = session();
     size = 0.95f + 0.05f * static_cast<float>(manager ? manager->UpgradeSize() : 1);
 }
 
 void PlayerControl::OnUpdate() {
-    const GameSession* manager = Session();
+    const GameSession* manager = session();
     if (!manager || !manager->IsGameplay) return;
     hasRun_ = true;
     if (isFinish) {
@@ -107,7 +107,7 @@ void PlayerControl::CheckFall() {
         body->SetVelocity(glm::vec3(0.0f));
     }
     if (PlayerFollow* kicker = Kicker()) kicker->Die();
-    if (GameSession* manager = Session()) manager->FinishGame(false);
+    if (GameSession* manager = session()) manager->FinishGame(false);
 }
 
 void PlayerControl::MoveForward() {
@@ -154,7 +154,7 @@ void PlayerControl::FinishRunFrame() {
 }
 
 void PlayerControl::Win() {
-    if (GameSession* manager = Session()) manager->FinishGame(true);
+    if (GameSession* manager = session()) manager->FinishGame(true);
     PlaySound(SFX::FINISH);
     PlaySound(SFX::FINISH_HOLE);
 }
@@ -174,7 +174,7 @@ void PlayerControl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerControl::StickProp(engine::Collider& prop) {
-    GameSession* manager = Session();
+    GameSession* manager = session();
     if (manager) manager->TempMoney += 5;
     engine().platform().Vibrate(10);
     PlaySound(SFX::STICK);
@@ -206,7 +206,7 @@ void PlayerControl::HitWall(engine::Collider& wall) {
         effects->StartParticle("Wall_Hit", wall.transform().position(), 1.5f);
     PlaySound(SFX::CRASH);
     engine().platform().Vibrate(25);
-    GameSession* manager = Session();
+    GameSession* manager = session();
     if (manager) {
         manager->Multiplier += 0.5f;
         ScorePopup::Multiplier(manager->Multiplier, wall.transform().position(), &object());
@@ -232,14 +232,14 @@ void PlayerControl::StartFinish() {
 
 engine::Routine PlayerControl::FinishStateRoutine() {
     if (PlayerFollow* kicker = Kicker()) kicker->StartHit();
-    if (CameraMovement* rig = CameraRig(Session())) rig->FinishCamera();
+    if (CameraMovement* rig = CameraRig(session())) rig->FinishCamera();
     co_await engine::WaitSeconds(kWindUpSeconds);
 
-    if (CameraMovement* rig = CameraRig(Session())) rig->FollowCamera();
+    if (CameraMovement* rig = CameraRig(session())) rig->FollowCamera();
     PlaySound(SFX::KICK);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayWhoosh();
     engine().platform().Vibrate(50);
-    const GameSession* manager = Session();
+    const GameSession* manager = session();
     const float force = KickForce(manager ? manager->UpgradeWeight() : 1, totalScale);
     if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, force});
     lastKickForce = force;
@@ -251,7 +251,7 @@ engine::Routine PlayerControl::FinishStateRoutine() {
 }
 
 PlayerControl::State PlayerControl::state() const {
-    const GameSession* manager = Session();
+    const GameSession* manager = session();
     if (!manager || !manager->IsGameplay) return hasRun_ ? State::Ended : State::Idle;
     if (!isFinish) return State::Running;
     if (!kicked_) return State::WindUp;

@@ -56,6 +56,8 @@ public:
     // max((weight x 0.2 + 0.8) x (props x 5000), 25000).
     static float KickForce(int upgradeWeight, int props);
     State state() const;
+    // The game this ball plays in, through its level; none outside a level.
+    GameSession* session() const;
 
 protected:
     void OnCreate() override;
@@ -65,8 +67,6 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    // The game this ball plays in, through its level; none outside a level.
-    GameSession* Session() const;
     // The level's kicker.
     PlayerFollow* Kicker() const;
     void HandlePointer();
