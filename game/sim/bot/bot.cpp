@@ -9,6 +9,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/effects/effects_system.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/flow/game_manager.h"
@@ -71,8 +72,10 @@ BotRun::BotRun(const BotOptions& options) : options_(options), frameSeconds_(1.0
     scenario.seed = options.seed;
     engine_ = StartHeadlessGame(scenario, std::make_unique<engine::KeyValueStore>(
                                               std::make_unique<engine::MemoryBackend>()));
-    // Nobody looks at the bot's frames: counting what they would draw is wasted work.
+    // Nobody looks at the bot's frames: counting what they would draw, and moving the particles
+    // they would show, is wasted work.
     engine::Renderer::Of(*engine_).SetDrawing(false);
+    engine::EffectsSystem::Of(*engine_).SetSimulating(false);
 }
 
 bool BotRun::BuildLevel(int stage) {
