@@ -70,6 +70,8 @@ BotRun::BotRun(const BotOptions& options) : options_(options), frameSeconds_(1.0
     scenario.width = options.width;
     scenario.height = options.height;
     scenario.seed = options.seed;
+    // Nobody hears the bot's runs: its sounds need their lengths, not their samples.
+    scenario.clipTimingOnly = true;
     engine_ = StartHeadlessGame(scenario, std::make_unique<engine::KeyValueStore>(
                                               std::make_unique<engine::MemoryBackend>()));
     // Nobody looks at the bot's frames: counting what they would draw, and moving the particles
