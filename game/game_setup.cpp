@@ -2,9 +2,10 @@
 
 #include "engine/app/builtin_types.h"
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
 #include "engine/backends/null/null_platform.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/resources/audio_clip.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/template.h"
 #include "engine/scene/operations.h"
@@ -202,6 +203,8 @@ std::unique_ptr<engine::Engine> StartHeadlessGame(const ScenarioOptions& options
     config.store = std::move(store);
     config.seed = options.seed;
     auto host = std::make_unique<engine::Engine>(std::move(config));
+    if (options.clipTimingOnly)
+        host->resources().RegisterLoader(".ogg", &engine::AudioClip::LoadOggTimingFile);
     LoadGameScene(*host);
     return host;
 }

@@ -27,6 +27,9 @@ struct ScenarioOptions {
     uint64_t seed = 1;
     // Makes the backend `screenshot` draws with; none: screenshots are refused.
     engine::RenderBackendFactory pictureBackend;
+    // Ogg clips are read for their length only, not decoded: for a run nobody hears, whose
+    // sound output keeps the time of every sound all the same.
+    bool clipTimingOnly = false;
 };
 
 // Component types and public operations by name (idempotent).

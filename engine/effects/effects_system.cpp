@@ -18,6 +18,7 @@ EffectsSystem& EffectsSystem::Of(EngineServices& engine) {
 }
 
 void EffectsSystem::LateFrame() {
+    if (!simulating_) return;
     const float dt = engine_->clock().deltaTime();
     Scene& scene = engine_->scene();
     // Simulating calls no game code, so the list cannot change during the walk.

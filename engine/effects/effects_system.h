@@ -21,6 +21,12 @@ public:
 
     void LateFrame() override;
 
+    // Whether the frame's late work runs the particle systems (on unless switched off). A run
+    // whose frames nobody sees (a headless bot) switches it off: simulating calls no game code
+    // and draws from each system's own random sequence, so only what would be drawn changes.
+    void SetSimulating(bool simulating) { simulating_ = simulating; }
+    bool simulating() const { return simulating_; }
+
     // The enabled particle systems, in the order they were enabled: what there is to draw.
     std::vector<const ParticleSystem*> Systems() const;
     // The same into a list kept by the caller, so a frame's look allocates nothing once warm.
@@ -33,6 +39,7 @@ public:
 private:
     EngineServices* engine_;
     std::vector<ComponentId> systems_;
+    bool simulating_ = true;
 };
 
 }  // namespace engine

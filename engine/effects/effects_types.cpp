@@ -139,13 +139,22 @@ bool ReadJson(const json& value, std::vector<T>* out, std::string* error) {
 
 using Reader = TypeBuilder<ParticleSystem>::CustomReader;
 
+// The copy of a system's settings that a field is read into. One serves every field: copying
+// into it reuses its lists' storage, so a system made from a data file (one copy per field)
+// allocates nothing for it once the copy has grown.
+ParticleSystemDef& EditCopy(const ParticleSystem& system) {
+    thread_local ParticleSystemDef copy;
+    copy = system.def();
+    return copy;
+}
+
 // Reads the field into a copy of the settings and hands them over: the settings check refuses
 // bad values (one warning) and the system keeps what it had.
 template <class Edit>
 Reader Setting(Edit edit) {
     return
         [edit](ParticleSystem& system, const json& value, const FieldContext&, std::string* error) {
-            ParticleSystemDef def = system.def();
+            ParticleSystemDef& def = EditCopy(system);
             if (!edit(value, def, error)) return false;
             system.SetDef(def);
             return true;
@@ -184,7 +193,7 @@ Reader Named(const char* field, E Owner::*member, NameTable<E> names) {
         const std::string& text = value.get_ref<const std::string&>();
         for (const auto& [name, choice] : names) {
             if (text != name) continue;
-            ParticleSystemDef def = system.def();
+            ParticleSystemDef& def = EditCopy(system);
             if constexpr (std::is_same_v<Owner, ParticleRenderHints>) {
                 def.render.*member = choice;
             } else {

@@ -63,7 +63,8 @@ std::string ParticleSystem::CallName(const char* call) const {
 
 bool ParticleSystem::SetDef(const ParticleSystemDef& def) {
     const std::string problem = detail::FindProblem(def);
-    if (!detail::Accept(problem.empty(), CallName("SetDef"), problem)) return false;
+    // Named only when refused: a system made from a data file takes one SetDef per field.
+    if (!problem.empty()) return detail::Accept(false, CallName("SetDef"), problem);
     if (def.seed != def_.seed) seeded_ = false;
     def_ = def;
     if (isAlive()) EnsureStorage();

@@ -124,8 +124,13 @@ bool ReadMaterial(MeshRenderer& renderer, const json& value, const FieldContext&
     for (const auto& [key, item] : value.items()) {
         Material changed = material;
         std::string why;
-        const bool good = ReadMaterialKey(key, item, &changed, &why);
-        if (Accept(good, "MeshRenderer.material." + key, why)) material = changed;
+        // The key's full name is put together only for a warning: every copy of a template
+        // reads its materials afresh.
+        if (ReadMaterialKey(key, item, &changed, &why)) {
+            material = changed;
+        } else {
+            Accept(false, "MeshRenderer.material." + key, why);
+        }
     }
     renderer.SetMaterial(material);
     return true;

@@ -9,23 +9,28 @@
 
 namespace engine {
 
+namespace {
+
+// Whole frames in this many interleaved samples.
+size_t FramesOf(size_t samples, int channels) {
+    return channels > 0 ? samples / static_cast<size_t>(channels) : 0;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples)
     : format_(SampleFormat::Int16),
       sampleRate_(sampleRate),
       channels_(channels),
-      samples16_(std::move(samples)) {}
+      samples16_(std::move(samples)),
+      frames_(FramesOf(samples16_.size(), channels)) {}
 
 AudioClip::AudioClip(int sampleRate, int channels, std::vector<float> samples)
     : format_(SampleFormat::Float32),
       sampleRate_(sampleRate),
       channels_(channels),
-      samplesFloat_(std::move(samples)) {}
-
-size_t AudioClip::frameCount() const {
-    const size_t samples =
-        format_ == SampleFormat::Int16 ? samples16_.size() : samplesFloat_.size();
-    return channels_ > 0 ? samples / static_cast<size_t>(channels_) : 0;
-}
+      samplesFloat_(std::move(samples)),
+      frames_(FramesOf(samplesFloat_.size(), channels)) {}
 
 double AudioClip::lengthSeconds() const {
     return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0;
@@ -45,6 +50,17 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::span<const uint8_t> bytes, st
     internal::OggData data;
     if (!internal::ReadOgg(bytes, &data, error)) return nullptr;
     return std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::TimingFromOgg(std::span<const uint8_t> bytes,
+                                                    std::string* error) {
+    internal::OggLength length;
+    if (!internal::ReadOggLength(bytes, &length, error)) return nullptr;
+    auto clip =
+        std::make_shared<AudioClip>(length.sampleRate, length.channels, std::vector<int16_t>{});
+    clip->frames_ = length.frames;
+    clip->hasSamples_ = false;
+    return clip;
 }
 
 namespace {
@@ -121,6 +137,11 @@ std::shared_ptr<Resource> AudioClip::LoadFile(const std::filesystem::path& file,
 std::unique_ptr<LoadJob> AudioClip::LoadOggJob(const std::filesystem::path& file,
                                                std::string_view resourcePath, Resources&) {
     return std::make_unique<OggClipJob>(file, resourcePath);
+}
+
+std::shared_ptr<Resource> AudioClip::LoadOggTimingFile(const std::filesystem::path& file,
+                                                       std::string_view resourcePath, Resources&) {
+    return ReadClipFile(file, resourcePath, &AudioClip::TimingFromOgg);
 }
 
 std::shared_ptr<Resource> AudioClip::LoadOggFile(const std::filesystem::path& file,

@@ -30,11 +30,20 @@ public:
     static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string* error);
     // Decodes a whole Ogg Vorbis file; none (and *error set) when it is malformed or unsupported.
     static std::shared_ptr<AudioClip> FromOgg(std::span<const uint8_t> bytes, std::string* error);
+    // The same clip's rate, channels and length without its samples, read from the file's
+    // headers and last page instead of decoding it: for an output that only keeps time (a run
+    // nobody hears). Refuses what FromOgg refuses, short of damage inside an audio packet.
+    static std::shared_ptr<AudioClip> TimingFromOgg(std::span<const uint8_t> bytes,
+                                                    std::string* error);
     // The ".wav" and ".ogg" loaders of Resources: log one warning naming a malformed file.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&);
     static std::shared_ptr<Resource> LoadOggFile(const std::filesystem::path& file,
                                                  std::string_view resourcePath, Resources&);
+    // A ".ogg" loader of clips with their length but no samples (TimingFromOgg), for a run
+    // whose sound output only keeps time; not registered by default.
+    static std::shared_ptr<Resource> LoadOggTimingFile(const std::filesystem::path& file,
+                                                       std::string_view resourcePath, Resources&);
     // The ".ogg" job loader: the same clip (and warning), decoded a few thousand frames a step.
     static std::unique_ptr<LoadJob> LoadOggJob(const std::filesystem::path& file,
                                                std::string_view resourcePath, Resources&);
@@ -42,8 +51,10 @@ public:
     SampleFormat format() const { return format_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    // Samples per channel.
-    size_t frameCount() const;
+    // Samples per channel (what the file holds, for a clip read for its timing only).
+    size_t frameCount() const { return frames_; }
+    // False for a clip read for its timing only: it has a length but no samples.
+    bool hasSamples() const { return hasSamples_; }
     double lengthSeconds() const;
     // Filled for Int16 clips (8-bit files are widened to 16 bits).
     const std::vector<int16_t>& samples16() const { return samples16_; }
@@ -56,6 +67,8 @@ private:
     int channels_;
     std::vector<int16_t> samples16_;
     std::vector<float> samplesFloat_;
+    size_t frames_ = 0;
+    bool hasSamples_ = true;
 };
 
 }  // namespace engine

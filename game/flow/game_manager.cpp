@@ -105,6 +105,10 @@ engine::Object* GameManager::PlaceStage(int stage) {
         return nullptr;
     }
     engine::Object* placed = stageTemplate->Instantiate(scene(), objectParent.get());
+    // The level's parts report to this game through their level, from their first frame on.
+    if (game::LevelController* level =
+            placed ? placed->GetComponent<game::LevelController>() : nullptr)
+        level->session = this;
     environment = placed;
     builtStage = stage;
     return placed;

@@ -22,12 +22,16 @@ T* FirstStaying(const engine::Object& root) {
 
 }  // namespace
 
+LevelController* LevelController::Of(const engine::Object& part) {
+    return part.GetComponentInParent<LevelController>();
+}
+
 void LevelController::Init() {
     playerFollow = FirstStaying<PlayerFollow>(object());
     playerControl = FirstStaying<PlayerControl>(object());
     Finish* marker = FirstStaying<Finish>(object());
     finish = marker ? &marker->object() : nullptr;
-    if (GameSession* manager = GameSession::Instance()) ChangeSkin(manager->SkinUsed());
+    if (GameSession* game = session.get()) ChangeSkin(game->SkinUsed());
 }
 
 void LevelController::ChangeSkin(int id) {

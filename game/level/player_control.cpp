@@ -27,18 +27,25 @@ void PlaySound(SFX sfx) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(sfx);
 }
 
-PlayerFollow* LevelKicker() {
-    GameSession* manager = GameSession::Instance();
-    LevelController* level = manager ? manager->LevelController.get() : nullptr;
-    return level ? level->playerFollow.get() : nullptr;
-}
-
-CameraMovement* CameraRig() {
-    GameSession* manager = GameSession::Instance();
-    return manager ? manager->camMove.get() : nullptr;
+CameraMovement* CameraRig(const GameSession* game) {
+    return game ? game->camMove.get() : nullptr;
 }
 
 }  // namespace
+
+GameSession* PlayerControl::session() const {
+    const LevelController* level = level_.get();
+    return level ? level->session.get() : nullptr;
+}
+
+PlayerFollow* PlayerControl::Kicker() const {
+    const LevelController* level = level_.get();
+    return level ? level->playerFollow.get() : nullptr;
+}
+
+void PlayerControl::OnCreate() {
+    level_ = LevelController::Of(object());
+}
 
 float PlayerControl::KickForce(int upgradeWeight, int props) {
     const float perProp = static_cast<float>(props * 5000);
@@ -49,19 +56,19 @@ void PlayerControl::OnStart() {
     rb = object().GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = rb.get()) body->SetConstraints(kSidewaysLocked);
     screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session();
     const float s = static_cast<float>(manager ? manager->UpgradeSize() : 1) * 0.05f + 0.95f;
     transform().localScale = glm::vec3(s);
     size = s;
 }
 
 void PlayerControl::UpdateSize() {
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session();
     size = 0.95f + 0.05f * static_cast<float>(manager ? manager->UpgradeSize() : 1);
 }
 
 void PlayerControl::OnUpdate() {
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session();
     if (!manager || !manager->IsGameplay) return;
     hasRun_ = true;
     if (isFinish) {
@@ -99,8 +106,8 @@ void PlayerControl::CheckFall() {
         body->SetAngularVelocity(glm::vec3(0.0f));
         body->SetVelocity(glm::vec3(0.0f));
     }
-    if (PlayerFollow* kicker = LevelKicker()) kicker->Die();
-    if (GameSession* manager = GameSession::Instance()) manager->FinishGame(false);
+    if (PlayerFollow* kicker = Kicker()) kicker->Die();
+    if (GameSession* manager = session()) manager->FinishGame(false);
 }
 
 void PlayerControl::MoveForward() {
@@ -134,8 +141,7 @@ void PlayerControl::FinishRunFrame() {
     transform().SetPosition({at.x, fixY, at.z});
     engine::Rigidbody* body = rb.get();
     if (!checkFinish || !body || glm::length(body->velocity()) > kRestSpeed) return;
-    GameSession* manager = GameSession::Instance();
-    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    LevelController* level = level_.get();
     engine::Object* levelRoot = level ? &level->object() : nullptr;
     if (ParticleManager* effects = ParticleManager::Instance()) {
         const glm::vec3 ball = transform().position();
@@ -148,7 +154,7 @@ void PlayerControl::FinishRunFrame() {
 }
 
 void PlayerControl::Win() {
-    if (GameSession* manager = GameSession::Instance()) manager->FinishGame(true);
+    if (GameSession* manager = session()) manager->FinishGame(true);
     PlaySound(SFX::FINISH);
     PlaySound(SFX::FINISH_HOLE);
 }
@@ -168,7 +174,7 @@ void PlayerControl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerControl::StickProp(engine::Collider& prop) {
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session();
     if (manager) manager->TempMoney += 5;
     engine().platform().Vibrate(10);
     PlaySound(SFX::STICK);
@@ -200,7 +206,7 @@ void PlayerControl::HitWall(engine::Collider& wall) {
         effects->StartParticle("Wall_Hit", wall.transform().position(), 1.5f);
     PlaySound(SFX::CRASH);
     engine().platform().Vibrate(25);
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session();
     if (manager) {
         manager->Multiplier += 0.5f;
         ScorePopup::Multiplier(manager->Multiplier, wall.transform().position(), &object());
@@ -225,15 +231,15 @@ void PlayerControl::StartFinish() {
 }
 
 engine::Routine PlayerControl::FinishStateRoutine() {
-    if (PlayerFollow* kicker = LevelKicker()) kicker->StartHit();
-    if (CameraMovement* rig = CameraRig()) rig->FinishCamera();
+    if (PlayerFollow* kicker = Kicker()) kicker->StartHit();
+    if (CameraMovement* rig = CameraRig(session())) rig->FinishCamera();
     co_await engine::WaitSeconds(kWindUpSeconds);
 
-    if (CameraMovement* rig = CameraRig()) rig->FollowCamera();
+    if (CameraMovement* rig = CameraRig(session())) rig->FollowCamera();
     PlaySound(SFX::KICK);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayWhoosh();
     engine().platform().Vibrate(50);
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session();
     const float force = KickForce(manager ? manager->UpgradeWeight() : 1, totalScale);
     if (engine::Rigidbody* body = rb.get()) body->AddForce({0.0f, 0.0f, force});
     lastKickForce = force;
@@ -245,7 +251,7 @@ engine::Routine PlayerControl::FinishStateRoutine() {
 }
 
 PlayerControl::State PlayerControl::state() const {
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session();
     if (!manager || !manager->IsGameplay) return hasRun_ ? State::Ended : State::Idle;
     if (!isFinish) return State::Running;
     if (!kicked_) return State::WindUp;

@@ -15,6 +15,10 @@
 
 namespace game {
 
+class GameSession;
+class LevelController;
+class PlayerFollow;
+
 class PlayerControl : public engine::Component {
 public:
     ENGINE_COMPONENT(PlayerControl, engine::Component)
@@ -53,14 +57,19 @@ public:
     // max((weight x 0.2 + 0.8) x (props x 5000), 25000).
     static float KickForce(int upgradeWeight, int props);
     State state() const;
+    // The game this ball plays in, through its level; none outside a level.
+    GameSession* session() const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnCollisionEnter(engine::Collider& other) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    // The level's kicker.
+    PlayerFollow* Kicker() const;
     void HandlePointer();
     void CheckFall();
     void MoveForward();
@@ -75,7 +84,8 @@ private:
     bool kicked_ = false;  // the kick of the current finish sequence has been applied
     bool hasRun_ = false;  // play has been seen on for this ball
 
-    engine::RoutineHandle pushEnd_;  // ends the current push after its physics step
+    engine::RoutineHandle pushEnd_;       // ends the current push after its physics step
+    engine::Ref<LevelController> level_;  // the level the ball rolls in, found as it is made
 };
 
 }  // namespace game

@@ -8,6 +8,15 @@
 
 namespace game {
 
+void PlayerFollow::OnCreate() {
+    level_ = LevelController::Of(object());
+}
+
+GameSession* PlayerFollow::Session() const {
+    const LevelController* level = level_.get();
+    return level ? level->session.get() : nullptr;
+}
+
 void PlayerFollow::OnStart() {
     rb = object().GetComponent<engine::Rigidbody>();
     anim = object().GetComponent<engine::Animator>();
@@ -31,8 +40,8 @@ std::string PlayerFollow::animationState() const {
 }
 
 void PlayerFollow::StartRun() {
-    GameSession* manager = GameSession::Instance();
-    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    GameSession* manager = Session();
+    LevelController* level = manager ? level_.get() : nullptr;
     if (PlayerControl* ball = level ? level->playerControl.get() : nullptr)
         ball->speed = static_cast<float>(manager->UpgradeSpeed() + 4);
     Play(kRun);
@@ -56,7 +65,7 @@ void PlayerFollow::Die() {
 void PlayerFollow::ChangeSkin(int id) {
     engine::Object* ball = target.get();
     if (!ball) return;
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = Session();
     if (!manager || id < 0 || id >= static_cast<int>(manager->skins.size()) ||
         !manager->skins[id]) {
         engine::LogError("skin " + std::to_string(id) + " has no ball template; the ball is kept");

@@ -11,6 +11,9 @@
 
 namespace game {
 
+class GameSession;
+class LevelController;
+
 class PlayerFollow : public engine::Component {
 public:
     ENGINE_COMPONENT(PlayerFollow, engine::Component)
@@ -38,12 +41,17 @@ public:
     std::string animationState() const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     // Keeps 1 unit behind the ball's centre, plus half of its growth, at height 0.
     void OnUpdate() override;
 
 private:
     void Play(const char* state);
+    // The game this kicker plays in, through its level; none outside a level.
+    GameSession* Session() const;
+
+    engine::Ref<LevelController> level_;  // the level the kicker runs in, found as it is made
 };
 
 }  // namespace game

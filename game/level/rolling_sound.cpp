@@ -33,7 +33,7 @@ void RollingSound::OnStart() {
 }
 
 bool RollingSound::InPlay(const PlayerControl& ball) const {
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = ball.session();
     if (!manager || manager->Player.get() != &object()) return false;
     const PlayerControl::State state = ball.state();
     return state != PlayerControl::State::Idle && state != PlayerControl::State::Ended;
@@ -75,7 +75,7 @@ void RollingSound::OnUpdate() {
         Silence();
         return;
     }
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = ball->session();
     rumble->SetMute(manager && !manager->Sound());
     if (!rumble->isPlaying()) {
         rumble->clip = sound->rollClip;

@@ -4,21 +4,21 @@
 #include <cstdio>
 
 #include "engine/app/engine.h"
-#include "game/level/game_session.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 
 namespace {
 
-engine::Object* LevelRoot() {
-    GameSession* manager = GameSession::Instance();
-    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+// The root of the level the ball rolls in; the pop goes with the level.
+engine::Object* LevelRoot(const engine::Object* ball) {
+    LevelController* level = ball ? LevelController::Of(*ball) : nullptr;
     return level ? &level->object() : nullptr;
 }
 
 void Spawn(const std::string& text, const glm::vec3& at, const WorldPopup::Look& look,
            engine::Object* ball) {
-    engine::Object* root = LevelRoot();
+    engine::Object* root = LevelRoot(ball);
     // Without a level there is nothing to pop over (and nothing would take the pop away).
     if (!root) return;
     WorldPopup::Spawn(root->scene(), root, text, at, look, ball);

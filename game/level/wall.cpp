@@ -3,10 +3,14 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
-#include "game/level/game_session.h"
+#include "game/level/level_controller.h"
 #include "game/level/particle_manager.h"
 
 namespace game {
+
+void Wall::OnCreate() {
+    level_ = LevelController::Of(object());
+}
 
 void Wall::OnStart() {
     rb.clear();
@@ -50,8 +54,7 @@ void Wall::Break(engine::Rigidbody* ball) {
                                               kBurstForwards));
     }
     if (engine::Object* label = multiplier.get()) label->SetActive(false);
-    GameSession* manager = GameSession::Instance();
-    LevelController* level = manager ? manager->LevelController.get() : nullptr;
+    LevelController* level = level_.get();
     engine::Object* levelRoot = level ? &level->object() : nullptr;
     if (ParticleManager* effects = ParticleManager::Instance()) {
         const glm::vec3 at = transform().position();

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class LevelController;
+
 class Wall : public engine::Component {
 public:
     ENGINE_COMPONENT(Wall, engine::Component)
@@ -21,6 +23,7 @@ public:
     float mass() const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -30,6 +33,7 @@ private:
     static constexpr float kBurstUpwards = 3.0f;
     static constexpr float kBurstForwards = 2.0f;
     bool broken_ = false;
+    engine::Ref<LevelController> level_;  // the level the wall stands in; its confetti stays there
 };
 
 }  // namespace game

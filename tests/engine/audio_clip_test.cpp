@@ -186,6 +186,59 @@ TEST(OggClip, MalformedFilesGiveNoneWithOneWarningNamingThem) {
     }
 }
 
+// Every Ogg file of the game and of the tests: read for its timing only, a clip has the rate,
+// channels and length to the frame that decoding it gives, and no samples.
+TEST(OggClip, TimingOnlyClipsMatchTheDecodedOnesToTheFrame) {
+    int files = 0;
+    for (const fs::path& root : {fs::path(ROLLKICK_ASSETS_DIR), fs::path(ROLLKICK_TEST_DATA_DIR)}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".ogg") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+            std::string decodeError, timingError;
+            auto decoded = AudioClip::FromOgg(bytes, &decodeError);
+            auto timed = AudioClip::TimingFromOgg(bytes, &timingError);
+            if (!decoded) {
+                EXPECT_EQ(timed, nullptr);
+                continue;
+            }
+            ++files;
+            ASSERT_NE(timed, nullptr) << timingError;
+            EXPECT_EQ(timed->sampleRate(), decoded->sampleRate());
+            EXPECT_EQ(timed->channels(), decoded->channels());
+            EXPECT_EQ(timed->frameCount(), decoded->frameCount());
+            EXPECT_EQ(timed->lengthSeconds(), decoded->lengthSeconds());
+            EXPECT_TRUE(decoded->hasSamples());
+            EXPECT_FALSE(timed->hasSamples());
+            EXPECT_TRUE(timed->samples16().empty());
+        }
+    }
+    EXPECT_GT(files, 10);  // the game's music and effects are among them
+}
+
+// Read for its timing only, a broken file is refused for the same reason as when decoding.
+TEST(OggClip, TimingOnlyRefusesWhatDecodingRefuses) {
+    const std::vector<uint8_t> tone = ReadBytes(kData / "Audio/Tone.ogg");
+    ASSERT_FALSE(tone.empty());
+    std::vector<uint8_t> cut(tone.begin(), tone.end() - 100);
+    std::vector<uint8_t> damaged = tone;
+    damaged[1000] ^= 0x5a;
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"empty", {}},
+        {"cut in the sound", cut},
+        {"damaged page", damaged},
+        {"invalid codec setup", WithOversizedCodebook(tone)},
+        {"three channels", ReadBytes(kData / "Audio/Surround.ogg")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string decodeError, timingError;
+        EXPECT_EQ(AudioClip::FromOgg(bytes, &decodeError), nullptr);
+        EXPECT_EQ(AudioClip::TimingFromOgg(bytes, &timingError), nullptr);
+        EXPECT_EQ(timingError, decodeError);
+    }
+}
+
 TEST(OggClip, LoadsThroughResourcesAfterWav) {
     ClipFolder folder;
     const std::vector<uint8_t> tone = ReadBytes(kData / "Audio/Tone.ogg");

@@ -472,6 +472,28 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesEverything) {
     EXPECT_GT(system.particleCount(), before.size());
 }
 
+TEST_F(ParticleTest, SimulationSwitchedOffHoldsEverySystemUntilSwitchedOnAgain) {
+    ParticleSystemDef def = Quiet();
+    def.bursts = {{0.0f, 5}, {1.0f, 5}};
+    def.rateOverTime = 20.0f;
+    def.startSpeed = {3.0f, 3.0f};
+    def.shape = EmitterShape::Sphere;
+    def.startLifetime = {0.4f, 0.4f};
+    ParticleSystem& system = Make(def);
+    RunFor(0.5);
+    const std::vector<Particle> before = Copy(system);
+    const double cycle = system.time();
+    EffectsSystem& effects = EffectsSystem::Of(engine);
+    effects.SetSimulating(false);
+    // Long enough for every particle to have died and the second burst to have fired.
+    RunFor(2.0);
+    EXPECT_TRUE(Identical(Copy(system), before));
+    EXPECT_EQ(system.time(), cycle);
+    effects.SetSimulating(true);
+    RunFor(kFrame);
+    EXPECT_GT(system.time(), cycle);
+}
+
 TEST_F(ParticleTest, AFrozenSystemFiresNoBurstUntilTimeMovesOn) {
     engine.clock().SetTimeScale(0.0f);
     ParticleSystemDef def = Quiet();

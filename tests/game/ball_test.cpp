@@ -286,5 +286,20 @@ TEST_F(BallTest, PropsTouchedAfterTheLevelEndedStillPay) {
     EXPECT_EQ(manager().TempMoney, 15);
 }
 
+// A ball reports to the game its level was placed by: one standing in no level (here a copy of
+// the player below the fall height, at the scene's root) ends nothing of the level in play.
+TEST_F(BallTest, ABallOutsideTheLevelReportsNothingToTheGame) {
+    BootPlay();
+    StartRun();
+    auto player = engine().resources().Load<engine::Template>("Prefabs/Char/Player");
+    ASSERT_NE(player, nullptr);
+    engine::Object* stray = player->Instantiate(scene(), nullptr);
+    ASSERT_NE(stray, nullptr);
+    stray->transform().SetPosition({0.0f, -10.0f, 0.0f});
+    RunSeconds(0.5);
+    EXPECT_FALSE(manager().lastReport);
+    EXPECT_EQ(Ball()->state(), PlayerControl::State::Running);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -50,12 +50,14 @@ std::string FloatProblem(const char* name, float value, float floor, bool above)
 // Key times must run from 0 to 1 without going back.
 template <class Key>
 std::string KeyTimesProblem(const char* name, const std::vector<Key>& keys) {
+    // The key's name is put together only for a problem: a system made from a data file is
+    // checked once for each of its fields.
+    auto at = [name](size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; };
     float previous = 0.0f;
     for (size_t i = 0; i < keys.size(); ++i) {
         const float t = keys[i].time;
-        const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
-        if (!std::isfinite(t) || t < 0.0f || t > 1.0f) return at + " time must be from 0 to 1";
-        if (t < previous) return at + " time goes back (keys must be in time order)";
+        if (!std::isfinite(t) || t < 0.0f || t > 1.0f) return at(i) + " time must be from 0 to 1";
+        if (t < previous) return at(i) + " time goes back (keys must be in time order)";
         previous = t;
     }
     return {};
@@ -73,12 +75,12 @@ std::string EmissionProblem(const ParticleSystemDef& d) {
     if (std::string p = FloatProblem("rateOverTime", d.rateOverTime, 0.0f, false); !p.empty()) {
         return p;
     }
+    auto at = [](size_t i) { return "bursts[" + std::to_string(i) + "]"; };
     for (size_t i = 0; i < d.bursts.size(); ++i) {
-        const std::string at = "bursts[" + std::to_string(i) + "]";
         const ParticleBurst& b = d.bursts[i];
-        if (!std::isfinite(b.time) || b.time < 0.0f) return at + " time must be 0 or more";
+        if (!std::isfinite(b.time) || b.time < 0.0f) return at(i) + " time must be 0 or more";
         if (b.count < 0) {
-            return at + " count must not be negative (got " + std::to_string(b.count) + ")";
+            return at(i) + " count must not be negative (got " + std::to_string(b.count) + ")";
         }
     }
     return {};

@@ -108,6 +108,7 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     const std::array<glm::vec4, 6> planes = PlanesOf(view.viewProjection);
     const bool shadows = !in.flat && settings.shadows.enabled && settings.shadows.distance > 0.0f &&
                          (!light || (light->shadows() && light->shadowStrength() > 0.0f));
+    ReserveForRenderers(in, meshes, frame);
     if (shadows) {
         ShadowView shadowView;
         shadowView.fieldOfView = camera.fieldOfView;
@@ -133,6 +134,30 @@ void FrameBuilder::Build(const FrameInputs& in, MeshTable& meshes, RenderFrame* 
     if (in.flat) return;
     if (in.texts) texts_.Build(*in.texts, planes, frame);
     if (in.particleSystems) particles_.Build(*in.particleSystems, planes, frame);
+}
+
+void FrameBuilder::ReserveForRenderers(const FrameInputs& in, MeshTable& meshes,
+                                       RenderFrame* frame) {
+    const size_t count = in.renderers->size();
+    if (count == reservedFor_) return;
+    reservedFor_ = count;
+    // Resolved in the order Collect resolves them, so the meshes get the same ids.
+    renderersPerMesh_.assign(renderersPerMesh_.size(), 0);
+    for (const MeshRenderer* renderer : *in.renderers) {
+        const MeshId id = meshes.Resolve(*renderer).id;
+        if (renderersPerMesh_.size() <= id.index) renderersPerMesh_.resize(id.index + 1, 0);
+        ++renderersPerMesh_[id.index];
+    }
+    const size_t meshCount = renderersPerMesh_.size();
+    for (std::vector<Bucket>* buckets : {&sceneBuckets_, &shadowBuckets_}) {
+        if (buckets->size() < meshCount) buckets->resize(meshCount);
+        for (size_t i = 0; i < meshCount; ++i)
+            (*buckets)[i].instances.reserve(renderersPerMesh_[i]);
+    }
+    // Each renderer is at most one instance in the scene pass and one in the shadow pass.
+    frame->instances.reserve(2 * count);
+    frame->sceneBatches.reserve(meshCount);
+    frame->shadowBatches.reserve(meshCount);
 }
 
 void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -59,9 +61,15 @@ private:
                  const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow);
     static void Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
                       std::vector<DrawBatch>* batches);
+    // Makes room in the buckets and the frame for every renderer of the list, so that a frame
+    // that sees more of them than any before allocates nothing; counted afresh only when the
+    // list changes length.
+    void ReserveForRenderers(const FrameInputs& inputs, MeshTable& meshes, RenderFrame* frame);
 
     std::vector<Bucket> sceneBuckets_;  // by mesh id index
     std::vector<Bucket> shadowBuckets_;
+    std::vector<uint32_t> renderersPerMesh_;  // by mesh id index, for the reserving
+    size_t reservedFor_ = 0;                  // the renderer count last reserved for
     ParticleBatcher particles_;
     TextBatcher texts_;
 };

@@ -209,6 +209,26 @@ bool OggDecoding::Finish(OggData* out, std::string* error) {
     return true;
 }
 
+OggLength OggDecoding::Length() const {
+    const State& state = *state_;
+    OggLength length;
+    length.sampleRate = static_cast<int>(state.info.sample_rate);
+    length.channels = state.info.channels;
+    length.frames = stb_vorbis_stream_length_in_samples(state.decoder.handle);
+    return length;
+}
+
+bool ReadOggLength(std::span<const uint8_t> bytes, OggLength* out, std::string* error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        *error = "file is too large";
+        return false;
+    }
+    OggDecoding decoding;
+    if (!decoding.Begin(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) return false;
+    *out = decoding.Length();
+    return true;
+}
+
 bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         *error = "file is too large";

@@ -9,6 +9,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/effects/effects_system.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/flow/game_manager.h"
@@ -69,10 +70,14 @@ BotRun::BotRun(const BotOptions& options) : options_(options), frameSeconds_(1.0
     scenario.width = options.width;
     scenario.height = options.height;
     scenario.seed = options.seed;
+    // Nobody hears the bot's runs: its sounds need their lengths, not their samples.
+    scenario.clipTimingOnly = true;
     engine_ = StartHeadlessGame(scenario, std::make_unique<engine::KeyValueStore>(
                                               std::make_unique<engine::MemoryBackend>()));
-    // Nobody looks at the bot's frames: counting what they would draw is wasted work.
+    // Nobody looks at the bot's frames: counting what they would draw, and moving the particles
+    // they would show, is wasted work.
     engine::Renderer::Of(*engine_).SetDrawing(false);
+    engine::EffectsSystem::Of(*engine_).SetSimulating(false);
 }
 
 bool BotRun::BuildLevel(int stage) {
