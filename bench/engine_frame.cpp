@@ -25,7 +25,9 @@ public:
 
 protected:
     void OnUpdate() override {
-        transform().localPosition.y += speed * engine().clock().deltaTime();
+        glm::vec3 position = transform().localPosition();
+        position.y += speed * engine().clock().deltaTime();
+        transform().SetLocalPosition(position);
     }
 };
 

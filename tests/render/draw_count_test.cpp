@@ -53,9 +53,9 @@ protected:
     void AddCrowd(int count) {
         for (int i = 0; i < count; ++i) {
             engine::Object& object = scene().CreateObject("Crowd" + std::to_string(i));
-            object.transform().localPosition = {-2.5f + (i % 11) * 0.5f, 0.3f,
-                                                2.0f + (i / 11) * 0.6f};
-            object.transform().localScale = glm::vec3(0.3f);
+            object.transform().SetLocalPosition(
+                {-2.5f + (i % 11) * 0.5f, 0.3f, 2.0f + (i / 11) * 0.6f});
+            object.transform().SetLocalScale(glm::vec3(0.3f));
             engine::MeshRenderer& look = object.AddComponent<engine::MeshRenderer>();
             look.SetShape(static_cast<engine::MeshShape>(i % 6));
         }
