@@ -1,7 +1,6 @@
 #include "engine/scene/transform.h"
 
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,35 +15,11 @@ namespace {
 // one of another object that took its place.
 std::atomic<uint64_t> g_lastStamp{0};
 
-// Bit for bit, so writing back the value held (signed zeros too) keeps the world stamp.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 }  // namespace
 
 const Transform* Transform::parentTransform() const {
     Object* parent = owner_->parent();
     return parent ? &parent->transform() : nullptr;
-}
-
-void Transform::SetLocalPosition(const glm::vec3& position) {
-    if (SameBits(position, localPosition_)) return;
-    localPosition_ = position;
-    MarkMoved();
-}
-
-void Transform::SetLocalRotation(const glm::quat& rotation) {
-    if (SameBits(rotation, localRotation_)) return;
-    localRotation_ = rotation;
-    MarkMoved();
-}
-
-void Transform::SetLocalScale(const glm::vec3& scale) {
-    if (SameBits(scale, localScale_)) return;
-    localScale_ = scale;
-    MarkMoved();
 }
 
 void Transform::MarkMoved() {
@@ -103,16 +78,6 @@ void Transform::Recompute() const {
         t.Refresh(parent);
         parent = &t;
     }
-}
-
-const Transform::World& Transform::world() const {
-    if (moved_) Recompute();
-    return world_;
-}
-
-uint64_t Transform::worldStamp() const {
-    if (moved_) Recompute();
-    return stamp_;
 }
 
 glm::mat4 Transform::WorldMatrix() const {

@@ -4,6 +4,7 @@
 // transforms work theirs out again, so a still object answers without looking up its chain.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
@@ -25,11 +26,11 @@ public:
     // Values under the parent. Setting a value equal (bit for bit) to the one held changes
     // nothing, not even the world stamp.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position);
+    void SetLocalPosition(const glm::vec3& position) { SetLocal(localPosition_, position); }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalRotation(const glm::quat& rotation) { SetLocal(localRotation_, rotation); }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale);
+    void SetLocalScale(const glm::vec3& scale) { SetLocal(localScale_, scale); }
 
     // World-space values.
     glm::vec3 position() const;
@@ -53,7 +54,10 @@ public:
     // Changes whenever the world placement changes: the object's own local values, those of an
     // object above it, or its parent. Equal stamps mean an equal world placement, so a module
     // may keep what it worked out from the placement until the stamp moves on.
-    uint64_t worldStamp() const;
+    uint64_t worldStamp() const {
+        if (moved_) Recompute();
+        return stamp_;
+    }
 
 private:
     friend class Scene;  // marks a subtree it moves to another parent
@@ -65,8 +69,27 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
+    // Bit for bit, so writing back the value held (signed zeros too) keeps the world stamp. One
+    // float at a time: the values set are often just written by the caller one axis at a time.
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        bool same = true;
+        for (int i = 0; i < V::length(); ++i)
+            same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
+        return same;
+    }
+    template <class V>
+    void SetLocal(V& held, const V& value) {
+        if (SameBits(held, value)) return;
+        held = value;
+        if (!moved_) MarkMoved();
+    }
+
     const Transform* parentTransform() const;
-    const World& world() const;
+    const World& world() const {
+        if (moved_) Recompute();
+        return world_;
+    }
     // Works out the kept world values of this transform and of every marked one above it.
     void Recompute() const;
     // Works out the kept world values from the parent's, which are up to date.

@@ -222,5 +222,120 @@ TEST_F(TransformTest, StampStaysWhenOnlyObjectsBesideOrBelowMove) {
     EXPECT_NE(below.transform().worldStamp(), stamp) << "stamps are never shared";
 }
 
+// Which changes move the leaf's world stamp, and that its world values then match the chain's
+// local values whatever was read in between: the marks pushed down must reach every object below
+// a change and no other.
+TEST_F(TransformTest, ChangesMarkEverythingBelowThemAndNothingElse) {
+    struct Placed {
+        Object& top;
+        Object& middle;
+        Object& leaf;
+        Object& sibling;  // beside the middle, under the top
+        Object& below;    // under the leaf
+        Object& other;    // a root of its own
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Placed&)> change;
+        bool leafMoves;
+    };
+    const std::vector<Case> cases = {
+        {"parent moved",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({0, 3, 0});
+         },
+         true},
+        {"top scaled",
+         [](Placed& s) {
+             s.top.transform().SetLocalScale({1, 2, 3});
+         },
+         true},
+        {"top turned", [](Placed& s) { s.top.transform().SetLocalRotation(AboutZ(15)); }, true},
+        {"sibling of the parent moved",
+         [](Placed& s) {
+             s.sibling.transform().SetLocalPosition({9, 9, 9});
+         },
+         false},
+        {"object below moved", [](Placed& s) { s.below.transform().SetLocalScale(glm::vec3(4)); },
+         false},
+        {"another root moved",
+         [](Placed& s) {
+             s.other.transform().SetLocalPosition({1, 1, 1});
+         },
+         false},
+        {"the values held written again",
+         [](Placed& s) {
+             Transform& t = s.middle.transform();
+             t.SetLocalPosition(t.localPosition());
+             t.SetLocalRotation(t.localRotation());
+             t.SetLocalScale(t.localScale());
+         },
+         false},
+        {"parent moved, then read before the leaf",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({2, 0, 0});
+             s.middle.transform().position();
+         },
+         true},
+        {"parent moved twice with the top moved in between",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({2, 0, 0});
+             s.top.transform().SetLocalPosition({0, 0, 4});
+             s.middle.transform().position();  // clears the middle's mark, not the leaf's
+             s.middle.transform().SetLocalPosition({5, 0, 0});
+         },
+         true},
+        {"parent moved under another root", [](Placed& s) { s.middle.SetParent(&s.other, false); },
+         true},
+        {"top moved under another root, keeping its placement",
+         [](Placed& s) { s.top.SetParent(&s.other, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& top = scene.CreateObject("Top");
+        top.transform().SetLocalPosition({1, 0, 0});
+        top.transform().SetLocalRotation(AboutY(30));
+        Object& middle = scene.CreateObject("Middle", &top);
+        middle.transform().SetLocalPosition({0, 1, 0});
+        middle.transform().SetLocalScale(glm::vec3(2));
+        Object& leaf = scene.CreateObject("Leaf", &middle);
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        Object& sibling = scene.CreateObject("Sibling", &top);
+        Object& below = scene.CreateObject("Below", &leaf);
+        Object& other = scene.CreateObject("Other");
+        other.transform().SetLocalPosition({0, 0, -5});
+        Placed s{top, middle, leaf, sibling, below, other};
+        const uint64_t stampBefore = leaf.transform().worldStamp();
+        const glm::vec3 worldBefore = leaf.transform().position();
+
+        c.change(s);
+        const uint64_t stampAfter = leaf.transform().worldStamp();
+        EXPECT_EQ(stampAfter != stampBefore, c.leafMoves);
+        const glm::mat4 expected = ChainProduct(leaf);
+        ExpectNear(leaf.transform().position(), glm::vec3(expected[3]));
+        ExpectNear(glm::vec3(leaf.transform().WorldMatrix()[1]), glm::vec3(expected[1]));
+        if (!c.leafMoves) {
+            EXPECT_EQ(leaf.transform().position(), worldBefore);
+        }
+        // The object below follows the leaf wherever it went.
+        ExpectNear(below.transform().position(), glm::vec3(ChainProduct(below)[3]));
+    }
+}
+
+TEST_F(TransformTest, AChainDeeperThanUsualFollowsItsTop) {
+    std::vector<Object*> chain{&scene.CreateObject("Link0")};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(&scene.CreateObject("Link" + std::to_string(i), chain.back()));
+        chain.back()->transform().SetLocalPosition({0, 1, 0});
+    }
+    const Transform& end = chain.back()->transform();
+    ExpectNear(end.position(), {0, 39, 0});
+    chain[0]->transform().SetLocalPosition({5, 0, 0});
+    chain[20]->transform().position();  // halfway down brought up to date first
+    ExpectNear(end.position(), {5, 39, 0});
+    chain[10]->transform().SetLocalScale(glm::vec3(2));
+    ExpectNear(end.position(), {5, 10 + 2 * 29, 0});
+}
+
 }  // namespace
 }  // namespace engine::test
