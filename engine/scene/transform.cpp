@@ -27,6 +27,7 @@ void Transform::MarkMoved() {
     // times a frame pays for its subtree once.
     if (moved_) return;
     moved_ = true;
+    lossyScaleKept_ = false;
     for (Object* child : owner_->children())
         child->transform().MarkMoved();
 }
@@ -115,9 +116,15 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
+    if (!moved_ && lossyScaleKept_) return lossyScale_;
     glm::vec3 scale(1.0f);
     for (const Transform* at = this; at; at = at->parentTransform())
         scale *= at->localScale_;
+    // Unmarked, nothing up the chain can change without marking this one first.
+    if (!moved_) {
+        lossyScale_ = scale;
+        lossyScaleKept_ = true;
+    }
     return scale;
 }
 

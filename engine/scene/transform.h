@@ -106,6 +106,9 @@ private:
     // Set while world_ may be out of date. A marked transform's whole subtree is marked too, so
     // marking stops at one already marked, and an unmarked one's chain above is up to date.
     mutable bool moved_ = true;
+    // lossyScale() as last worked out, kept while the transform is unmarked.
+    mutable bool lossyScaleKept_ = false;
+    mutable glm::vec3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

@@ -307,6 +307,7 @@ TEST_F(TransformTest, ChangesMarkEverythingBelowThemAndNothingElse) {
         Placed s{top, middle, leaf, sibling, below, other};
         const uint64_t stampBefore = leaf.transform().worldStamp();
         const glm::vec3 worldBefore = leaf.transform().position();
+        leaf.transform().lossyScale();  // kept while nothing above changes
 
         c.change(s);
         const uint64_t stampAfter = leaf.transform().worldStamp();
@@ -317,6 +318,10 @@ TEST_F(TransformTest, ChangesMarkEverythingBelowThemAndNothingElse) {
         if (!c.leafMoves) {
             EXPECT_EQ(leaf.transform().position(), worldBefore);
         }
+        glm::vec3 scales(1.0f);
+        for (const Object* at = &leaf; at; at = at->parent())
+            scales *= at->transform().localScale();
+        EXPECT_EQ(leaf.transform().lossyScale(), scales);
         // The object below follows the leaf wherever it went.
         ExpectNear(below.transform().position(), glm::vec3(ChainProduct(below)[3]));
     }
