@@ -25,9 +25,10 @@ public:
 
 protected:
     void OnUpdate() override {
-        glm::vec3 position = transform().localPosition();
+        engine::Transform& t = transform();
+        glm::vec3 position = t.localPosition();
         position.y += speed * engine().clock().deltaTime();
-        transform().SetLocalPosition(position);
+        t.SetLocalPosition(position);
     }
 };
 

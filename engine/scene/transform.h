@@ -78,6 +78,7 @@ private:
             same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
         return same;
     }
+    // Stores a local value, marking the subtree when it differs from the one held.
     template <class V>
     void SetLocal(V& held, const V& value) {
         if (SameBits(held, value)) return;
