@@ -31,7 +31,8 @@ void RunKickers(benchmark::State& state, bool animate) {
     const int copies = static_cast<int>(state.range(0));
     for (int i = 0; i < copies; ++i) {
         engine::Object* copy = player->Instantiate(host.scene(), nullptr);
-        copy->transform().localPosition.x = 2.0f * i;
+        const glm::vec3 at = copy->transform().localPosition();
+        copy->transform().SetLocalPosition({2.0f * i, at.y, at.z});
         auto* animator = copy->GetComponentInChildren<engine::Animator>();
         animator->Play("Run");
         animator->SetEnabled(animate);

@@ -27,7 +27,10 @@ public:
 
 protected:
     void OnUpdate() override {
-        transform().localPosition.y += speed * engine().clock().deltaTime();
+        engine::Transform& t = transform();
+        glm::vec3 position = t.localPosition();
+        position.y += speed * engine().clock().deltaTime();
+        t.SetLocalPosition(position);
     }
 };
 

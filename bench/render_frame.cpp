@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/app/engine.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "engine/backends/gl/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/memory_backend.h"
 #include "game/flow/game_manager.h"
@@ -42,7 +42,7 @@ protected:
         }
         if (camera) {
             const glm::vec3 ball = transform().position();
-            camera->transform().localPosition = {0.0f, ball.y + 5.5f, ball.z - 5.0f};
+            camera->transform().SetLocalPosition({0.0f, ball.y + 5.5f, ball.z - 5.0f});
         }
     }
 };

@@ -37,7 +37,7 @@ void PoseBinding::Bind(std::shared_ptr<const AnimationSet> set, Object& root) {
         }
         parts_.push_back(part ? part->id() : ObjectId{});
         const Transform* at = part ? &part->transform() : nullptr;
-        rest_.push_back(at ? Rest{at->localPosition, at->localRotation, at->localScale}
+        rest_.push_back(at ? Rest{at->localPosition(), at->localRotation(), at->localScale()}
                            : Rest{glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
     }
     for (const FloatChannel& channel : set_->floatChannels()) {
@@ -59,13 +59,13 @@ void PoseBinding::Apply(const AnimationState& state, float time, Scene& scene) c
         Transform& transform = part->transform();
         switch (track.property) {
             case TrackProperty::Position:
-                transform.localPosition = SampleVector(track, time);
+                transform.SetLocalPosition(SampleVector(track, time));
                 break;
             case TrackProperty::Rotation:
-                transform.localRotation = SampleRotation(track, time);
+                transform.SetLocalRotation(SampleRotation(track, time));
                 break;
             case TrackProperty::Scale:
-                transform.localScale = SampleVector(track, time);
+                transform.SetLocalScale(SampleVector(track, time));
                 break;
             case TrackProperty::Float:
                 if (Component* target = scene.Find(floatTargets_[track.floatChannel])) {
@@ -85,10 +85,10 @@ void PoseBinding::RestoreUndriven(int state, Scene& scene) const {
         if (!object) continue;
         Transform& transform = object->transform();
         if (undriven & AnimationSet::kDrivesPosition)
-            transform.localPosition = rest_[part].position;
+            transform.SetLocalPosition(rest_[part].position);
         if (undriven & AnimationSet::kDrivesRotation)
-            transform.localRotation = rest_[part].rotation;
-        if (undriven & AnimationSet::kDrivesScale) transform.localScale = rest_[part].scale;
+            transform.SetLocalRotation(rest_[part].rotation);
+        if (undriven & AnimationSet::kDrivesScale) transform.SetLocalScale(rest_[part].scale);
     }
 }
 

@@ -188,8 +188,8 @@ void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
         for (const Object* at = &c.object(); at && at != &rb->object(); at = at->parent()) {
             const Transform& local = at->transform();
             entry.offset =
-                local.localPosition + local.localRotation * (local.localScale * entry.offset);
-            entry.turn = local.localRotation * entry.turn;
+                local.localPosition() + local.localRotation() * (local.localScale() * entry.offset);
+            entry.turn = local.localRotation() * entry.turn;
         }
         entry.offset *= rb->transform().lossyScale();
     } else {
@@ -304,8 +304,8 @@ void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3&
                                 const glm::quat& rotation) {
     const Object* parentObject = t.object().parent();
     if (!parentObject) {
-        t.localPosition = position;
-        t.localRotation = rotation;
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
         return;
     }
     // The same sums as the transform's world setters; the parent seldom moves, so undoing its
@@ -317,8 +317,8 @@ void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3&
         entry.fromParentTurn = glm::inverse(parent.rotation());
         entry.parentStamp = parentStamp;
     }
-    t.localPosition = glm::vec3(entry.fromParentWorld * glm::vec4(position, 1.0f));
-    t.localRotation = entry.fromParentTurn * rotation;
+    t.SetLocalPosition(glm::vec3(entry.fromParentWorld * glm::vec4(position, 1.0f)));
+    t.SetLocalRotation(entry.fromParentTurn * rotation);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -412,12 +412,8 @@ void PhysicsSystem::DeliverEvents() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-    {
-        // The sync only reads transforms: a parent shared by many bodies is looked at once.
-        TransformReadPass pass;
-        SyncBodies();
-        SyncColliders();
-    }
+    SyncBodies();
+    SyncColliders();
     world_.Step(dt);
     WriteBack();
     DeliverEvents();

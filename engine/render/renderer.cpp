@@ -102,12 +102,7 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
     inputs.outputHeight = outputHeight;
     inputs.renderScale = renderScale_;
     inputs.flat = flat;
-    {
-        // Building the frame only reads placements: each chain of transforms is looked at once
-        // for all the meshes and texts below it.
-        TransformReadPass reading;
-        builder_->Build(inputs, *meshes_, &frame_);
-    }
+    builder_->Build(inputs, *meshes_, &frame_);
     // The UI system is there once a canvas has been enabled; not added from here.
     UiSystem* ui = flat ? nullptr : engine_->GetSystem<UiSystem>();
     frame_.ui = !ui ? nullptr : drawStep ? &ui->DrawStepList() : &ui->FrameDrawList();

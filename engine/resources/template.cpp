@@ -71,9 +71,9 @@ Object* Template::Build(Scene& scene, Object* parent, const glm::vec3* worldPosi
             scene.CreateObject(spec.name, spec.parent < 0 ? parent : objects[spec.parent]);
         object.SetTag(spec.tag);
         Transform& transform = object.transform();
-        transform.localPosition = spec.position;
-        transform.localRotation = spec.rotation;
-        transform.localScale = spec.scale;
+        transform.SetLocalPosition(spec.position);
+        transform.SetLocalRotation(spec.rotation);
+        transform.SetLocalScale(spec.scale);
         if (!spec.active) object.SetActive(false);
         objects[i] = &object;
     }

@@ -55,7 +55,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPlacement) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
         const glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
-        transform_.localScale = scale / parentScale;
+        transform_.SetLocalScale(scale / parentScale);
     }
 }
 

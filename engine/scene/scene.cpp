@@ -365,6 +365,7 @@ void Scene::Reparent(Object& object, Object* newParent) {
     } else {
         roots_.push_back(object.id_);
     }
+    object.transform_.MarkMoved();  // the whole subtree now hangs from another placement
     RefreshSubtree(object);
 }
 

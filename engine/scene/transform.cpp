@@ -1,7 +1,6 @@
 #include "engine/scene/transform.h"
 
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,68 +9,60 @@
 
 namespace engine {
 
-const Transform* Transform::parentTransform() const {
-    Object* parent = owner_->parent();
-    return parent ? &parent->transform() : nullptr;
-}
-
-glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
-}
-
 namespace {
 
 // Stamps are unique over every transform, so a stamp seen on a parent can never be mistaken for
 // one of another object that took its place.
 std::atomic<uint64_t> g_lastStamp{0};
-std::atomic<uint64_t> g_lastPass{0};
-// The read pass open on this thread, 0 for none.
-thread_local uint64_t t_openPass = 0;
-
-// Bit for bit, so the kept values are exactly what a fresh walk would give (signed zeros too).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace
 
+const Transform* Transform::parentTransform() const {
+    Object* parent = owner_->parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+void Transform::MarkMoved() {
+    // Already marked: so is everything below (see moved_), and a game moving one object many
+    // times a frame pays for its subtree once.
+    if (moved_) return;
+    moved_ = true;
+    lossyScaleKept_ = false;
+    for (Object* child : owner_->children())
+        child->transform().MarkMoved();
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
 void Transform::Refresh(const Transform* parent) const {
-    const uint64_t parentStamp = parent ? parent->stamp_ : 0;
-    if (stamp_ != 0 && parentStamp == seenParentStamp_ && SameBits(localPosition, seenPosition_) &&
-        SameBits(localRotation, seenRotation_) && SameBits(localScale, seenScale_)) {
-        return;
-    }
     // The same steps, in the same order, as a walk down from the root.
     const World base;
     const World& above = parent ? parent->world_ : base;
-    world_.origin = above.origin + above.linear * localPosition;
-    glm::mat3 turned = glm::mat3_cast(localRotation);
-    turned[0] *= localScale.x;
-    turned[1] *= localScale.y;
-    turned[2] *= localScale.z;
+    world_.origin = above.origin + above.linear * localPosition_;
+    glm::mat3 turned = glm::mat3_cast(localRotation_);
+    turned[0] *= localScale_.x;
+    turned[1] *= localScale_.y;
+    turned[2] *= localScale_.z;
     world_.linear = above.linear * turned;
-    world_.rotation = above.rotation * localRotation;
-    seenPosition_ = localPosition;
-    seenRotation_ = localRotation;
-    seenScale_ = localScale;
-    seenParentStamp_ = parentStamp;
+    world_.rotation = above.rotation * localRotation_;
     stamp_ = g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    moved_ = false;
 }
 
-const Transform::World& Transform::world() const {
-    // The chain up from here, stopping at an ancestor already brought up to date in the open
-    // read pass; a short fixed buffer covers every real hierarchy, deeper ones use a vector.
-    const uint64_t pass = t_openPass;
+void Transform::Recompute() const {
+    // The marked links up from here; above the first unmarked one everything is up to date. A
+    // short fixed buffer covers every real hierarchy, deeper ones use a vector.
     constexpr int kInline = 16;
     const Transform* inlineChain[kInline];
     std::vector<const Transform*> deep;
     int count = 0;
     const Transform* parent = nullptr;  // the walk down starts below it
     for (const Transform* at = this; at; at = at->parentTransform()) {
-        if (pass != 0 && at->checkedInPass_ == pass) {
+        if (!at->moved_) {
             parent = at;
             break;
         }
@@ -86,23 +77,8 @@ const Transform::World& Transform::world() const {
     for (int i = count - 1; i >= 0; --i) {
         const Transform& t = count > kInline ? *deep[i] : *inlineChain[i];
         t.Refresh(parent);
-        t.checkedInPass_ = pass;
         parent = &t;
     }
-    return world_;
-}
-
-TransformReadPass::TransformReadPass() {
-    t_openPass = g_lastPass.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-TransformReadPass::~TransformReadPass() {
-    t_openPass = 0;
-}
-
-uint64_t Transform::worldStamp() const {
-    world();
-    return stamp_;
 }
 
 glm::mat4 Transform::WorldMatrix() const {
@@ -113,7 +89,7 @@ glm::mat4 Transform::WorldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    if (!parentTransform()) return localPosition;
+    if (!parentTransform()) return localPosition_;
     return world().origin;
 }
 
@@ -125,32 +101,38 @@ void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = parentTransform();
-    localPosition =
-        parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(
+        parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat Transform::rotation() const {
-    if (!parentTransform()) return localRotation;
+    if (!parentTransform()) return localRotation_;
     return world().rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = parentTransform();
-    localRotation = parent ? glm::inverse(parent->rotation()) * world : world;
+    SetLocalRotation(parent ? glm::inverse(parent->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
+    if (!moved_ && lossyScaleKept_) return lossyScale_;
     glm::vec3 scale(1.0f);
     for (const Transform* at = this; at; at = at->parentTransform())
-        scale *= at->localScale;
+        scale *= at->localScale_;
+    // Unmarked, nothing up the chain can change without marking this one first.
+    if (!moved_) {
+        lossyScale_ = scale;
+        lossyScaleKept_ = true;
+    }
     return scale;
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    localRotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
-                    glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    SetLocalRotation(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                     glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                     glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
 }
 
 void Transform::RotateAroundWorldAxis(const glm::vec3& axis, float degrees) {

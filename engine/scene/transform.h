@@ -1,9 +1,10 @@
 // Placement of a scene object: local position, rotation and scale under its parent, with the
-// world values derived through the parent chain. The world values are kept between calls and
-// worked out again only for the links of the chain whose local values or parent changed (the
-// local values are plain members, so each call still looks at every link, without the maths).
+// world values derived through the parent chain. The world values are kept between calls: a
+// change of local values or parent marks the object and everything below it, and only marked
+// transforms work theirs out again, so a still object answers without looking up its chain.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
@@ -14,33 +15,29 @@
 namespace engine {
 
 class Object;
-
-// While one is open on a thread, its owner promises that no transform's local values or parent
-// change: each chain is then looked at once for the whole pass, however many of the objects
-// below a shared parent ask for their world values (the physics step's look at every body and
-// collider). Passes do not nest.
-class TransformReadPass {
-public:
-    TransformReadPass();
-    ~TransformReadPass();
-    TransformReadPass(const TransformReadPass&) = delete;
-    TransformReadPass& operator=(const TransformReadPass&) = delete;
-};
+class Scene;
 
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // Values under the parent. Setting a value equal (bit for bit) to the one held changes
+    // nothing, not even the world stamp.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& position) { SetLocal(localPosition_, position); }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& rotation) { SetLocal(localRotation_, rotation); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale) { SetLocal(localScale_, scale); }
 
     // World-space values.
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
-    // World position and rotation together, in one walk up the chain.
+    // World position and rotation together.
     void WorldPose(glm::vec3& position, glm::quat& rotation) const;
     // Product of the scales up the chain (exact for uniform scales).
     glm::vec3 lossyScale() const;
@@ -57,9 +54,14 @@ public:
     // Changes whenever the world placement changes: the object's own local values, those of an
     // object above it, or its parent. Equal stamps mean an equal world placement, so a module
     // may keep what it worked out from the placement until the stamp moves on.
-    uint64_t worldStamp() const;
+    uint64_t worldStamp() const {
+        if (moved_) Recompute();
+        return stamp_;
+    }
 
 private:
+    friend class Scene;  // marks a subtree it moves to another parent
+
     // The world placement as the chain's walk from the root builds it.
     struct World {
         glm::mat3 linear{1.0f};  // rotation and scale of everything up to here
@@ -67,20 +69,47 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
+    // Bit for bit, so writing back the value held (signed zeros too) keeps the world stamp. One
+    // float at a time: the values set are often just written by the caller one axis at a time.
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        bool same = true;
+        for (int i = 0; i < V::length(); ++i)
+            same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
+        return same;
+    }
+    // Stores a local value, marking the subtree when it differs from the one held.
+    template <class V>
+    void SetLocal(V& held, const V& value) {
+        if (SameBits(held, value)) return;
+        held = value;
+        if (!moved_) MarkMoved();
+    }
+
     const Transform* parentTransform() const;
-    const World& world() const;
-    // Brings the kept world values up to date, assuming the parent's are.
+    const World& world() const {
+        if (moved_) Recompute();
+        return world_;
+    }
+    // Works out the kept world values of this transform and of every marked one above it.
+    void Recompute() const;
+    // Works out the kept world values from the parent's, which are up to date.
     void Refresh(const Transform* parent) const;
+    // Marks this transform and everything below it as moved.
+    void MarkMoved();
 
     Object* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     mutable World world_;
-    // The values world_ was worked out from.
-    mutable glm::vec3 seenPosition_{0.0f};
-    mutable glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 seenScale_{1.0f};
-    mutable uint64_t seenParentStamp_ = 0;  // 0: at the root
-    mutable uint64_t stamp_ = 0;            // 0: never worked out
-    mutable uint64_t checkedInPass_ = 0;    // the read pass that last brought world_ up to date
+    mutable uint64_t stamp_ = 0;  // 0: never worked out
+    // Set while world_ may be out of date. A marked transform's whole subtree is marked too, so
+    // marking stops at one already marked, and an unmarked one's chain above is up to date.
+    mutable bool moved_ = true;
+    // lossyScale() as last worked out, kept while the transform is unmarked.
+    mutable bool lossyScaleKept_ = false;
+    mutable glm::vec3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

@@ -63,8 +63,8 @@ Tween TransformTween(const char* kind, Object& target, glm::vec3 goal, float dur
 
 Tween ScaleTo(Object& target, glm::vec3 goal, float duration) {
     return TransformTween(
-        "ScaleTo", target, goal, duration, [](Object& o) { return o.transform().localScale; },
-        [](Object& o, glm::vec3 v) { o.transform().localScale = v; });
+        "ScaleTo", target, goal, duration, [](Object& o) { return o.transform().localScale(); },
+        [](Object& o, glm::vec3 v) { o.transform().SetLocalScale(v); });
 }
 
 Tween ScaleTo(Object& target, float goal, float duration) {
@@ -80,8 +80,8 @@ Tween MoveTo(Object& target, glm::vec3 goal, float duration) {
 Tween LocalMoveTo(Object& target, glm::vec3 goal, float duration) {
     return TransformTween(
         "LocalMoveTo", target, goal, duration,
-        [](Object& o) { return o.transform().localPosition; },
-        [](Object& o, glm::vec3 v) { o.transform().localPosition = v; });
+        [](Object& o) { return o.transform().localPosition(); },
+        [](Object& o, glm::vec3 v) { o.transform().SetLocalPosition(v); });
 }
 
 Tween MoveBy(Object& target, glm::vec3 offset, float duration) {
@@ -107,9 +107,13 @@ Tween LocalMoveXTo(Object& target, float goal, float duration) {
     return Launch(target, {}, duration, [ref, goal]() -> std::function<void(float)> {
         Object* object = ref.get();
         if (!object) return nullptr;
-        const float from = object->transform().localPosition.x;
+        const float from = object->transform().localPosition().x;
         return [ref, from, goal](float t) {
-            if (Object* at = ref.get()) at->transform().localPosition.x = Between(from, goal, t);
+            Object* at = ref.get();
+            if (!at) return;
+            glm::vec3 position = at->transform().localPosition();
+            position.x = Between(from, goal, t);
+            at->transform().SetLocalPosition(position);
         };
     });
 }
@@ -137,10 +141,10 @@ Tween PunchScale(Object& target, glm::vec3 punch, float duration, int vibrato, f
     TweenBegin begin = [ref, punch, swings, springBack]() -> std::function<void(float)> {
         Object* object = ref.get();
         if (!object) return nullptr;
-        const glm::vec3 rest = object->transform().localScale;
+        const glm::vec3 rest = object->transform().localScale();
         return [ref, rest, punch, swings, springBack](float t) {
             if (Object* at = ref.get())
-                at->transform().localScale = rest + punch * PunchWave(t, swings, springBack);
+                at->transform().SetLocalScale(rest + punch * PunchWave(t, swings, springBack));
         };
     };
     return Launch(target, {}, duration, std::move(begin), Ease::Linear);

@@ -76,7 +76,7 @@ bool InputsUnchanged(const Object& object, const internal::LayoutParts& parts, b
             Differs(rt->pivot, was.pivot) | Differs(rt->anchoredPosition, was.anchoredPosition) |
             Differs(rt->sizeDelta, was.sizeDelta) | Differs(rt->laidOut(), was.placedSinceEnabled);
     }
-    if (!isRoot) diff |= Differs(glm::vec2(object.transform().localScale), was.scale);
+    if (!isRoot) diff |= Differs(glm::vec2(object.transform().localScale()), was.scale);
     if (const Selectable* control = parts.control) {
         diff |= Differs(control->pressed(), was.pressed) |
                 Differs(control->interactable, was.interactable) |

@@ -27,7 +27,7 @@ std::vector<engine::ObjectRef> ActiveChildren(const engine::Object& parent) {
 }  // namespace
 
 void AnimationObjectManager::ShrinkOne(engine::Object& object, float duration, Callback whenDone) {
-    const glm::vec3 n = object.transform().localScale;
+    const glm::vec3 n = object.transform().localScale();
     engine::tween::Kill(object);
     engine::ObjectRef ref = object;
     engine::tween::ScaleTo(object, n * kOvershoot, duration * 0.5f)
@@ -41,7 +41,7 @@ void AnimationObjectManager::ShrinkOne(engine::Object& object, float duration, C
 void AnimationObjectManager::Shrinked(engine::Object& target, float duration, bool onParent,
                                       Callback onComplete) {
     if (!onParent) {
-        if (IsZero(target.transform().localScale)) return;
+        if (IsZero(target.transform().localScale())) return;
         engine::ObjectRef ref = target;
         ShrinkOne(target, duration, [ref, onComplete] {
             if (onComplete) onComplete();
@@ -53,7 +53,7 @@ void AnimationObjectManager::Shrinked(engine::Object& target, float duration, bo
     bool first = true;
     for (const engine::ObjectRef& childRef : ActiveChildren(target)) {
         engine::Object* child = childRef.get();
-        if (!child || IsZero(child->transform().localScale)) continue;
+        if (!child || IsZero(child->transform().localScale())) continue;
         Callback carried = first ? onComplete : Callback();
         first = false;
         ShrinkOne(*child, duration, [childRef, parent, carried] {
@@ -66,7 +66,7 @@ void AnimationObjectManager::Shrinked(engine::Object& target, float duration, bo
 
 void AnimationObjectManager::GrowOne(engine::Object& object, glm::vec3 size, float duration,
                                      Callback onComplete) {
-    object.transform().localScale = glm::vec3(0.0f);
+    object.transform().SetLocalScale(glm::vec3(0.0f));
     engine::tween::Kill(object);
     engine::ObjectRef ref = object;
     engine::tween::ScaleTo(object, size * kOvershoot, duration)
@@ -81,7 +81,7 @@ void AnimationObjectManager::Growth(engine::Object& target, glm::vec3 targetSize
                                     bool onParent, Callback onComplete) {
     target.SetActive(true);
     if (!onParent) {
-        if (IsZero(target.transform().localScale) && IsZero(targetSize)) return;
+        if (IsZero(target.transform().localScale()) && IsZero(targetSize)) return;
         GrowOne(target, targetSize, duration, std::move(onComplete));
         return;
     }
@@ -89,7 +89,7 @@ void AnimationObjectManager::Growth(engine::Object& target, glm::vec3 targetSize
     for (const engine::ObjectRef& childRef : ActiveChildren(target)) {
         engine::Object* child = childRef.get();
         if (!child) continue;
-        const glm::vec3 n = child->transform().localScale;
+        const glm::vec3 n = child->transform().localScale();
         child->SetActive(true);
         GrowOne(*child, n, duration, first ? onComplete : Callback());
         first = false;

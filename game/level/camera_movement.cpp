@@ -39,7 +39,7 @@ void CameraMovement::OnUpdate() {
     engine::Object* ball = manager ? manager->Player.get() : nullptr;
     if (!ball) return;
     const glm::vec3 p = ball->transform().position();
-    offset.z = ball->transform().localScale.x + 4.0f;
+    offset.z = ball->transform().localScale().x + 4.0f;
     const float h = std::max(p.y + offset.y, maxY);
     glm::vec3 c = transform().position();
     c.z = p.z - offset.z;

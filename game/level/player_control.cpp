@@ -58,7 +58,7 @@ void PlayerControl::OnStart() {
     screenX = static_cast<float>(engine().platform().ScreenWidth()) / 100.0f;
     const GameSession* manager = session();
     const float s = static_cast<float>(manager ? manager->UpgradeSize() : 1) * 0.05f + 0.95f;
-    transform().localScale = glm::vec3(s);
+    transform().SetLocalScale(glm::vec3(s));
     size = s;
 }
 

@@ -26,7 +26,7 @@ void PlayerFollow::OnUpdate() {
     engine::Object* ball = target.get();
     if (!ball) return;
     const glm::vec3 at = ball->transform().position();
-    const float growth = ball->transform().localScale.x - 1.0f;
+    const float growth = ball->transform().localScale().x - 1.0f;
     transform().SetPosition({at.x, 0.0f, at.z - 1.0f + growth * -0.5f});
 }
 

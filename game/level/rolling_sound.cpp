@@ -41,7 +41,7 @@ bool RollingSound::InPlay(const PlayerControl& ball) const {
 
 bool RollingSound::OnGround() const {
     const engine::SphereCollider* sphere = object().GetComponent<engine::SphereCollider>();
-    const glm::vec3 scale = transform().localScale;
+    const glm::vec3 scale = transform().localScale();
     const float radius = (sphere ? sphere->radius() : 0.5f) * std::max({scale.x, scale.y, scale.z});
     // The ray starts inside the ball, which it does not count as a hit.
     const glm::vec3 down(0.0f, -(radius + kGroundGap), 0.0f);
@@ -56,7 +56,7 @@ float RollingSound::Target(const PlayerControl& ball) const {
     const engine::Rigidbody* body = ball.rb.get();
     if (!body || !OnGround()) return 0.0f;
     const glm::vec3 v = body->velocity();
-    return VolumeFor(std::hypot(v.x, v.z), transform().localScale.x);
+    return VolumeFor(std::hypot(v.x, v.z), transform().localScale().x);
 }
 
 void RollingSound::Silence() {
@@ -91,7 +91,7 @@ void RollingSound::OnUpdate() {
     if (faded != volume) rumble->SetVolume(faded);
     const engine::Rigidbody* body = ball->rb.get();
     const glm::vec3 v = body ? body->velocity() : glm::vec3(0.0f);
-    const float pitch = PitchFor(std::hypot(v.x, v.z), transform().localScale.x);
+    const float pitch = PitchFor(std::hypot(v.x, v.z), transform().localScale().x);
     if (pitch != rumble->pitch()) rumble->SetPitch(pitch);
 }
 

@@ -36,8 +36,8 @@ size_t Scenery::Build() {
             engine::Object* copy = piece.look->Instantiate(scene(), &object());
             if (!copy) continue;
             engine::Transform& t = copy->transform();
-            t.localPosition = place.position;
-            t.localScale = place.scale;
+            t.SetLocalPosition(place.position);
+            t.SetLocalScale(place.scale);
             t.SetLocalEulerAngles({0.0f, place.yaw, 0.0f});
             ++made;
         }

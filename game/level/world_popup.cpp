@@ -67,7 +67,7 @@ void WorldPopup::Show() {
     if (engine::Object* ridden = follow_.get())
         at += (ridden->transform().position() - followStart_) * look_.followAxes;
     transform().SetPosition(at);
-    transform().localScale = glm::vec3(ScaleAt(look_, elapsed_));
+    transform().SetLocalScale(glm::vec3(ScaleAt(look_, elapsed_)));
     if (engine::WorldText* label = object().GetComponent<engine::WorldText>()) {
         glm::vec4 color = look_.color;
         glm::vec4 outline = look_.outlineColor;

@@ -133,7 +133,7 @@ std::optional<PlayedView> PlayBallView(const std::filesystem::path& assets, int 
     PlayerFollow* kicker = level ? level->playerFollow.get() : nullptr;
     if (!ball || !kicker || !level->finish) return std::nullopt;
     ball->size = scale;
-    ball->transform().localScale = glm::vec3(scale);
+    ball->transform().SetLocalScale(glm::vec3(scale));
     manager.IsGameplay = true;
     kicker->StartRun();
 

@@ -59,7 +59,7 @@ Json BallJson(const GameManager& manager) {
     Json out;
     out["position"] = Vector(ball->transform().position());
     out["velocity"] = body ? Vector(body->velocity()) : Json();
-    out["scale"] = Number(ball->transform().localScale.x);
+    out["scale"] = Number(ball->transform().localScale().x);
     out["speed"] = Number(ball->speed);
     out["size"] = Number(ball->size);
     out["totalScale"] = ball->totalScale;
@@ -132,7 +132,7 @@ Json PopupsJson(const GameManager& manager) {
         const float alpha = WorldPopup::AlphaAt(popup->look(), popup->elapsed());
         out.push_back({{"text", popup->text()},
                        {"position", Vector(popup->transform().position())},
-                       {"scale", Number(popup->transform().localScale.x)},
+                       {"scale", Number(popup->transform().localScale().x)},
                        {"alpha", Number(alpha)}});
     }
     return out;

@@ -13,7 +13,7 @@ namespace game {
 
 void CoinTicker::OnEnable() {
     if (!haveRest_) {
-        rest_ = object().transform().localScale;
+        rest_ = object().transform().localScale();
         haveRest_ = true;
     }
     const GameSession* manager = GameSession::Instance();
@@ -66,7 +66,7 @@ void CoinTicker::Pop() {
 void CoinTicker::StopPop() {
     // A punch cut short would leave the pill at a swing's size.
     engine::tween::Kill(object());
-    if (haveRest_) object().transform().localScale = rest_;
+    if (haveRest_) object().transform().SetLocalScale(rest_);
 }
 
 }  // namespace game

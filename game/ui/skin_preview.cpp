@@ -35,8 +35,8 @@ void SkinPreview::OnUpdate() {
     engine::Transform& placement = transform();
     // In its own space: about its own up axis, however the stage is tilted.
     // Normalised so that a long stay in the shop does not let the rotation drift off unit length.
-    placement.localRotation = glm::normalize(
-        placement.localRotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    placement.SetLocalRotation(glm::normalize(
+        placement.localRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0))));
 }
 
 }  // namespace game

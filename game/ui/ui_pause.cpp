@@ -159,7 +159,7 @@ void UIPause::Count(const char* number) {
         .SetRealTime(true)
         .OnComplete([target] {
             if (engine::Object* punched = target.get())
-                punched->transform().localScale = glm::vec3(1);
+                punched->transform().SetLocalScale(glm::vec3(1));
         });
     label->text = number;
 }
@@ -185,7 +185,7 @@ void UIPause::EnableUI() {
     if (engine::Label* label = countdown.get()) {
         label->text.clear();
         engine::tween::Kill(label->object());
-        label->object().transform().localScale = glm::vec3(1);
+        label->object().transform().SetLocalScale(glm::vec3(1));
     }
     StopRoutine(UnPause);
 }

@@ -130,7 +130,7 @@ void UIShop::HideNotice() {
     engine::Object* pill = notice.get();
     if (!pill) return;
     engine::tween::Kill(*pill);
-    pill->transform().localScale = glm::vec3(1.0f);
+    pill->transform().SetLocalScale(glm::vec3(1.0f));
     if (auto* group = pill->GetComponent<engine::CanvasGroup>()) {
         engine::tween::Kill(*group);
         group->alpha = 1.0f;

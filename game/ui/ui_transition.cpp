@@ -110,7 +110,7 @@ void UITransition::Close() {
     engine::Object& shape = cover->object();
     // An earlier transition's opening (and its completion) is dropped.
     engine::tween::Kill(shape);
-    shape.transform().localScale = glm::vec3(OpenScale());
+    shape.transform().SetLocalScale(glm::vec3(OpenScale()));
     engine::Ref<UITransition> self = this;
     engine::tween::ScaleTo(shape, kClosedScale, kCloseSeconds).SetRealTime(true).OnComplete([self] {
         UITransition* transition = self.get();

@@ -85,7 +85,7 @@ engine::Routine UIWin::FillText() {
         // It pops in rather than appearing from nowhere.
         engine::Object& shown = button->object();
         SetShown(&shown, true);
-        shown.transform().localScale = glm::vec3(kContinuePopFrom, kContinuePopFrom, 1.0f);
+        shown.transform().SetLocalScale(glm::vec3(kContinuePopFrom, kContinuePopFrom, 1.0f));
         engine::tween::ScaleTo(shown, glm::vec3(1.0f), kContinuePopSeconds)
             .SetEase(engine::Ease::OutBack);
         // Continue (or the treasure's claim in its place) takes a press once it has popped in:
@@ -146,7 +146,7 @@ void UIWin::PopReward() {
     if (!label) return;
     engine::Object& number = label->object();
     engine::tween::Kill(number);
-    number.transform().localScale = glm::vec3(1.0f);
+    number.transform().SetLocalScale(glm::vec3(1.0f));
     engine::tween::PunchScale(number, glm::vec3(kRewardPop, kRewardPop, 0.0f), kRewardPopSeconds, 8,
                               0.5f)
         .SetRealTime(true);

@@ -189,7 +189,7 @@ TEST_F(AnimationFileTest, TemplatesShareOneSetLoadedFromItsFile) {
     for (int i = 0; i < 16; ++i)
         engine.RunFrame(1.0 / 60.0);  // the default state from the first frame: 0.25 s in
     EXPECT_EQ(a->stateName(), "Bob");
-    EXPECT_NEAR(first->FindChild("Body")->transform().localPosition.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(first->FindChild("Body")->transform().localPosition().y, 0.5f, 1e-5f);
     EXPECT_TRUE(captured.messages.empty());
 }
 

@@ -54,7 +54,7 @@ TEST_F(AnimatorTest, KeysHoldOutsideTheirSpanAndMoveLinearlyBetween) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         PlayFor(animator, "Move", c.time);
-        ExpectNear(arm.transform().localPosition, c.position);
+        ExpectNear(arm.transform().localPosition(), c.position);
         EXPECT_DOUBLE_EQ(animator.stateTime(), c.stateTime);
     }
     EXPECT_THAT(captured.messages, IsEmpty());
@@ -102,13 +102,13 @@ TEST_F(AnimatorTest, RotationKeysAreEulerDegreesTurnedTheShorterWay) {
     const glm::vec3 up(0, 1, 0);
     const Case cases[] = {
         {0.5, glm::angleAxis(glm::radians(45.0f), up)},
-        {2.0, reference.transform().localRotation},       // the order the transform uses
+        {2.0, reference.transform().localRotation()},     // the order the transform uses
         {3.5, glm::angleAxis(glm::radians(180.0f), up)},  // through 180, not back through 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         PlayFor(animator, "Turn", c.time);
-        ExpectSameRotation(transform.localRotation, c.rotation);
+        ExpectSameRotation(transform.localRotation(), c.rotation);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(AnimatorTest, LoopWrapsThePlayHeadAndThePose) {
     for (double expected : {0.75, 0.5, 0.25, 0.0, 0.75}) {
         Frames(1, 0.75);
         EXPECT_NEAR(animator.stateTime(), expected, 1e-9);
-        EXPECT_NEAR(animator.transform().localScale.x, 1.0 + 2.0 * expected, 1e-5);
+        EXPECT_NEAR(animator.transform().localScale().x, 1.0 + 2.0 * expected, 1e-5);
     }
     EXPECT_FALSE(animator.stateEnded());
 }
@@ -212,7 +212,7 @@ TEST_F(AnimatorTest, NextStateTakesOverAtTheEndWithTheTimeLeft) {
     EXPECT_EQ(animator.stateName(), "Win");
     EXPECT_NEAR(animator.stateTime(), 0.25, 1e-9);
     EXPECT_THAT(hits, ElementsAre("Rig:kick-end", "Rig:win-start"));
-    EXPECT_NEAR(animator.transform().localPosition.y, 0.25f, 1e-5f);
+    EXPECT_NEAR(animator.transform().localPosition().y, 0.25f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, PlayOfAnUnknownStateIsRefusedAndChangesNothing) {
@@ -243,11 +243,11 @@ TEST_F(AnimatorTest, SwitchedOffItHoldsItsPoseAndTimeThenCarriesOn) {
     animator.SetEnabled(false);
     Frames(10, 0.5);
     EXPECT_DOUBLE_EQ(animator.stateTime(), 0.5);
-    EXPECT_FLOAT_EQ(animator.transform().localPosition.x, 0.5f);
+    EXPECT_FLOAT_EQ(animator.transform().localPosition().x, 0.5f);
     animator.SetEnabled(true);
     Frames(1, 0.5);
     EXPECT_DOUBLE_EQ(animator.stateTime(), 1.0);
-    EXPECT_FLOAT_EQ(animator.transform().localPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(animator.transform().localPosition().x, 1.0f);
 }
 
 TEST_F(AnimatorTest, RealTimeAnimatorsMoveWhileTheTimeScaleIsZero) {
@@ -260,7 +260,7 @@ TEST_F(AnimatorTest, RealTimeAnimatorsMoveWhileTheTimeScaleIsZero) {
     Frames(30);
     EXPECT_DOUBLE_EQ(scaled.stateTime(), 0.0);
     EXPECT_NEAR(real.stateTime(), 0.5, 1e-6);
-    EXPECT_NEAR(real.transform().localPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(real.transform().localPosition().x, 0.5f, 1e-5f);
     engine.clock().SetTimeScale(2.0f);
     Frames(30);
     EXPECT_NEAR(scaled.stateTime(), 1.0, 1e-6);
@@ -322,7 +322,7 @@ TEST_F(AnimatorTest, AMissingPartIsSkippedWithOneWarning) {
     Frames(60);
     EXPECT_EQ(captured.Warnings("'Ghost'"), 1);
     EXPECT_EQ(captured.messages.size(), 1u);
-    EXPECT_NEAR(body.transform().localPosition.y, animator.stateTime(), 1e-5);
+    EXPECT_NEAR(body.transform().localPosition().y, animator.stateTime(), 1e-5);
 }
 
 TEST_F(AnimatorTest, FloatTracksDriveRegisteredPropertiesOfTheirPart) {
@@ -354,12 +354,12 @@ TEST_F(AnimatorTest, PartsTheNewStateDoesNotDriveGoBackToHowTheyWere) {
             {"path": "Arm", "property": "position", "keys": [{"time": 0, "value": [0, 3, 0]}]}]}}})"));
     Object& arm = Part(animator.object(), "Arm");
     arm.transform().SetLocalEulerAngles({10, 0, 0});
-    const glm::quat rest = arm.transform().localRotation;
+    const glm::quat rest = arm.transform().localRotation();
     PlayFor(animator, "Wave", 0.5);
-    ExpectSameRotation(arm.transform().localRotation, RotationFromEulerDegrees({0, 0, 90}));
+    ExpectSameRotation(arm.transform().localRotation(), RotationFromEulerDegrees({0, 0, 90}));
     PlayFor(animator, "Rest", 0.5);
-    ExpectSameRotation(arm.transform().localRotation, rest);
-    EXPECT_FLOAT_EQ(arm.transform().localPosition.y, 3.0f);
+    ExpectSameRotation(arm.transform().localRotation(), rest);
+    EXPECT_FLOAT_EQ(arm.transform().localPosition().y, 3.0f);
 }
 
 // Events that change the animator or the scene while the animators are being walked.
@@ -414,7 +414,7 @@ TEST_F(AnimatorEventEffectsTest, PlayingAnotherStateTakesOverFromTheNextFrame) {
     Frames(1, 1.0);
     EXPECT_EQ(animator.stateName(), "Other");
     EXPECT_DOUBLE_EQ(animator.stateTime(), 0.0);
-    EXPECT_FLOAT_EQ(animator.transform().localPosition.x, 0.0f);  // no longer driven: put back
+    EXPECT_FLOAT_EQ(animator.transform().localPosition().x, 0.0f);  // no longer driven: put back
     Frames(1, 0.1);
     EXPECT_THAT(hits, ElementsAre("Rig:first", "Rig:other"));
     EXPECT_NEAR(animator.stateTime(), 0.1, 1e-6);

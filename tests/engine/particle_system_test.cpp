@@ -202,7 +202,7 @@ TEST_F(ParticleTest, DirectionTurnsWithTheEmitterWhileGravityStaysDown) {
     def.gravity = 1.0f;
     ParticleSystem& system = Make(def);
     // The emitter's axis (+y) turned to -x.
-    system.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    system.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     RunFor(1.0);
     const Particle& p = system.particles()[0];
     EXPECT_NEAR(p.position.x, -4.0f, 1e-3f);
@@ -362,8 +362,8 @@ TEST_F(ParticleTest, WorldParticlesStayBehindAndLocalOnesGoWithTheObject) {
     const glm::vec3 offset{5.0f, 0.0f, -2.0f};
     const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     for (ParticleSystem* system : {&world, &local}) {
-        system->transform().localPosition = offset;
-        system->transform().localRotation = turn;
+        system->transform().SetLocalPosition(offset);
+        system->transform().SetLocalRotation(turn);
     }
     RunFor(kFrame);
     for (size_t i = 0; i < 3; ++i) {

@@ -128,7 +128,7 @@ glm::quat Euler(float x, float y, float z) {
     Scene scene;
     Object& probe = scene.CreateObject("probe");
     probe.transform().SetLocalEulerAngles({x, y, z});
-    return probe.transform().localRotation;
+    return probe.transform().localRotation();
 }
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
@@ -167,18 +167,18 @@ TEST_F(TemplateTest, CopyHasTheHierarchyAndLocalPlacement) {
     EXPECT_EQ(root->name(), "Stage");
     EXPECT_EQ(root->tag(), "Level");
     EXPECT_EQ(root->parent(), nullptr);
-    ExpectNear(root->transform().localPosition, {1, 2, 3});
-    ExpectNear(root->transform().localScale, {2, 2, 2});
-    ExpectSameRotation(root->transform().localRotation, Euler(0, 90, 0));
+    ExpectNear(root->transform().localPosition(), {1, 2, 3});
+    ExpectNear(root->transform().localScale(), {2, 2, 2});
+    ExpectSameRotation(root->transform().localRotation(), Euler(0, 90, 0));
 
     ASSERT_EQ(root->childCount(), 3u);
     Object* camera = root->child(0);
     Object* track = root->child(1);
     EXPECT_EQ(camera->name(), "Camera");
     EXPECT_EQ(camera->tag(), "Untagged");
-    ExpectNear(camera->transform().localPosition, {0, 5, -10});
-    ExpectSameRotation(camera->transform().localRotation, Euler(10, 20, 30));
-    ExpectNear(camera->transform().localScale, {1, 1, 1});
+    ExpectNear(camera->transform().localPosition(), {0, 5, -10});
+    ExpectSameRotation(camera->transform().localRotation(), Euler(10, 20, 30));
+    ExpectNear(camera->transform().localScale(), {1, 1, 1});
     EXPECT_EQ(root->child(2)->tag(), "UI");
 
     EXPECT_FALSE(track->activeSelf());
@@ -193,16 +193,16 @@ TEST_F(TemplateTest, CopyUnderAParentKeepsLocalValuesOrTakesAWorldPlacement) {
     auto stage = Load("Templates/Stage");
     ASSERT_NE(stage, nullptr);
     Object& holder = scene.CreateObject("Holder");
-    holder.transform().localPosition = {100, 0, 0};
+    holder.transform().SetLocalPosition({100, 0, 0});
     holder.transform().SetLocalEulerAngles({0, 45, 0});
-    holder.transform().localScale = glm::vec3(3.0f);
+    holder.transform().SetLocalScale(glm::vec3(3.0f));
 
     Object* kept = stage->Instantiate(scene, &holder);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->parent(), &holder);
-    ExpectNear(kept->transform().localPosition, {1, 2, 3});
-    ExpectNear(kept->transform().localScale, {2, 2, 2});
-    ExpectSameRotation(kept->transform().localRotation, Euler(0, 90, 0));
+    ExpectNear(kept->transform().localPosition(), {1, 2, 3});
+    ExpectNear(kept->transform().localScale(), {2, 2, 2});
+    ExpectSameRotation(kept->transform().localRotation(), Euler(0, 90, 0));
 
     const glm::quat worldRotation = Euler(0, -30, 0);
     Object* placed = stage->InstantiateAt(scene, &holder, {5, 6, 7}, worldRotation);
@@ -210,9 +210,9 @@ TEST_F(TemplateTest, CopyUnderAParentKeepsLocalValuesOrTakesAWorldPlacement) {
     EXPECT_EQ(placed->parent(), &holder);
     ExpectNear(placed->transform().position(), {5, 6, 7});
     ExpectSameRotation(placed->transform().rotation(), worldRotation);
-    ExpectNear(placed->transform().localScale, {2, 2, 2});
+    ExpectNear(placed->transform().localScale(), {2, 2, 2});
     // Children keep their local placement under the moved root.
-    ExpectNear(placed->child(0)->transform().localPosition, {0, 5, -10});
+    ExpectNear(placed->child(0)->transform().localPosition(), {0, 5, -10});
 
     Scene other;
     LogCapture log;

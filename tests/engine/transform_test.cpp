@@ -54,17 +54,17 @@ TEST_F(TransformTest, WorldPositionGoesThroughEveryParent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Object& parent = scene.CreateObject("Parent");
-        parent.transform().localPosition = c.parentPosition;
-        parent.transform().localRotation = c.parentRotation;
-        parent.transform().localScale = c.parentScale;
+        parent.transform().SetLocalPosition(c.parentPosition);
+        parent.transform().SetLocalRotation(c.parentRotation);
+        parent.transform().SetLocalScale(c.parentScale);
         Object& child = scene.CreateObject("Child", &parent);
-        child.transform().localPosition = c.childLocal;
+        child.transform().SetLocalPosition(c.childLocal);
         ExpectNear(child.transform().position(), c.expectedWorld);
         ExpectNear(glm::vec3(child.transform().WorldMatrix()[3]), c.expectedWorld);
 
         // Setting the world position back gives the same local one.
         child.transform().SetPosition(c.expectedWorld);
-        ExpectNear(child.transform().localPosition, c.childLocal);
+        ExpectNear(child.transform().localPosition(), c.childLocal);
     }
 }
 
@@ -72,11 +72,11 @@ TEST_F(TransformTest, RotationAndScaleComposeUpTheChain) {
     Object& top = scene.CreateObject("Top");
     Object& middle = scene.CreateObject("Middle", &top);
     Object& bottom = scene.CreateObject("Bottom", &middle);
-    top.transform().localRotation = AboutY(30);
-    top.transform().localScale = glm::vec3(2);
-    middle.transform().localRotation = AboutY(60);
-    middle.transform().localScale = glm::vec3(0.5f, 3, 1);
-    bottom.transform().localScale = glm::vec3(4);
+    top.transform().SetLocalRotation(AboutY(30));
+    top.transform().SetLocalScale(glm::vec3(2));
+    middle.transform().SetLocalRotation(AboutY(60));
+    middle.transform().SetLocalScale(glm::vec3(0.5f, 3, 1));
+    bottom.transform().SetLocalScale(glm::vec3(4));
 
     ExpectSameRotation(bottom.transform().rotation(), AboutY(90));
     ExpectNear(bottom.transform().lossyScale(), {4, 24, 8});
@@ -87,9 +87,9 @@ TEST_F(TransformTest, RotationAndScaleComposeUpTheChain) {
 
 TEST_F(TransformTest, NewChildSitsAtItsParentsPlace) {
     Object& parent = scene.CreateObject("Parent");
-    parent.transform().localPosition = {3, 4, 5};
+    parent.transform().SetLocalPosition({3, 4, 5});
     Object& child = scene.CreateObject("Child", &parent);
-    ExpectNear(child.transform().localPosition, {0, 0, 0});
+    ExpectNear(child.transform().localPosition(), {0, 0, 0});
     ExpectNear(child.transform().position(), {3, 4, 5});
 }
 
@@ -97,19 +97,19 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
     for (bool keepWorld : {true, false}) {
         SCOPED_TRACE(keepWorld ? "keep world" : "keep local");
         Object& from = scene.CreateObject("From");
-        from.transform().localPosition = {1, 0, 0};
+        from.transform().SetLocalPosition({1, 0, 0});
         Object& to = scene.CreateObject("To");
-        to.transform().localPosition = {0, 5, 0};
-        to.transform().localRotation = AboutY(90);
-        to.transform().localScale = glm::vec3(2);
+        to.transform().SetLocalPosition({0, 5, 0});
+        to.transform().SetLocalRotation(AboutY(90));
+        to.transform().SetLocalScale(glm::vec3(2));
         Object& moving = scene.CreateObject("Moving", &from);
-        moving.transform().localPosition = {0, 0, 1};
-        moving.transform().localRotation = AboutZ(30);
+        moving.transform().SetLocalPosition({0, 0, 1});
+        moving.transform().SetLocalRotation(AboutZ(30));
 
         const glm::vec3 worldBefore = moving.transform().position();
         const glm::quat worldRotationBefore = moving.transform().rotation();
         const glm::vec3 worldScaleBefore = moving.transform().lossyScale();
-        const glm::vec3 localBefore = moving.transform().localPosition;
+        const glm::vec3 localBefore = moving.transform().localPosition();
         moving.SetParent(&to, keepWorld);
         EXPECT_EQ(moving.parent(), &to);
 
@@ -118,8 +118,8 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
             ExpectSameRotation(moving.transform().rotation(), worldRotationBefore);
             ExpectNear(moving.transform().lossyScale(), worldScaleBefore);
         } else {
-            ExpectNear(moving.transform().localPosition, localBefore);
-            ExpectSameRotation(moving.transform().localRotation, AboutZ(30));
+            ExpectNear(moving.transform().localPosition(), localBefore);
+            ExpectSameRotation(moving.transform().localRotation(), AboutZ(30));
             ExpectNear(
                 moving.transform().position(),
                 to.transform().position() + to.transform().rotation() * (2.0f * localBefore));
@@ -131,15 +131,15 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
     Object& object = scene.CreateObject("Object");
     object.transform().SetLocalEulerAngles({90, 0, 90});
     // z turns +x to +y, then x turns +y to +z.
-    ExpectNear(object.transform().localRotation * glm::vec3(1, 0, 0), {0, 0, 1});
+    ExpectNear(object.transform().localRotation() * glm::vec3(1, 0, 0), {0, 0, 1});
 
     object.transform().SetLocalEulerAngles({0, 90, 0});
-    ExpectNear(object.transform().localRotation * glm::vec3(0, 0, 1), {1, 0, 0});
+    ExpectNear(object.transform().localRotation() * glm::vec3(0, 0, 1), {1, 0, 0});
 }
 
 TEST_F(TransformTest, TurningAboutAWorldAxisIgnoresTheParentsTurn) {
     Object& parent = scene.CreateObject("Parent");
-    parent.transform().localRotation = AboutZ(90);
+    parent.transform().SetLocalRotation(AboutZ(90));
     Object& child = scene.CreateObject("Child", &parent);
 
     child.transform().RotateAroundWorldAxis({0, 3, 0}, 90);  // the axis need not be unit length
@@ -162,18 +162,21 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
     const std::vector<Case> cases = {
         {"top moved",
          [](Object& top, Object&, Object&, Object&) {
-             top.transform().localPosition = {4, 0, 0};
+             top.transform().SetLocalPosition({4, 0, 0});
          }},
         {"one axis of the middle written",
-         [](Object&, Object& middle, Object&, Object&) { middle.transform().localPosition.y = 7; }},
+         [](Object&, Object& middle, Object&, Object&) {
+             middle.transform().SetLocalPosition(
+                 {middle.transform().localPosition().x, 7, middle.transform().localPosition().z});
+         }},
         {"top turned", [](Object& top, Object&, Object&,
-                          Object&) { top.transform().localRotation = AboutZ(40); }},
+                          Object&) { top.transform().SetLocalRotation(AboutZ(40)); }},
         {"middle scaled",
          [](Object&, Object& middle, Object&, Object&) {
-             middle.transform().localScale = {1, 2, 3};
+             middle.transform().SetLocalScale({1, 2, 3});
          }},
         {"leaf turned", [](Object&, Object&, Object& leaf,
-                           Object&) { leaf.transform().localRotation = AboutY(10); }},
+                           Object&) { leaf.transform().SetLocalRotation(AboutY(10)); }},
         {"middle moved to the root",
          [](Object&, Object& middle, Object&, Object&) { middle.SetParent(nullptr, false); }},
         {"leaf moved under another object",
@@ -182,14 +185,14 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Object& top = scene.CreateObject("Top");
-        top.transform().localRotation = AboutY(30);
-        top.transform().localScale = glm::vec3(2);
+        top.transform().SetLocalRotation(AboutY(30));
+        top.transform().SetLocalScale(glm::vec3(2));
         Object& middle = scene.CreateObject("Middle", &top);
-        middle.transform().localPosition = {0, 1, 0};
+        middle.transform().SetLocalPosition({0, 1, 0});
         Object& leaf = scene.CreateObject("Leaf", &middle);
-        leaf.transform().localPosition = {1, 0, 0};
+        leaf.transform().SetLocalPosition({1, 0, 0});
         Object& other = scene.CreateObject("Other");
-        other.transform().localPosition = {0, 0, -5};
+        other.transform().SetLocalPosition({0, 0, -5});
         const Transform& t = leaf.transform();
         t.position();  // the chain's world values are now kept
         const uint64_t stampBefore = t.worldStamp();
@@ -212,11 +215,131 @@ TEST_F(TransformTest, StampStaysWhenOnlyObjectsBesideOrBelowMove) {
     Object& sibling = scene.CreateObject("Sibling", &top);
     Object& below = scene.CreateObject("Below", &leaf);
     const uint64_t stamp = leaf.transform().worldStamp();
-    sibling.transform().localPosition = {1, 2, 3};
-    below.transform().localScale = glm::vec3(5);
+    sibling.transform().SetLocalPosition({1, 2, 3});
+    below.transform().SetLocalScale(glm::vec3(5));
     below.transform().position();
     EXPECT_EQ(leaf.transform().worldStamp(), stamp);
     EXPECT_NE(below.transform().worldStamp(), stamp) << "stamps are never shared";
+}
+
+// Which changes move the leaf's world stamp, and that its world values then match the chain's
+// local values whatever was read in between: the marks pushed down must reach every object below
+// a change and no other.
+TEST_F(TransformTest, ChangesMarkEverythingBelowThemAndNothingElse) {
+    struct Placed {
+        Object& top;
+        Object& middle;
+        Object& leaf;
+        Object& sibling;  // beside the middle, under the top
+        Object& below;    // under the leaf
+        Object& other;    // a root of its own
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Placed&)> change;
+        bool leafMoves;
+    };
+    const std::vector<Case> cases = {
+        {"parent moved",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({0, 3, 0});
+         },
+         true},
+        {"top scaled",
+         [](Placed& s) {
+             s.top.transform().SetLocalScale({1, 2, 3});
+         },
+         true},
+        {"top turned", [](Placed& s) { s.top.transform().SetLocalRotation(AboutZ(15)); }, true},
+        {"sibling of the parent moved",
+         [](Placed& s) {
+             s.sibling.transform().SetLocalPosition({9, 9, 9});
+         },
+         false},
+        {"object below moved", [](Placed& s) { s.below.transform().SetLocalScale(glm::vec3(4)); },
+         false},
+        {"another root moved",
+         [](Placed& s) {
+             s.other.transform().SetLocalPosition({1, 1, 1});
+         },
+         false},
+        {"the values held written again",
+         [](Placed& s) {
+             Transform& t = s.middle.transform();
+             t.SetLocalPosition(t.localPosition());
+             t.SetLocalRotation(t.localRotation());
+             t.SetLocalScale(t.localScale());
+         },
+         false},
+        {"parent moved, then read before the leaf",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({2, 0, 0});
+             s.middle.transform().position();
+         },
+         true},
+        {"parent moved twice with the top moved in between",
+         [](Placed& s) {
+             s.middle.transform().SetLocalPosition({2, 0, 0});
+             s.top.transform().SetLocalPosition({0, 0, 4});
+             s.middle.transform().position();  // clears the middle's mark, not the leaf's
+             s.middle.transform().SetLocalPosition({5, 0, 0});
+         },
+         true},
+        {"parent moved under another root", [](Placed& s) { s.middle.SetParent(&s.other, false); },
+         true},
+        {"top moved under another root, keeping its placement",
+         [](Placed& s) { s.top.SetParent(&s.other, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& top = scene.CreateObject("Top");
+        top.transform().SetLocalPosition({1, 0, 0});
+        top.transform().SetLocalRotation(AboutY(30));
+        Object& middle = scene.CreateObject("Middle", &top);
+        middle.transform().SetLocalPosition({0, 1, 0});
+        middle.transform().SetLocalScale(glm::vec3(2));
+        Object& leaf = scene.CreateObject("Leaf", &middle);
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        Object& sibling = scene.CreateObject("Sibling", &top);
+        Object& below = scene.CreateObject("Below", &leaf);
+        Object& other = scene.CreateObject("Other");
+        other.transform().SetLocalPosition({0, 0, -5});
+        Placed s{top, middle, leaf, sibling, below, other};
+        const uint64_t stampBefore = leaf.transform().worldStamp();
+        const glm::vec3 worldBefore = leaf.transform().position();
+        leaf.transform().lossyScale();  // kept while nothing above changes
+
+        c.change(s);
+        const uint64_t stampAfter = leaf.transform().worldStamp();
+        EXPECT_EQ(stampAfter != stampBefore, c.leafMoves);
+        const glm::mat4 expected = ChainProduct(leaf);
+        ExpectNear(leaf.transform().position(), glm::vec3(expected[3]));
+        ExpectNear(glm::vec3(leaf.transform().WorldMatrix()[1]), glm::vec3(expected[1]));
+        if (!c.leafMoves) {
+            EXPECT_EQ(leaf.transform().position(), worldBefore);
+        }
+        glm::vec3 scales(1.0f);
+        for (const Object* at = &leaf; at; at = at->parent())
+            scales *= at->transform().localScale();
+        EXPECT_EQ(leaf.transform().lossyScale(), scales);
+        // The object below follows the leaf wherever it went.
+        ExpectNear(below.transform().position(), glm::vec3(ChainProduct(below)[3]));
+    }
+}
+
+TEST_F(TransformTest, AChainDeeperThanUsualFollowsItsTop) {
+    std::vector<Object*> chain{&scene.CreateObject("Link0")};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(&scene.CreateObject("Link" + std::to_string(i), chain.back()));
+        chain.back()->transform().SetLocalPosition({0, 1, 0});
+    }
+    const Transform& end = chain.back()->transform();
+    ExpectNear(end.position(), {0, 39, 0});
+    chain[0]->transform().SetLocalPosition({5, 0, 0});
+    chain[20]->transform().position();  // halfway down brought up to date first
+    ExpectNear(end.position(), {5, 39, 0});
+    chain[10]->transform().SetLocalScale(glm::vec3(2));
+    ExpectNear(end.position(), {5, 10 + 2 * 29, 0});
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST_F(TweenTest, ReachesTheGoalExactlyAfterItsDurationWithOneCompletion) {
     // 0.1 s at 60 fps: six frames of advance (made between frames, it advances from the next).
     tween::ScaleTo(ball, 2.0f, 0.1f).OnComplete([&] { ++completions; });
     Frames(5);
-    EXPECT_LT(ball.transform().localScale.x, 2.0f);
+    EXPECT_LT(ball.transform().localScale().x, 2.0f);
     EXPECT_EQ(completions, 0);
     Frames(1);
-    EXPECT_EQ(ball.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(ball.transform().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(completions, 1);
     Frames(3);
     EXPECT_EQ(completions, 1);
@@ -52,21 +52,21 @@ TEST_F(TweenTest, ReachesTheGoalExactlyAfterItsDurationWithOneCompletion) {
 TEST_F(TweenTest, GoalsAreReachedExactlyWhateverTheRounding) {
     // 6 + (0.7 - 6) is not 0.7 in single precision; the end is the goal itself.
     Object& cover = scene.CreateObject("Cover");
-    cover.transform().localScale = glm::vec3(6.0f);
+    cover.transform().SetLocalScale(glm::vec3(6.0f));
     tween::ScaleTo(cover, 0.7f, 0.3f);
     Object& handle = scene.CreateObject("Handle");
-    handle.transform().localPosition.x = -22.6f;
+    handle.transform().SetLocalPosition({-22.6f, 0.0f, 0.0f});
     tween::LocalMoveXTo(handle, 22.6f, 0.3f);
     Frames(18);
-    EXPECT_EQ(cover.transform().localScale, glm::vec3(0.7f));
-    EXPECT_EQ(handle.transform().localPosition.x, 22.6f);
+    EXPECT_EQ(cover.transform().localScale(), glm::vec3(0.7f));
+    EXPECT_EQ(handle.transform().localPosition().x, 22.6f);
 }
 
 TEST_F(TweenTest, DefaultEasingIsOutQuad) {
     Object& box = scene.CreateObject("Box");
     tween::LocalMoveTo(box, {0.0f, 0.0f, 10.0f}, 1.0f);
     Frames(30);  // half the duration
-    EXPECT_NEAR(box.transform().localPosition.z, 7.5f, 1e-3f);
+    EXPECT_NEAR(box.transform().localPosition().z, 7.5f, 1e-3f);
 }
 
 TEST_F(TweenTest, TimingTable) {
@@ -94,7 +94,7 @@ TEST_F(TweenTest, TimingTable) {
             .SetEase(Ease::Linear)
             .SetRealTime(c.realTime);
         Frames(c.framesAfterMaking);
-        EXPECT_NEAR(target.transform().localPosition.x, c.expected, 1e-4f) << c.name;
+        EXPECT_NEAR(target.transform().localPosition().x, c.expected, 1e-4f) << c.name;
         tween::Kill(target);
         engine.clock().SetTimeScale(1.0f);
     }
@@ -104,9 +104,11 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     Object& box = scene.CreateObject("Box");
     tween::LocalMoveTo(box, {10.0f, 0.0f, 0.0f}, 0.5f).SetDelay(0.2f).SetEase(Ease::Linear);
     Frames(3);
-    box.transform().localPosition.x = 6.0f;  // moved by someone else during the delay
-    Frames(9 + 15);                          // to the delay's end, then half the duration
-    EXPECT_NEAR(box.transform().localPosition.x, 8.0f, 1e-3f);
+    box.transform().SetLocalPosition(
+        {6.0f, box.transform().localPosition().y,
+         box.transform().localPosition().z});  // moved by someone else during the delay
+    Frames(9 + 15);                            // to the delay's end, then half the duration
+    EXPECT_NEAR(box.transform().localPosition().x, 8.0f, 1e-3f);
 }
 
 TEST_F(TweenTest, ZeroDurationJumpsToTheGoalAtItsFirstAdvance) {
@@ -116,7 +118,7 @@ TEST_F(TweenTest, ZeroDurationJumpsToTheGoalAtItsFirstAdvance) {
     EXPECT_FALSE(done);
     Frames(1);
     EXPECT_TRUE(done);
-    EXPECT_EQ(box.transform().localScale, glm::vec3(3.0f));
+    EXPECT_EQ(box.transform().localScale(), glm::vec3(3.0f));
 }
 
 TEST_F(TweenTest, KillingATargetEndsItsTweensWithoutCompletion) {
@@ -132,11 +134,11 @@ TEST_F(TweenTest, KillingATargetEndsItsTweensWithoutCompletion) {
 
     EXPECT_EQ(tween::Kill(a), 2);  // the transform's tweens; the camera's stays
     EXPECT_EQ(tween::Kill(a), 0);
-    const float scaleAtKill = a.transform().localScale.x;
+    const float scaleAtKill = a.transform().localScale().x;
     Frames(120);
-    EXPECT_EQ(a.transform().localScale.x, scaleAtKill);
+    EXPECT_EQ(a.transform().localScale().x, scaleAtKill);
     EXPECT_EQ(camera.fieldOfView, 90.0f);
-    EXPECT_EQ(b.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(b.transform().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(completions, 1);  // only the field of view finished
 }
 
@@ -147,7 +149,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheGoalAndCompletes) {
     Frames(3);
     handle.Kill(true);
     EXPECT_TRUE(done);
-    EXPECT_EQ(a.transform().localScale, glm::vec3(4.0f));
+    EXPECT_EQ(a.transform().localScale(), glm::vec3(4.0f));
     EXPECT_FALSE(handle.IsActive());
     handle.Kill(true);  // a stale handle does nothing
 }
@@ -194,7 +196,7 @@ TEST_F(TweenTest, ChainedTweensStartFromTheNextFrame) {
     Frames(20);
     ASSERT_EQ(doneFrames.size(), 2u);
     EXPECT_EQ(doneFrames[1] - doneFrames[0], 3u);  // 0.05 s = 3 frames, none in the making frame
-    EXPECT_EQ(box.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(box.transform().localScale(), glm::vec3(0.0f));
 }
 
 TEST_F(TweenTest, RelativeMovesAddUpWithEachOtherAndWithOtherChanges) {
@@ -224,12 +226,14 @@ TEST_F(TweenTest, LocalXMovesLeaveTheOtherAxesFree) {
     Object& parent = scene.CreateObject("Track");
     parent.transform().SetPosition({100, 0, 0});
     Object& handle = scene.CreateObject("Handle", &parent);
-    handle.transform().localPosition = {-22.6f, 1, 0};
+    handle.transform().SetLocalPosition({-22.6f, 1, 0});
     tween::LocalMoveXTo(handle, 22.6f, 0.3f);
     Frames(9);
-    handle.transform().localPosition.y = 5;  // moved by someone else meanwhile
+    handle.transform().SetLocalPosition(
+        {handle.transform().localPosition().x, 5,
+         handle.transform().localPosition().z});  // moved by someone else meanwhile
     Frames(9);
-    EXPECT_EQ(handle.transform().localPosition, glm::vec3(22.6f, 5, 0));
+    EXPECT_EQ(handle.transform().localPosition(), glm::vec3(22.6f, 5, 0));
 }
 
 // Scale samples of a punch of `punch` from scale 1 over 0.2 s, one per frame until it ends.
@@ -249,7 +253,7 @@ protected:
             .OnComplete([&trace] { ++trace.completions; });
         for (int i = 0; i < 12; ++i) {
             Frames(1);
-            trace.scales.push_back(logo.transform().localScale.x);
+            trace.scales.push_back(logo.transform().localScale().x);
         }
         return trace;
     }
@@ -295,11 +299,11 @@ TEST_F(PunchTest, KillingThePunchStopsItWhereItIs) {
     Object& label = scene.CreateObject("Countdown");
     tween::PunchScale(label, glm::vec3(0.4f), 0.2f, 10, 1.0f);
     Frames(2);
-    const glm::vec3 midSwing = label.transform().localScale;
+    const glm::vec3 midSwing = label.transform().localScale();
     EXPECT_NE(midSwing, glm::vec3(1.0f));
     EXPECT_EQ(tween::Kill(label), 1);
     Frames(20);
-    EXPECT_EQ(label.transform().localScale, midSwing);
+    EXPECT_EQ(label.transform().localScale(), midSwing);
 }
 
 TEST_F(TweenTest, BadInputIsRefusedWithOneWarning) {
@@ -336,7 +340,7 @@ TEST_F(TweenTest, BadInputIsRefusedWithOneWarning) {
     EXPECT_FALSE(tween::PunchScale(box, glm::vec3(1), 1.0f, 10, nan).IsActive());
     EXPECT_EQ(captured.messages.size(), 1u);
     Frames(5);
-    EXPECT_EQ(box.transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(box.transform().localScale(), glm::vec3(1.0f));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(UiLayout, ScaleAppliesAboutThePivotAndToEverythingBelow) {
         ui.Add("Popup", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 0}, {400, 200});
     auto& inner =
         ui.Add("Inner", &popup.object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
-    popup.object().transform().localScale = {0.5f, 0.5f, 1};
+    popup.object().transform().SetLocalScale({0.5f, 0.5f, 1});
     ui.ui().UpdateLayout();
     ExpectRectNear(popup.screenRect(), {{440, 860}, {640, 960}});
     ExpectRectNear(inner.screenRect(), {{450, 870}, {630, 950}});
@@ -173,7 +173,7 @@ TEST(UiLayout, ScreenPivotMovesTheObjectToAScreenPoint) {
     auto& panel = ui.AddAt("Panel", nullptr, {100, 100}, {200, 200});
     auto& coin =
         ui.Add("Coin", &panel.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20});
-    panel.object().transform().localScale = {0.5f, 0.5f, 1};
+    panel.object().transform().SetLocalScale({0.5f, 0.5f, 1});
     ui.ui().UpdateLayout();
     coin.SetScreenPivot({1000, 1200});
     ui.ui().UpdateLayout();
@@ -187,11 +187,11 @@ TEST(UiLayout, ScreenPivotRefusesWhatCannotBePlaced) {
     auto& coin = ui.AddAt("Coin", &panel.object(), {10, 10}, {20, 20});
     EXPECT_FALSE(coin.SetScreenPivot({500, 500}));  // not laid out yet
     // A panel about to pop in from nothing: no screen point maps back into it.
-    panel.object().transform().localScale = {0, 0, 1};
+    panel.object().transform().SetLocalScale({0, 0, 1});
     ui.ui().UpdateLayout();
     EXPECT_FALSE(coin.SetScreenPivot({500, 500}));
     EXPECT_EQ(coin.anchoredPosition, glm::vec2(10, 10));
-    panel.object().transform().localScale = {1, 1, 1};
+    panel.object().transform().SetLocalScale({1, 1, 1});
     ui.ui().UpdateLayout();
     EXPECT_TRUE(coin.SetScreenPivot({500, 500}));
     ui.ui().UpdateLayout();

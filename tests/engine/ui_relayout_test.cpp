@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Change{"Scale",
                [](Screen& s) {
-                   s.panel->transform().localScale = {0.5f, 2, 1};
+                   s.panel->transform().SetLocalScale({0.5f, 2, 1});
                }},
         Change{"Hidden", [](Screen& s) { s.panel->object().SetActive(false); }},
         Change{"ImageOff",
@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.button->disabledTint = {0.2f, 0.2f, 0.2f, 1};
                                 }},
                     StateChange{"ScaleHeightOnly", [](Screen&) {},
-                                [](Screen& s) { s.panel->transform().localScale.y = 0.5f; }},
+                                [](Screen& s) {
+                                    s.panel->transform().SetLocalScale(
+                                        {s.panel->transform().localScale().x, 0.5f,
+                                         s.panel->transform().localScale().z});
+                                }},
                     StateChange{"PositionDownOnly", [](Screen&) {},
                                 [](Screen& s) { s.panel->anchoredPosition.y += 30; }}),
     [](const testing::TestParamInfo<StateChange>& info) { return std::string(info.param.name); });

@@ -94,7 +94,7 @@ TEST_F(UiTweenTest, AScreenMoveBringsThePivotToThePoint) {
     // A coin inside a scaled panel flies to a counter elsewhere on the screen.
     RectTransform& panel =
         ui.Add("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
-    panel.object().transform().localScale = glm::vec3(0.5f);
+    panel.object().transform().SetLocalScale(glm::vec3(0.5f));
     RectTransform& coin =
         ui.Add("Coin", &panel.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
     ui.Frame();  // laid out

@@ -35,7 +35,7 @@ TEST_F(BallTest, SetsUpSidewaysLockedAtItsUpgradeScale) {
     for (int size : {1, 6}) {
         BootPlay(1, 1080, 1, size);
         const float expected = 0.95f + 0.05f * static_cast<float>(size);
-        EXPECT_FLOAT_EQ(Ball()->transform().localScale.x, expected);
+        EXPECT_FLOAT_EQ(Ball()->transform().localScale().x, expected);
         EXPECT_FLOAT_EQ(Ball()->size, expected);
         EXPECT_FLOAT_EQ(Ball()->screenX, 10.8f);
         EXPECT_EQ(Body().constraints(), RigidbodyConstraints::FreezePositionX);
@@ -164,7 +164,7 @@ TEST_F(BallTest, PropsStickPayAndGrowTheBall) {
     RunSeconds(0.2);  // the last grow tween
     EXPECT_EQ(manager().TempMoney, 15);
     EXPECT_FLOAT_EQ(Ball()->size, 1.06f);
-    EXPECT_NEAR(Ball()->transform().localScale.x, 1.06f, 1e-5f);
+    EXPECT_NEAR(Ball()->transform().localScale().x, 1.06f, 1e-5f);
     EXPECT_EQ(platform().Vibrations(), (std::vector<int>{10, 10, 10}));
     int riding = 0;
     for (engine::Object* child : Ball()->object().children()) {

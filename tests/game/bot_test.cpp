@@ -184,10 +184,10 @@ class TrackReading : public GameFixture {};
 TEST_F(TrackReading, AFloorPieceAtNoFinitePlaceIsLeftOutWithAnError) {
     engine::Object& root = scene().CreateObject("Level");
     engine::Object& good = scene().CreateObject("Floor", &root);
-    good.transform().localPosition = {0.0f, -0.5f, 10.0f};
+    good.transform().SetLocalPosition({0.0f, -0.5f, 10.0f});
     good.AddComponent<engine::BoxCollider>().SetSize({8.0f, 1.0f, 20.0f});
     engine::Object& far = scene().CreateObject("FarFloor", &root);
-    far.transform().localPosition = {static_cast<float>(-1e39), -0.5f, 10.0f};  // -infinity
+    far.transform().SetLocalPosition({static_cast<float>(-1e39), -0.5f, 10.0f});  // -infinity
     far.AddComponent<engine::BoxCollider>().SetSize({8.0f, 1.0f, 20.0f});
     log.Clear();
     const TrackMap map = bot::ReadTrack(root);

@@ -49,7 +49,8 @@ TEST_F(CameraRigTest, FollowsAtAFixedDistanceThatGrowsWithTheBall) {
     };
     for (const Case& c : {Case{1, 0, 5.0f}, Case{6, 0, 5.25f}, Case{6, 10, 5.45f}}) {
         BootPlay(1, 1080, 1, c.sizeLevel);
-        Ball()->transform().localScale += glm::vec3(0.02f * static_cast<float>(c.props));
+        Ball()->transform().SetLocalScale(Ball()->transform().localScale() +
+                                          glm::vec3(0.02f * static_cast<float>(c.props)));
         StartRun();
         RunSeconds(0.5);
         // The blend moves z a hair after the exact placement; it is set afresh every frame.

@@ -31,7 +31,7 @@ protected:
         PlayerControl& ball = Ball();
         ball.totalScale = props;
         ball.size += 0.02f * static_cast<float>(props);
-        ball.transform().localScale = glm::vec3(ball.size);
+        ball.transform().SetLocalScale(glm::vec3(ball.size));
         const float finishZ = level().finish->transform().position().z;
         ball.transform().SetPosition({x, 0.5f * ball.size, finishZ - 2.0f});
         manager().IsGameplay = true;

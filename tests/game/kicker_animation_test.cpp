@@ -134,16 +134,16 @@ TEST_F(KickerCharacterTest, TheKickEndsInTheWinDanceThroughStopMove) {
 
 TEST_F(KickerCharacterTest, TheKickLegSwingsFastestWhenTheBallIsKicked) {
     engine::Transform& leg = Part("Hips/LegR").transform();
-    glm::quat previous = leg.localRotation;
+    glm::quat previous = leg.localRotation();
     double fastestAt = 0.0;
     float fastest = 0.0f;
     float atTheKick = 180.0f;  // degrees from hanging straight down, in the frame nearest it
     PlayAndWatch("Super_Kick", 2.0, [&](double time) {
-        const float turned = DegreesBetween(previous, leg.localRotation);
+        const float turned = DegreesBetween(previous, leg.localRotation());
         if (turned > fastest) fastest = turned, fastestAt = time;
         if (std::fabs(time - kKickTime) <= 0.5 * kFrame)
-            atTheKick = DegreesBetween(leg.localRotation, glm::quat(1, 0, 0, 0));
-        previous = leg.localRotation;
+            atTheKick = DegreesBetween(leg.localRotation(), glm::quat(1, 0, 0, 0));
+        previous = leg.localRotation();
     });
     // The frame that turned the most ends within a frame of the kick.
     EXPECT_NEAR(fastestAt, kKickTime, 1.5 * kFrame);

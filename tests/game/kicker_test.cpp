@@ -18,7 +18,8 @@ TEST_F(KickerTest, StaysTheSameGapBehindTheBallAsItGrows) {
     // Scales 1.0, 1.25 and 1.25 + 10 props = 1.45.
     for (const Case& c : {Case{1, 0, 1.0f}, Case{6, 0, 1.125f}, Case{6, 10, 1.225f}}) {
         BootPlay(1, 1080, 1, c.sizeLevel);
-        Ball()->transform().localScale += glm::vec3(0.02f * static_cast<float>(c.props));
+        Ball()->transform().SetLocalScale(Ball()->transform().localScale() +
+                                          glm::vec3(0.02f * static_cast<float>(c.props)));
         RunFrames(1);
         const glm::vec3 ball = BallAt();
         const glm::vec3 kicker = Kicker().transform().position();

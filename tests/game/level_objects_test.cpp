@@ -61,11 +61,11 @@ TEST_F(PopTest, GrowthOvershootsThenSettlesAndCallsBack) {
     int done = 0;
     AnimationObjectManager::Growth(panel, glm::vec3(2.0f), 0.25f, false, [&] { ++done; });
     EXPECT_TRUE(panel.activeSelf());
-    EXPECT_EQ(panel.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(panel.transform().localScale(), glm::vec3(0.0f));
     RunFrames(15);  // 0.25 s: the overshoot; the settling tween starts from the next frame
-    EXPECT_NEAR(panel.transform().localScale.x, 2.2f, 1e-5f);
+    EXPECT_NEAR(panel.transform().localScale().x, 2.2f, 1e-5f);
     RunFrames(15);
-    EXPECT_EQ(panel.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(panel.transform().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(done, 1);
 }
 
@@ -74,16 +74,16 @@ TEST_F(PopTest, ShrinkSwellsThenVanishesAndDeactivates) {
     int done = 0;
     AnimationObjectManager::Shrinked(panel, 0.2f, false, [&] { ++done; });
     RunFrames(6);  // half the duration
-    EXPECT_NEAR(panel.transform().localScale.x, 1.1f, 1e-5f);
+    EXPECT_NEAR(panel.transform().localScale().x, 1.1f, 1e-5f);
     RunFrames(12);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(panel.activeSelf());
-    EXPECT_EQ(panel.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(panel.transform().localScale(), glm::vec3(0.0f));
 }
 
 TEST_F(PopTest, ShrinkingSomethingAlreadyGoneDoesNothing) {
     engine::Object& panel = scene().CreateObject("Panel");
-    panel.transform().localScale = glm::vec3(0.0f);
+    panel.transform().SetLocalScale(glm::vec3(0.0f));
     int done = 0;
     AnimationObjectManager::Shrinked(panel, 0.2f, false, [&] { ++done; });
     RunFrames(30);
@@ -98,15 +98,15 @@ TEST_F(PopTest, OnParentAnimatesEachActiveChildAndTheFirstCarriesTheCallback) {
     engine::Object& hidden = scene().CreateObject("Hidden", &group);
     engine::Object& gone = scene().CreateObject("Gone", &group);
     hidden.SetActive(false);
-    gone.transform().localScale = glm::vec3(0.0f);
-    b.transform().localScale = glm::vec3(3.0f);
+    gone.transform().SetLocalScale(glm::vec3(0.0f));
+    b.transform().SetLocalScale(glm::vec3(3.0f));
     int done = 0;
     AnimationObjectManager::Growth(group, glm::vec3(9.0f), 0.1f, true, [&] { ++done; });
     RunFrames(30);
-    EXPECT_EQ(a.transform().localScale, glm::vec3(1.0f));
-    EXPECT_EQ(b.transform().localScale, glm::vec3(3.0f));  // back to their own sizes
+    EXPECT_EQ(a.transform().localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(b.transform().localScale(), glm::vec3(3.0f));  // back to their own sizes
     EXPECT_FALSE(hidden.activeSelf());
-    EXPECT_EQ(group.transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(group.transform().localScale(), glm::vec3(1.0f));
     EXPECT_EQ(done, 1);
 
     AnimationObjectManager::Shrinked(group, 0.1f, true, [&] { ++done; });

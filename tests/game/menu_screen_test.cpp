@@ -32,7 +32,7 @@ protected:
         Card(name).onClick.Invoke(scene());
         RunFrames(1);
     }
-    float BallScale() { return manager().Player->transform().localScale.x; }
+    float BallScale() { return manager().Player->transform().localScale().x; }
 };
 
 TEST_F(MainMenuTest, ANewRecordShowsItsCoinsAndLevelAndNoUpgradeForSale) {

@@ -225,7 +225,7 @@ TEST_F(ParticleManagerTest, LoadParticleHandsOverTheCopyOrNone) {
         EXPECT_EQ(static_cast<bool>(seen), c.made);
         if (seen) {
             EXPECT_EQ(seen->parent(), parent_);
-            EXPECT_EQ(seen->transform().localPosition, glm::vec3(1.0f, 2.0f, 3.0f));
+            EXPECT_EQ(seen->transform().localPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
             scene().Destroy(*seen.get());
         }
     }

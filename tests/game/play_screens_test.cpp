@@ -37,7 +37,7 @@ protected:
     size_t Buzzes() { return platform().Vibrations().size(); }
     CoinTicker& Counter() { return *screens().gameplay->GetComponentInChildren<CoinTicker>(); }
     const std::string& CounterText() { return Counter().value->text; }
-    float CounterScale() { return Counter().object().transform().localScale.x; }
+    float CounterScale() { return Counter().object().transform().localScale().x; }
 };
 
 TEST_F(PlayScreensTest, TheFirstPlayShowsTheTutorialAndTheBallWaitsForItsButton) {
@@ -212,7 +212,7 @@ TEST_F(LeaveDialogTest, ItPopsInThenSwitchesItsAnimatorOffEachTimeItOpens) {
         EXPECT_TRUE(anim().enabled());
         ASSERT_TRUE(RunUntil([&] { return !anim().enabled(); }, 60));
         // Off in its finished pose: the panel at full size and opaque.
-        EXPECT_EQ(dialog_->object().FindChild("Panel")->transform().localScale.x, 1.0f);
+        EXPECT_EQ(dialog_->object().FindChild("Panel")->transform().localScale().x, 1.0f);
         EXPECT_EQ(dialog_->object().GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
         PressBack();
         RunUntil([&] { return screens().currState == UISTATE::MENU; });

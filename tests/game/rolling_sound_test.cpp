@@ -78,7 +78,7 @@ protected:
             if (record.source == voice()) kinds.push_back(record.kind);
         return kinds;
     }
-    float BallSize() { return Ball()->transform().localScale.x; }
+    float BallSize() { return Ball()->transform().localScale().x; }
 
     RollingSound* rumble_ = nullptr;
 };

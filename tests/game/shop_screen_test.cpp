@@ -270,15 +270,15 @@ TEST_F(ShopTest, ThePreviewTurnsAboutItsOwnUpAtTheSameRateWhateverTheFrameRate) 
     StartUpWith();
     OpenShop();
     engine::Transform& turning = preview().transform();
-    const glm::quat start = turning.localRotation;
+    const glm::quat start = turning.localRotation();
     for (const double frame : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 144.0}) {
         SCOPED_TRACE(frame);
-        turning.localRotation = start;
+        turning.SetLocalRotation(start);
         const int frames = static_cast<int>(std::lround(1.0 / frame));
         for (int i = 0; i < frames; ++i)
             engine().RunFrame(frame);
         // A second at 50 degrees a second, about the local up axis.
-        const glm::quat turned = glm::inverse(start) * turning.localRotation;
+        const glm::quat turned = glm::inverse(start) * turning.localRotation();
         EXPECT_NEAR(glm::degrees(glm::angle(turned)), 50.0f, 0.05f);
         const glm::vec3 axis = glm::axis(turned);
         EXPECT_NEAR(axis.y, 1.0f, 1e-3f);

@@ -70,11 +70,11 @@ TEST_F(SceneryTest, EachPlacementGetsACopyOfItsLookOnceTheStageStarts) {
         const engine::Transform& t = copies[i]->transform();
         EXPECT_EQ(copies[i]->name(), expected[i].name);
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(t.localPosition[axis], expected[i].position[axis], kTolerance);
-            EXPECT_NEAR(t.localScale[axis], expected[i].scale[axis], kTolerance);
+            EXPECT_NEAR(t.localPosition()[axis], expected[i].position[axis], kTolerance);
+            EXPECT_NEAR(t.localScale()[axis], expected[i].scale[axis], kTolerance);
         }
         const glm::quat yaw = glm::angleAxis(glm::radians(expected[i].yaw), glm::vec3(0, 1, 0));
-        EXPECT_NEAR(std::abs(glm::dot(t.localRotation, yaw)), 1.0f, kTolerance);
+        EXPECT_NEAR(std::abs(glm::dot(t.localRotation(), yaw)), 1.0f, kTolerance);
     }
     // The tree's look came whole: both parts, drawn, and nothing the physics knows.
     EXPECT_EQ(copies[1]->GetComponentsInChildren<engine::MeshRenderer>().size(), 2u);

@@ -101,7 +101,7 @@ protected:
         cover_ = screens().uiTransition.get();
     }
     engine::Object& Background() { return cover_->background->object(); }
-    float BackgroundScale() { return Background().transform().localScale.x; }
+    float BackgroundScale() { return Background().transform().localScale().x; }
     bool Covering() { return cover_->object().activeSelf(); }
     // Every graphic of the logo (its picture and its caption) at this alpha.
     bool LogoAlphaIs(float alpha) {

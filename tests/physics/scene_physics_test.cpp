@@ -55,14 +55,14 @@ protected:
 
     Object& Floor() {
         Object& floor = scene().CreateObject("Floor");
-        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.transform().SetLocalPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
         return floor;
     }
 
     Object& Ball(const std::string& name, glm::vec3 position, float mass = 1.0f) {
         Object& ball = scene().CreateObject(name);
-        ball.transform().localPosition = position;
+        ball.transform().SetLocalPosition(position);
         Rigidbody& rb = ball.AddComponent<Rigidbody>();
         rb.SetMass(mass);
         ball.AddComponent<SphereCollider>().SetRadius(0.5f);
@@ -71,7 +71,7 @@ protected:
 
     Object& TriggerBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
         Object& box = scene().CreateObject(name);
-        box.transform().localPosition = position;
+        box.transform().SetLocalPosition(position);
         BoxCollider& collider = box.AddComponent<BoxCollider>();
         collider.SetSize(size);
         collider.SetTrigger(true);
@@ -92,11 +92,11 @@ TEST_F(ScenePhysics, BallFallsOntoFloorAndItsObjectFollowsTheBody) {
 TEST_F(ScenePhysics, ScaledObjectGivesALargerCollider) {
     Floor();
     Object& ball = Ball("Ball", {0, 3, 0});
-    ball.transform().localScale = glm::vec3{2.0f};
+    ball.transform().SetLocalScale(glm::vec3{2.0f});
     Frames(100);
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.01f);
     // Growing while resting lifts it out of the floor.
-    ball.transform().localScale = glm::vec3{3.0f};
+    ball.transform().SetLocalScale(glm::vec3{3.0f});
     Frames(60);
     EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.02f);
 }
@@ -104,11 +104,11 @@ TEST_F(ScenePhysics, ScaledObjectGivesALargerCollider) {
 TEST_F(ScenePhysics, ChildColliderMovesWithTheAncestorsBodyAndReportsToBoth) {
     Floor();
     Object& cart = scene().CreateObject("Cart");
-    cart.transform().localPosition = {0, 2, 0};
+    cart.transform().SetLocalPosition({0, 2, 0});
     cart.AddComponent<Rigidbody>();
     ContactLog& cartLog = cart.AddComponent<ContactLog>();
     Object& wheel = scene().CreateObject("Wheel", &cart);
-    wheel.transform().localPosition = {0, -0.5f, 0};
+    wheel.transform().SetLocalPosition({0, -0.5f, 0});
     wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
     ContactLog& wheelLog = wheel.AddComponent<ContactLog>();
     Frames(100);
@@ -124,7 +124,7 @@ TEST_F(ScenePhysics, ChildColliderMovesWithTheAncestorsBodyAndReportsToBoth) {
 TEST_F(ScenePhysics, TiltedBoxTumblesFlatAndFallsAsleep) {
     Floor();
     Object& crate = scene().CreateObject("Crate");
-    crate.transform().localPosition = {0, 2, 0};
+    crate.transform().SetLocalPosition({0, 2, 0});
     crate.transform().SetLocalEulerAngles({30, 20, 10});
     crate.AddComponent<Rigidbody>();
     crate.AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
@@ -176,7 +176,7 @@ TEST_F(ScenePhysics, PropStuckToBallInsideTheCallRidesAlongWithoutColliding) {
     rb.SetConstraints(RigidbodyConstraints::FreezePositionX);
     Object& prop = scene().CreateObject("Coin");
     prop.SetTag("Props");
-    prop.transform().localPosition = {0, 0.4f, 2};
+    prop.transform().SetLocalPosition({0, 0.4f, 2});
     prop.AddComponent<BoxCollider>().SetSize(glm::vec3{0.4f});
     ball.AddComponent<ContactLog>().onCollision = [&](Collider& other) {
         if (!other.object().CompareTag("Props")) return;
@@ -231,10 +231,10 @@ TEST_F(ScenePhysics, ColliderChangesReachAShapeAtRest) {
         engine::Engine host;
         engine::Scene& scene = host.scene();
         Object& floor = scene.CreateObject("Floor");
-        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.transform().SetLocalPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
         Object& ball = scene.CreateObject("Ball");
-        ball.transform().localPosition = {0, 0.5f, 0};
+        ball.transform().SetLocalPosition({0, 0.5f, 0});
         ball.AddComponent<Rigidbody>();
         SphereCollider& collider = ball.AddComponent<SphereCollider>();
         for (int i = 0; i < 100; ++i)
@@ -259,7 +259,7 @@ TEST_F(ScenePhysics, GameCodeMovesTeleportTheBody) {
 
 TEST_F(ScenePhysics, BallUnderAMovingParentIsWrittenBackUnderTheParentAsItIsNow) {
     Object& holder = scene().CreateObject("Holder");
-    holder.transform().localPosition = {1, 4, -2};
+    holder.transform().SetLocalPosition({1, 4, -2});
     Object& ball = Ball("Ball", {0.5f, 0, 0});
     ball.SetParent(&holder, true);
     Rigidbody& rb = *ball.GetComponent<Rigidbody>();
@@ -267,14 +267,14 @@ TEST_F(ScenePhysics, BallUnderAMovingParentIsWrittenBackUnderTheParentAsItIsNow)
     // The holder moves, turns and grows between frames, and keeps still in between.
     const std::vector<std::function<void(engine::Transform&)>> moves = {
         [](engine::Transform& t) {
-            t.localPosition += glm::vec3{0.3f, 0.1f, -0.2f};
+            t.SetLocalPosition(t.localPosition() + glm::vec3{0.3f, 0.1f, -0.2f});
         },
         [](engine::Transform&) {},
         [](engine::Transform& t) {
             t.RotateAroundWorldAxis({0, 1, 0}, 25.0f);
         },
         [](engine::Transform&) {},
-        [](engine::Transform& t) { t.localScale *= 1.5f; },
+        [](engine::Transform& t) { t.SetLocalScale(t.localScale() * 1.5f); },
         [](engine::Transform&) {},
     };
     for (int round = 0; round < 3; ++round) {
@@ -290,7 +290,7 @@ TEST_F(ScenePhysics, BallUnderAMovingParentIsWrittenBackUnderTheParentAsItIsNow)
 TEST_F(ScenePhysics, KinematicBodyFollowsItsObjectAndPushesBalls) {
     Floor();
     Object& pusher = scene().CreateObject("Kicker");
-    pusher.transform().localPosition = {0, 1, -2};
+    pusher.transform().SetLocalPosition({0, 1, -2});
     Rigidbody& rb = pusher.AddComponent<Rigidbody>();
     rb.SetKinematic(true);
     rb.SetVelocity({0, 0, 2});

@@ -53,9 +53,9 @@ protected:
     void AddCrowd(int count) {
         for (int i = 0; i < count; ++i) {
             engine::Object& object = scene().CreateObject("Crowd" + std::to_string(i));
-            object.transform().localPosition = {-2.5f + (i % 11) * 0.5f, 0.3f,
-                                                2.0f + (i / 11) * 0.6f};
-            object.transform().localScale = glm::vec3(0.3f);
+            object.transform().SetLocalPosition(
+                {-2.5f + (i % 11) * 0.5f, 0.3f, 2.0f + (i / 11) * 0.6f});
+            object.transform().SetLocalScale(glm::vec3(0.3f));
             engine::MeshRenderer& look = object.AddComponent<engine::MeshRenderer>();
             look.SetShape(static_cast<engine::MeshShape>(i % 6));
         }
@@ -200,6 +200,47 @@ TEST_F(CountTest, SwitchedOffOrDestroyedRenderersAreNotDrawn) {
         c.change(changed);
         EXPECT_EQ(Draw().drawCalls, 2);
         (void)kept;
+    }
+}
+
+TEST_F(CountTest, ARendererIsCulledWhereItIsNowNotWhereItWasLastFrame) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::MeshRenderer& shape, engine::Object& holder);
+    };
+    const Case cases[] = {
+        {"moved behind the camera",
+         [](engine::MeshRenderer& r, engine::Object&) {
+             r.transform().SetLocalPosition({0, 0, -5});
+         }},
+        {"its parent moved aside",
+         [](engine::MeshRenderer&, engine::Object& holder) {
+             holder.transform().SetLocalPosition({60, 0, 0});
+         }},
+        {"its parent shrunk to a speck",
+         [](engine::MeshRenderer&, engine::Object& holder) {
+             holder.transform().SetLocalScale(glm::vec3(0.001f));
+         }},
+        {"moved under an object far away",
+         [](engine::MeshRenderer& r, engine::Object&) {
+             engine::Object& far = r.scene().CreateObject("Far");
+             far.transform().SetLocalPosition({0, 0, 500});
+             r.object().SetParent(&far, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEngine(36, 64);
+        engine().renderSettings().shadows.enabled = false;
+        PlaceCamera({0, 0, 0}, {0, 0, 0});
+        engine::Object& holder = scene().CreateObject("Holder");
+        engine::MeshRenderer& shape =
+            Place(engine::MeshShape::Box, {0, 0, 5}, glm::vec3(1), {1, 1, 1});
+        shape.object().SetParent(&holder, false);
+        EXPECT_EQ(Draw().drawCalls, 2);
+        EXPECT_EQ(Draw().drawCalls, 2) << "drawn again where it was";
+        c.change(shape, holder);
+        EXPECT_EQ(Draw().drawCalls, 1);  // the sky only
     }
 }
 

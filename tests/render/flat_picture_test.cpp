@@ -106,8 +106,8 @@ TEST_F(FlatPictureTest, TheBallsShareCountsWhatNearerObjectsLeaveOfIt) {
              Case{"all hidden", {0, 0, -2}, 0.0f, 0.0f},
          }) {
         SCOPED_TRACE(c.what);
-        wall->transform().localPosition = c.wallAt;
-        wall->transform().localScale = {c.wallAt.x == 0 ? 4.0f : 2.0f, 4, 0.1f};
+        wall->transform().SetLocalPosition(c.wallAt);
+        wall->transform().SetLocalScale({c.wallAt.x == 0 ? 4.0f : 2.0f, 4, 0.1f});
         const std::optional<game::BallView> view =
             game::MeasureBallView(engine(), gl(), ball->object());
         ASSERT_TRUE(view);
@@ -129,8 +129,8 @@ TEST_F(FlatPictureTest, ThePartsDistanceToTheBallIsInPixels) {
              Case{"beside it, a quarter unit apart", {1.5f, 0, 0}, 2, 5},
          }) {
         SCOPED_TRACE(c.what);
-        wall->transform().localPosition = c.wallAt;
-        wall->transform().localScale = {0.5f, 0.5f, 0.1f};
+        wall->transform().SetLocalPosition(c.wallAt);
+        wall->transform().SetLocalScale({0.5f, 0.5f, 0.1f});
         const std::optional<game::BallView> view =
             game::MeasureBallView(engine(), gl(), ball->object(), &wall->object());
         ASSERT_TRUE(view);

@@ -52,7 +52,7 @@ protected:
 
     engine::ParticleSystem& Emit(const engine::ParticleSystemDef& def, const glm::vec3& at) {
         engine::Object& object = scene().CreateObject("Effect");
-        object.transform().localPosition = at;
+        object.transform().SetLocalPosition(at);
         return object.AddComponent<engine::ParticleSystem>(def);
     }
 
@@ -166,7 +166,7 @@ protected:
 
     engine::ParticleSystem& Emit(const engine::ParticleSystemDef& def, const glm::vec3& at) {
         engine::Object& object = scene().CreateObject("Effect");
-        object.transform().localPosition = at;
+        object.transform().SetLocalPosition(at);
         return object.AddComponent<engine::ParticleSystem>(def);
     }
 

@@ -14,9 +14,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/app/engine.h"
+#include "engine/backends/gl/gl_backend.h"
 #include "engine/backends/null/null_platform.h"
 #include "engine/render/camera.h"
-#include "engine/backends/gl/gl_backend.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -67,7 +67,7 @@ protected:
 
     engine::Camera& PlaceCamera(const glm::vec3& position, const glm::vec3& eulerDegrees) {
         engine::Object& object = scene().CreateObject("Camera");
-        object.transform().localPosition = position;
+        object.transform().SetLocalPosition(position);
         object.transform().SetLocalEulerAngles(eulerDegrees);
         engine::Camera& camera = object.AddComponent<engine::Camera>();
         camera.farClip = 400.0f;
@@ -77,8 +77,8 @@ protected:
     engine::MeshRenderer& Place(engine::MeshShape shape, const glm::vec3& position,
                                 const glm::vec3& scale, const glm::vec3& colour) {
         engine::Object& object = scene().CreateObject("Shape");
-        object.transform().localPosition = position;
-        object.transform().localScale = scale;
+        object.transform().SetLocalPosition(position);
+        object.transform().SetLocalScale(scale);
         engine::MeshRenderer& renderer = object.AddComponent<engine::MeshRenderer>();
         renderer.SetShape(shape);
         renderer.SetColor(colour);

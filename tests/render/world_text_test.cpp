@@ -27,7 +27,7 @@ const glm::vec4 kOutline{0.1f, 0.1f, 1.0f, 1.0f};
 engine::WorldText& PlaceText(engine::Scene& scene, const std::string& text, const glm::vec3& at,
                              float size) {
     engine::Object& object = scene.CreateObject("Label");
-    object.transform().localPosition = at;
+    object.transform().SetLocalPosition(at);
     engine::WorldText& label = object.AddComponent<engine::WorldText>();
     label.SetText(text);
     label.SetSize(size);
@@ -195,11 +195,11 @@ TEST_F(TextCountTest, WhatCannotShowIsNotDrawn) {
     const Case cases[] = {
         {"behind the camera",
          [](engine::WorldText& t) {
-             t.object().transform().localPosition = {0, 0, -10};
+             t.object().transform().SetLocalPosition({0, 0, -10});
          }},
         {"far to the side",
          [](engine::WorldText& t) {
-             t.object().transform().localPosition = {50, 0, 0};
+             t.object().transform().SetLocalPosition({50, 0, 0});
          }},
         {"no text", [](engine::WorldText& t) { t.SetText(""); }},
         {"only spaces", [](engine::WorldText& t) { t.SetText("   "); }},
@@ -209,7 +209,7 @@ TEST_F(TextCountTest, WhatCannotShowIsNotDrawn) {
              t.SetOutlineColor({0, 0, 0, 0});
          }},
         {"scaled to nothing",
-         [](engine::WorldText& t) { t.object().transform().localScale = glm::vec3(0); }},
+         [](engine::WorldText& t) { t.object().transform().SetLocalScale(glm::vec3(0)); }},
         {"switched off", [](engine::WorldText& t) { t.SetEnabled(false); }},
         {"object deactivated", [](engine::WorldText& t) { t.object().SetActive(false); }},
         {"destroyed", [](engine::WorldText& t) { t.scene().Destroy(t.object()); }},

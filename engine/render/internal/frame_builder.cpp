@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,6 +47,12 @@ InstanceData Pack(const glm::mat4& world, const Material& m) {
                  m.receiveShadows ? 1.0f : 0.0f};
     d.emission = {m.emission * m.emissionStrength, 0.0f};
     return d;
+}
+
+// Bit for bit, so a kept result is exactly what working it out again would give.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 float LargestAxisScale(const glm::mat4& world) {
@@ -170,9 +177,10 @@ void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
     };
     for (const MeshRenderer* renderer : *in.renderers) {
         const MeshTable::Entry mesh = meshes.Resolve(*renderer);
-        const glm::mat4 world = renderer->transform().WorldMatrix();
-        const glm::vec3 center = glm::vec3(world * glm::vec4(mesh.data->boundsCenter, 1.0f));
-        const float radius = mesh.data->boundsRadius * LargestAxisScale(world);
+        const MeshRenderer::PlacedBounds& placed = Placed(*renderer, *mesh.data);
+        const glm::mat4& world = placed.world;
+        const glm::vec3& center = placed.center;
+        const float radius = placed.radius;
         const Material& material = renderer->material();
         const bool seen = SphereInFrustum(planes, center, radius);
         const bool casts = shadow && material.castShadows && shadow->Touches(center, radius);
@@ -186,6 +194,23 @@ void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
         if (seen) bucket(sceneBuckets_, mesh.id).push_back(data);
         if (casts) bucket(shadowBuckets_, mesh.id).push_back(data);
     }
+}
+
+const MeshRenderer::PlacedBounds& FrameBuilder::Placed(const MeshRenderer& renderer,
+                                                       const MeshData& mesh) {
+    MeshRenderer::PlacedBounds& placed = renderer.placed_;
+    const uint64_t stamp = renderer.transform().worldStamp();
+    if (stamp == placed.stamp && SameBits(mesh.boundsCenter, placed.meshCenter) &&
+        SameBits(mesh.boundsRadius, placed.meshRadius)) {
+        return placed;
+    }
+    placed.world = renderer.transform().WorldMatrix();
+    placed.center = glm::vec3(placed.world * glm::vec4(mesh.boundsCenter, 1.0f));
+    placed.radius = mesh.boundsRadius * LargestAxisScale(placed.world);
+    placed.stamp = stamp;
+    placed.meshCenter = mesh.boundsCenter;
+    placed.meshRadius = mesh.boundsRadius;
+    return placed;
 }
 
 void FrameBuilder::Flush(std::vector<Bucket>& buckets, RenderFrame* frame,

@@ -13,6 +13,7 @@
 
 #include "engine/render/internal/particle_batches.h"
 #include "engine/render/internal/text_batches.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -59,6 +60,10 @@ private:
     };
     void Collect(const FrameInputs& inputs, MeshTable& meshes,
                  const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow);
+    // The renderer's world matrix and bounding sphere, worked out again only when its transform
+    // or its mesh's bounds changed.
+    static const MeshRenderer::PlacedBounds& Placed(const MeshRenderer& renderer,
+                                                    const MeshData& mesh);
     static void Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
                       std::vector<DrawBatch>* batches);
     // Makes room in the buckets and the frame for every renderer of the list, so that a frame

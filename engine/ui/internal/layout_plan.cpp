@@ -21,7 +21,7 @@ LayoutInputs ReadInputs(const Object& object, const LayoutParts& parts, bool isR
         in.sizeDelta = rt->sizeDelta;
         in.placedSinceEnabled = rt->laidOut();
     }
-    if (!isRoot) in.scale = glm::vec2(object.transform().localScale);
+    if (!isRoot) in.scale = glm::vec2(object.transform().localScale());
     if (const Selectable* control = parts.control) {
         in.pressed = control->pressed();
         in.interactable = control->interactable;

@@ -56,7 +56,7 @@ void Driver::Steer(const PlayerControl& ball) {
     } else {
         if (--framesToReplan_ <= 0 && levelRoot_) {
             map_.DropTakenProps();
-            const float radius = 0.5f * ball.transform().localScale.x;
+            const float radius = 0.5f * ball.transform().localScale().x;
             planner_.Plan(map_, at.x, at.z, radius, ball.speed, true, &planBuffers_, &path_);
             pathZ_ = at.z;
             framesToReplan_ = std::max(1, static_cast<int>(kReplanSeconds / frameSeconds_ + 0.5f));
