@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         LookChange{"Scale",
                    [](DrawnScreen& s) {
-                       s.root->transform().localScale = {0.9f, 0.9f, 1};
+                       s.root->transform().SetLocalScale({0.9f, 0.9f, 1});
                    }},
         LookChange{"GroupAlpha", [](DrawnScreen& s) { s.group->alpha = 0.5f; }},
         LookChange{"GroupAlphaTween", [](DrawnScreen& s) { tween::AlphaTo(*s.group, 0.0f, 1.0f); }},
