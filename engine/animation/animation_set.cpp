@@ -1,5 +1,7 @@
 #include "engine/animation/animation_set.h"
 
+#include <string_view>
+
 #include "engine/animation/internal/set_parser.h"
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
@@ -18,7 +20,8 @@ std::shared_ptr<Resource> AnimationSet::LoadFile(const std::filesystem::path& fi
     std::string text;  // a file that cannot be opened reads as empty: not valid JSON
     ReadWholeFile(file, &text);
     // Parsed without exceptions: web builds have none.
-    const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+    // As a view, like every JSON text the game parses: the web build keeps one parser.
+    const nlohmann::json data = nlohmann::json::parse(std::string_view(text), nullptr, false);
     std::string error = "not valid JSON";
     std::shared_ptr<AnimationSet> loaded = data.is_discarded() ? nullptr : FromJson(data, &error);
     if (!loaded) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
@@ -291,7 +292,8 @@ private:
     bool ReadMetricsFile() {
         std::string text;  // a file that cannot be opened reads as empty: not a JSON object
         ReadWholeFile(file_, &text);
-        parts_.metrics = json::parse(text, nullptr, false);
+        // As a view, like every JSON text the game parses: the web build keeps one parser.
+        parts_.metrics = json::parse(std::string_view(text), nullptr, false);
         if (parts_.metrics.is_discarded() || !parts_.metrics.is_object())
             return Fail(&error_, "not a JSON object");
         auto atlas = parts_.metrics.find("atlas");

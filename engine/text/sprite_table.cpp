@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/common.hpp>
 
@@ -170,7 +171,8 @@ std::shared_ptr<Resource> SpriteTable::LoadFile(const std::filesystem::path& fil
                                                 Resources& resources) {
     std::string text;  // a file that cannot be opened reads as empty: not valid JSON
     ReadWholeFile(file, &text);
-    const json data = json::parse(text, nullptr, false);
+    // As a view, like every JSON text the game parses: the web build keeps one parser.
+    const json data = json::parse(std::string_view(text), nullptr, false);
     std::string error = "not valid JSON";
     std::shared_ptr<SpriteTable> table =
         data.is_discarded() ? nullptr : FromJson(data, resources, &error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -45,7 +46,9 @@ bool ReadField(const nlohmann::json& value, T& field) {
 // Parses the record's text into data; false when it is not a JSON object. Counts the fields of
 // the wrong type, which keep their defaults.
 bool ReadRecord(const std::string& text, UserData& data, int& wrongTyped) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // As a view, like every JSON text the game parses: the web build keeps one parser.
+    nlohmann::json json =
+        nlohmann::json::parse(std::string_view(text), nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) return false;
     UserData read;
     read.pendingReward = data.pendingReward;

@@ -87,8 +87,10 @@ engine::Routine AudioManager::LoadClip(std::string path, engine::Ref<engine::Aud
 }
 
 engine::Routine AudioManager::LoadExtraClips() {
-    co_await LoadClip(std::string(Const::SFX_PATH) + "Whoosh", audioSourceSFX, &whooshClip);
+    // The rolling loop first: it sounds as soon as a run starts, while the whoosh waits for the
+    // kick (the web page fetches it from the server).
     co_await LoadClip(std::string(Const::SFX_PATH) + "Roll", audioSourceSFX, &rollClip);
+    co_await LoadClip(std::string(Const::SFX_PATH) + "Whoosh", audioSourceSFX, &whooshClip);
     extraClipsLoaded_ = true;
 }
 

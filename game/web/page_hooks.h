@@ -1,6 +1,7 @@
 // What the page learns from the game: the moment the first frame is drawn (the page takes its
-// loading text away and registers its service worker), and, when the page's address has a
-// `test` parameter, a hook for browser tests, window.rollkick:
+// loading text away and registers its service worker), and, in the test build of the page
+// (page_test_hook.h) when its address has a `test` parameter, a hook for browser tests,
+// window.rollkick:
 //   dump()              the scenario runner's dump, plus `controls`: path -> {x, y, width,
 //                       height} in CSS pixels of the page for every shown control
 //   set(name, value)    writes a value as the scenario runner's `set` does

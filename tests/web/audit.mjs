@@ -10,14 +10,14 @@
 // 'provided' measures the page as this machine runs it.
 //
 // Prints the four category scores (0-100), the page's largest contentful paint and what drew
-// it, and every audit that did not pass. The build folder is build/web, or ROLLKICK_WEB_BUILD.
+// it, and every audit that did not pass. The build folder is build/web, the players' page.
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import lighthouse from 'lighthouse';
-import {buildFolder, chromiumPath, serve} from './support.mjs';
+import {chromiumPath, playersFolder, serve} from './support.mjs';
 
 export const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 
@@ -59,7 +59,7 @@ export async function launchDebuggableChromium() {
 
 // Lighthouse's mobile audit of the build folder's page in the categories asked for: its JSON
 // report (a Lighthouse result).
-export async function auditBuild(folder = buildFolder, only = categories, throttling = 'simulate') {
+export async function auditBuild(folder = playersFolder, only = categories, throttling = 'simulate') {
   const site = await serve(folder, {gzip: true});
   const browser = await launchDebuggableChromium();
   try {

@@ -10,7 +10,10 @@ import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const buildFolder = process.env.ROLLKICK_WEB_BUILD || path.join(repoRoot, 'build/web');
+// The page built with its test hook (window.rollkick behind `?test`); build/web, the players'
+// page, is the same page without it.
+export const buildFolder = process.env.ROLLKICK_WEB_BUILD || path.join(repoRoot, 'build/web-test');
+export const playersFolder = path.join(repoRoot, 'build/web');
 
 const types = {
   '.html': 'text/html; charset=utf-8',

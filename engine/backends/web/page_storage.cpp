@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -80,8 +81,10 @@ public:
 
     std::vector<std::string> KeysWithPrefix(std::string_view prefix) override {
         const std::optional<std::string> text = Adopt(rk_storage_keys(std::string(prefix).c_str()));
+        // As a view, like every JSON text the game parses: the web build keeps one parser.
+        const std::string_view listed = text ? std::string_view(*text) : std::string_view("[]");
         const nlohmann::json keys =
-            nlohmann::json::parse(text.value_or("[]"), nullptr, /*allow_exceptions=*/false);
+            nlohmann::json::parse(listed, nullptr, /*allow_exceptions=*/false);
         std::vector<std::string> out;
         if (!keys.is_array()) return out;
         for (const nlohmann::json& key : keys) {
