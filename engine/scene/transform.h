@@ -4,8 +4,8 @@
 // transforms work theirs out again, so a still object answers without looking up its chain.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -69,14 +69,13 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
-    // Bit for bit, so writing back the value held (signed zeros too) keeps the world stamp. One
-    // float at a time: the values set are often just written by the caller one axis at a time.
+    // Bit for bit, so writing back the value held keeps the world stamp (a NaN equals itself,
+    // -0 differs from +0).
     template <class V>
     static bool SameBits(const V& a, const V& b) {
-        bool same = true;
-        for (int i = 0; i < V::length(); ++i)
-            same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
-        return same;
+        // memcmp: std::bit_cast is missing from the web build's standard library.
+        static_assert(sizeof(V) == V::length() * sizeof(float), "tightly packed floats");
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
     // Stores a local value, marking the subtree when it differs from the one held.
     template <class V>
