@@ -1,7 +1,9 @@
 #include "engine/ui/draw_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/text/font_format.h"
 #include "engine/ui/internal/color_byte.h"
@@ -29,7 +31,34 @@ float Clamp01(float value) {
 
 }  // namespace
 
+uint64_t UiDrawList::NewVersion() {
+    // Shared by every list: a renderer given another list than last time must not take it for
+    // the one it uploaded.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+UiDrawList::UiDrawList(UiDrawList&& other) noexcept {
+    *this = std::move(other);
+}
+
+UiDrawList& UiDrawList::operator=(UiDrawList&& other) noexcept {
+    if (this == &other) return *this;
+    version_ = other.version_;
+    screenSize_ = other.screenSize_;
+    vertices_ = std::move(other.vertices_);
+    indices_ = std::move(other.indices_);
+    batches_ = std::move(other.batches_);
+    // What is left differs from what the version stood for.
+    other.vertices_.clear();
+    other.indices_.clear();
+    other.batches_.clear();
+    other.version_ = NewVersion();
+    return *this;
+}
+
 void UiDrawList::Clear(glm::ivec2 screenSize) {
+    version_ = NewVersion();
     screenSize_ = screenSize;
     vertices_.clear();
     indices_.clear();
@@ -51,6 +80,7 @@ void UiDrawList::AddQuad(const UiVertex (&corners)[4], const FontAtlas* atlas) {
 
 void UiDrawList::AddQuads(const UiVertex* vertices, size_t count, const FontAtlas* atlas) {
     if (count == 0) return;
+    version_ = NewVersion();
     // Quads of one atlas after one another land in one batch, as they would one at a time.
     UiBatch& batch = BatchFor(atlas);
     auto base = static_cast<uint32_t>(vertices_.size());

@@ -97,6 +97,13 @@ public:
     static constexpr int kVerticesPerQuad = 4;
     static constexpr int kIndicesPerQuad = 6;
 
+    UiDrawList() = default;
+    UiDrawList(const UiDrawList&) = default;
+    UiDrawList& operator=(const UiDrawList&) = default;
+    // The list moved from is left empty, under a version of its own.
+    UiDrawList(UiDrawList&& other) noexcept;
+    UiDrawList& operator=(UiDrawList&& other) noexcept;
+
     void Clear(glm::ivec2 screenSize);
     void AddShape(const ShapeQuad& shape);
     void AddGlyph(const FontAtlas& atlas, const GlyphDraw& glyph);
@@ -107,6 +114,10 @@ public:
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
+    // Moves with every change to the list, to a number no other list has had, so a renderer
+    // holding an upload of version v holds exactly what this list holds while it reads v. A
+    // copy shares its source's version until either changes.
+    uint64_t version() const { return version_; }
     size_t quadCount() const { return vertices_.size() / kVerticesPerQuad; }
     // The atlas of the batch that holds a quad (null for shape-only batches).
     const FontAtlas* AtlasOfQuad(size_t quad) const;
@@ -118,6 +129,10 @@ private:
     // The batch the next quad of that atlas goes into.
     UiBatch& BatchFor(const FontAtlas* atlas);
 
+    // A version no list has had before.
+    static uint64_t NewVersion();
+
+    uint64_t version_ = NewVersion();
     glm::ivec2 screenSize_{0};
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;

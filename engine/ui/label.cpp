@@ -39,8 +39,8 @@ const TextLayout& Label::LayoutFor(const FontAtlas& atlas, const SpriteTable* sp
     const TextStyle style = Style();
     Cache& c = cache_;
     const bool sameText = c.valid && c.text == text && c.richText == richText;
-    if (sameText && c.font == &atlas && c.sprites == sprites && SameStyle(c.style, style) &&
-        c.box == boxSize) {
+    if (sameText && c.fontSerial == atlas.serial() && c.sprites == sprites &&
+        SameStyle(c.style, style) && c.box == boxSize) {
         return c.layout;
     }
     if (!sameText) {
@@ -48,7 +48,7 @@ const TextLayout& Label::LayoutFor(const FontAtlas& atlas, const SpriteTable* sp
         c.richText = richText;
         c.parsed = richText ? RichText::Parse(text) : RichText::Plain(text);
     }
-    c.font = &atlas;
+    c.fontSerial = atlas.serial();
     c.sprites = sprites;
     c.style = style;
     c.box = boxSize;

@@ -77,7 +77,7 @@ private:
 
     TextStyle Style() const;
     struct Cache {
-        const FontAtlas* font = nullptr;
+        uint64_t fontSerial = 0;  // not the address: a new font may take a freed one's
         const SpriteTable* sprites = nullptr;
         std::string text;
         bool richText = true;

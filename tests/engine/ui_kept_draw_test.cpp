@@ -1,10 +1,14 @@
 // Graphics keep their quads from frame to frame and the frame keeps its whole draw list while
 // nothing changes. Whatever a frame changed, by game code, a tween or the platform, the list it
-// hands out must be exactly the one drawing everything afresh gives.
+// hands out must be exactly the one drawing everything afresh gives, under a new version. A
+// label's kept text layout is made again for a new font, whatever its address.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/tweens.h"
@@ -94,10 +98,14 @@ class UiKeptDraw : public testing::TestWithParam<LookChange> {};
 TEST_P(UiKeptDraw, TheNextFrameShowsAChangeAsADrawFromScratchWould) {
     DrawnScreen s;
     const ListBytes before = TakeBytes(s.ui.ui().FrameDrawList());
+    const uint64_t version = s.ui.ui().FrameDrawList().version();
     s.ui.Frame();
     ASSERT_TRUE(SameBytes(before, TakeBytes(s.ui.ui().FrameDrawList()))) << "a steady frame";
+    // The renderer uploads the list again only when its version moves.
+    EXPECT_EQ(s.ui.ui().FrameDrawList().version(), version) << "a steady frame";
     GetParam().apply(s);
     s.ui.Frame();
+    EXPECT_NE(s.ui.ui().FrameDrawList().version(), version) << "the change would not be uploaded";
     const ListBytes framed = TakeBytes(s.ui.ui().FrameDrawList());
     const ListBytes fresh = TakeBytes(s.ui.ui().BuildDrawList());
     EXPECT_FALSE(SameBytes(before, fresh)) << "the change should show";
@@ -183,6 +191,78 @@ TEST(UiKeptDrawShown, AScreenShownAgainDrawsWhatChangedWhileItWasHidden) {
     s.ui.Frame();
     const ListBytes framed = TakeBytes(s.ui.ui().FrameDrawList());
     EXPECT_TRUE(SameBytes(framed, TakeBytes(s.ui.ui().BuildDrawList())));
+}
+
+// Every change gives a list a version no list has had, so a renderer holding the upload of one
+// version never takes another list, or this one changed, for it; a rebuild with the same quads
+// counts as a change.
+TEST(UiDrawListVersion, EveryChangeTakesAVersionNoListHadBefore) {
+    const auto font = test::MakeMonoFont();
+    GlyphDraw glyph;
+    glyph.quad.max = {10, 10};
+    ShapeQuad shape;
+    shape.max = {10, 10};
+    UiDrawList other;
+    other.AddShape(shape);
+    UiDrawList list;
+    std::set<uint64_t> seen{other.version(), list.version()};
+    ASSERT_EQ(seen.size(), 2u) << "two new lists";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"Clear",
+         [&] {
+             list.Clear({100, 100});
+         }},
+        {"AddShape", [&] { list.AddShape(shape); }},
+        {"AddGlyph", [&] { list.AddGlyph(*font, glyph); }},
+        {"Append", [&] { list.Append(other); }},
+        {"ClearAgain",
+         [&] {
+             list.Clear({100, 100});
+         }},
+        {"SameShapeAgain", [&] { list.AddShape(shape); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_TRUE(seen.insert(list.version()).second) << name;
+    }
+    const UiDrawList copy = list;
+    EXPECT_EQ(copy.version(), list.version()) << "a copy holds the same quads";
+    UiDrawList moved = std::move(list);
+    EXPECT_EQ(moved.version(), copy.version()) << "the quads moved with their version";
+    EXPECT_TRUE(seen.insert(list.version()).second) << "the emptied list";
+}
+
+// A label given a new font at the address of the freed one it was laid out with lays out again.
+TEST(UiLabelLayout, ANewFontAtAFreedFontsAddressLaysOutAgain) {
+    auto makeLabel = [] {
+        auto label = std::make_unique<Label>();
+        label->text = "AB";
+        label->fontSize = 10;
+        return label;
+    };
+    nlohmann::json wide = test::MonoFontMetrics();
+    for (auto& glyph : wide["glyphs"])
+        glyph["advance"] = glyph["advance"].get<double>() * 2;
+    FontAtlas::Parts wideParts{wide, 64, 64, std::vector<uint8_t>(64 * 64, 255)};
+    const glm::vec2 box{400, 100};
+
+    auto label = makeLabel();
+    auto narrow = test::MakeMonoFont();
+    const FontAtlas* address = narrow.get();
+    label->LayoutFor(*narrow, nullptr, box);
+    narrow.reset();
+    std::string error;
+    const auto font = FontAtlas::FromParts(std::move(wideParts), &error);
+    ASSERT_TRUE(font) << error;
+    // The allocator usually hands the freed block straight back; when not, there is no case.
+    if (font.get() != address) GTEST_SKIP() << "the new font took another address";
+
+    const TextLayout& kept = label->LayoutFor(*font, nullptr, box);
+    const auto another = makeLabel();
+    const TextLayout& fresh = another->LayoutFor(*font, nullptr, box);
+    ASSERT_EQ(kept.quads.size(), fresh.quads.size());
+    for (size_t i = 0; i < kept.quads.size(); ++i)
+        EXPECT_EQ(kept.quads[i].min, fresh.quads[i].min) << "quad " << i;
 }
 
 }  // namespace

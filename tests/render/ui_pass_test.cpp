@@ -1,7 +1,8 @@
 // The UI pass on GL: a screen of every kind of shape and text drawn over the picture matches the
 // CPU reference of the UI shader pixel for pixel, in one draw call per atlas; the null backend
-// counts the same calls; a lower render scale leaves the UI at full resolution. The screen is a
-// template, as the game's screens are.
+// counts the same calls; a lower render scale leaves the UI at full resolution; a change after a
+// frame that drew the same list as before still shows. The screen is a template, as the game's
+// screens are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include "engine/resources/template.h"
 #include "engine/text/sprite_table.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/shape_reference.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "tests/render/render_fixture.h"
 
@@ -76,6 +79,51 @@ Comparison CompareWithReference(const engine::Image& picture, const engine::UiDr
     }
     result.farOff = static_cast<double>(far) / static_cast<double>(channels);
     return result;
+}
+
+// A plain panel under the canvas with its top-left corner at a canvas point (canvas units).
+engine::UiImage& AddPanel(engine::Object& canvas, engine::Scene& scene, glm::vec2 topLeft,
+                          glm::vec2 size, glm::vec4 colour) {
+    engine::Object& object = scene.CreateObject("Panel", &canvas);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.anchoredPosition = topLeft;
+    rect.sizeDelta = size;
+    engine::UiImage& image = object.AddComponent<engine::UiImage>();
+    image.color = colour;
+    return image;
+}
+
+// A steady frame hands the pass the list it drew last, which it does not upload again; whatever
+// changes after such a frame (a colour, more quads, fewer) must still reach the screen.
+TEST_F(UiPassTest, WhatChangesAfterASteadyFrameReachesTheScreen) {
+    constexpr double kFrame = 1.0 / 60.0;
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    engine::UiImage& left = AddPanel(*canvas_, scene(), {0, 0}, {540, 960}, red);
+    engine::UiSystem& ui = engine::UiSystem::Of(engine());
+    engine().RunFrame(kFrame);
+    EXPECT_TRUE(NearColour(Picture().Pixel(45, 80), {1, 0, 0}, 2));
+    const uint64_t drawn = ui.drawList().version();
+
+    engine().RunFrame(kFrame);
+    ASSERT_EQ(ui.drawList().version(), drawn) << "a steady frame keeps its list";
+    EXPECT_TRUE(NearColour(Picture().Pixel(45, 80), {1, 0, 0}, 2));
+
+    left.color = blue;
+    engine().RunFrame(kFrame);
+    EXPECT_TRUE(NearColour(Picture().Pixel(45, 80), {0, 0, 1}, 2)) << "a new colour";
+
+    // More quads than the buffers have held, then fewer again.
+    engine::UiImage& right = AddPanel(*canvas_, scene(), {540, 960}, {540, 960}, green);
+    engine().RunFrame(kFrame);
+    engine::Image picture = Picture();
+    EXPECT_TRUE(NearColour(picture.Pixel(135, 240), {0, 1, 0}, 2)) << "an added panel";
+    EXPECT_TRUE(NearColour(picture.Pixel(45, 80), {0, 0, 1}, 2));
+    right.object().SetActive(false);
+    engine().RunFrame(kFrame);
+    picture = Picture();
+    EXPECT_TRUE(NearColour(picture.Pixel(135, 240), {0, 0, 0}, 2)) << "a hidden panel";
+    EXPECT_TRUE(NearColour(picture.Pixel(45, 80), {0, 0, 1}, 2));
 }
 
 TEST_F(UiPassTest, EveryLookMatchesTheShaderReferenceInOneCallPerAtlas) {

@@ -1,6 +1,7 @@
 // The UI pass; see ui_pass.h. The shader follows engine/ui/README.md line by line.
 #include "engine/backends/gl/internal/ui_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -149,6 +150,16 @@ GLuint MakeTexture(GLenum format, GLenum type, int width, int height, const void
     return texture;
 }
 
+// Writes `bytes` from the start of the buffer bound to target, first making the buffer larger
+// when it has less room (twice the room it had, at least, so a growing list reallocates rarely).
+void FillGrowing(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr* capacity) {
+    if (bytes > *capacity) {
+        *capacity = std::max(bytes, *capacity * 2);
+        glBufferData(target, *capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, bytes, data);
+}
+
 }  // namespace
 
 void UiPass::StartPrograms() {
@@ -175,6 +186,9 @@ bool UiPass::Init(std::string* error) {
     FloatAttribute(kUiShape, 4, offsetof(UiVertex, shape));
     FloatAttribute(kUiParams, 4, offsetof(UiVertex, params));
     glBindVertexArray(0);
+    // New buffers hold nothing yet, whatever an earlier context was given.
+    vertexCapacity_ = indexCapacity_ = 0;
+    uploadedVersion_ = 0;
 
     const uint8_t white = 255;
     blank_ = MakeTexture(GL_R8, GL_UNSIGNED_BYTE, 1, 1, &white);
@@ -191,6 +205,20 @@ void UiPass::Release() {
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (program_) glDeleteProgram(program_);
     blank_ = vertices_ = indices_ = vertexArray_ = program_ = 0;
+    vertexCapacity_ = indexCapacity_ = 0;
+    uploadedVersion_ = 0;
+}
+
+void UiPass::Upload(const UiDrawList& list) {
+    // A frame whose UI did not change hands over the same version: the buffers hold it already.
+    if (list.version() == uploadedVersion_) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    FillGrowing(GL_ARRAY_BUFFER, list.vertices().data(),
+                static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                &vertexCapacity_);
+    FillGrowing(GL_ELEMENT_ARRAY_BUFFER, list.indices().data(),
+                static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)), &indexCapacity_);
+    uploadedVersion_ = list.version();
 }
 
 GLuint UiPass::TextureFor(const FontAtlas* atlas) {
@@ -242,13 +270,7 @@ void UiPass::Draw(const UiDrawList& list, GLuint framebuffer, int width, int hei
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
-                 list.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
+    Upload(list);
     for (const UiBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.atlas));

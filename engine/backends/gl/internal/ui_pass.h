@@ -2,6 +2,8 @@
 // resolution, one draw call per batch (a batch per font atlas), with the one UI shader that
 // engine/ui/README.md writes out (ui_shader::Shade is the same maths on the CPU). Atlases are
 // uploaded the first time a batch names them and dropped when no frame has used them for a while.
+// The list's vertices and indices go up only when its version differs from the one last uploaded
+// into these buffers, into buffers that only ever grow.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -36,6 +38,9 @@ private:
         GLuint texture = 0;
         uint64_t lastUsedFrame = 0;
     };
+    // Puts the list in the vertex and index buffers unless they hold this version of it already.
+    // The pass's vertex array must be bound (it holds the index buffer).
+    void Upload(const UiDrawList& list);
     // The texture for a batch's atlas (a blank one for shape-only batches).
     GLuint TextureFor(const FontAtlas* atlas);
     void DropUnused();
@@ -47,6 +52,9 @@ private:
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
     GLuint blank_ = 0;
+    GLsizeiptr vertexCapacity_ = 0;  // bytes the buffers hold room for
+    GLsizeiptr indexCapacity_ = 0;
+    uint64_t uploadedVersion_ = 0;  // the list version the buffers hold; 0: none
     std::unordered_map<const FontAtlas*, AtlasTexture> atlases_;
     uint64_t frame_ = 0;
 };
