@@ -56,8 +56,11 @@ void WebPlatform::OpenCanvasContext() {
     StartGlPrograms();
 }
 
-bool WebPlatform::ShaderBuildsDone() const {
-    return !glContext_ || !parallelShaderBuilds_ || GlProgramsBuilt();
+bool WebPlatform::ShaderBuildsDone() {
+    if (!glContext_) return true;
+    // A browser that cannot tell builds them one after the other in its drawing process: a
+    // frame waits for the next one only, which has mostly been built meanwhile.
+    return parallelShaderBuilds_ ? GlProgramsBuilt() : WaitForNextGlProgram();
 }
 
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {
