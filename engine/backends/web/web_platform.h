@@ -50,8 +50,8 @@ public:
     void OpenCanvasContext();
     // Whether the programs OpenCanvasContext started are built (true without a context): until
     // then CreateRenderBackend would wait for them. Asked without waiting where the browser can
-    // tell; elsewhere each call waits for the next program only, so a caller once a frame
-    // spreads the wait over frames while the browser builds the rest.
+    // tell; elsewhere each call waits for the next programs for a few milliseconds at most, so
+    // a caller once a frame spreads the wait over frames while the browser builds the rest.
     bool ShaderBuildsDone();
     // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
     // not); the null backend (with an error) when the browser gives no WebGL2.
