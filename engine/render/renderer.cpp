@@ -57,6 +57,14 @@ void Renderer::SetRenderScale(float scale) {
     renderScale_ = scale;
 }
 
+void Renderer::RemoveWorldCover() {
+    if (!render::detail::Accept(worldCovers_ > 0, "Renderer.RemoveWorldCover",
+                                "no cover to remove")) {
+        return;
+    }
+    --worldCovers_;
+}
+
 void Renderer::RemoveWorldTextCover() {
     if (!render::detail::Accept(worldTextCovers_ > 0, "Renderer.RemoveWorldTextCover",
                                 "no cover to remove")) {
@@ -88,7 +96,8 @@ void Renderer::BuildFrame(int outputWidth, int outputHeight, const FlatColouring
                           bool drawStep) {
     meshes_->DropUnused();
     render::detail::FrameInputs inputs;
-    inputs.camera = FindCamera();
+    // A covered world is built as one without a camera: nothing of it is drawn.
+    inputs.camera = worldCovered() && !flat ? nullptr : FindCamera();
     inputs.light = lights_.empty() ? nullptr : lights_.front();
     inputs.renderers = &renderers_;
     inputs.texts = worldTextCovered() ? nullptr : &texts_;

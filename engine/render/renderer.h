@@ -65,6 +65,12 @@ public:
     void AddWorldTextCover() { ++worldTextCovers_; }
     void RemoveWorldTextCover();
     bool worldTextCovered() const { return worldTextCovers_ > 0; }
+    // While anything covers it the world is not drawn at all (a black picture under the UI): a
+    // screen that hides the whole world (the start-up's loading screen) adds a cover while it
+    // is opaque, and a phone does not spend its frames drawing what nobody sees. Covers count.
+    void AddWorldCover() { ++worldCovers_; }
+    void RemoveWorldCover();
+    bool worldCovered() const { return worldCovers_ > 0; }
 
     // What the last drawn frame took (zeros before the first).
     const FrameStats& lastFrame() const { return lastFrame_; }
@@ -99,6 +105,7 @@ public:
 private:
     bool drawing_ = true;
     int worldTextCovers_ = 0;
+    int worldCovers_ = 0;
     // Prepares frame_ for a picture of outputWidth x outputHeight; a flat one with `flat`.
     // drawStep: called from the engine's draw step (Draw), not for a capture on request.
     void BuildFrame(int outputWidth, int outputHeight, const FlatColouring* flat = nullptr,

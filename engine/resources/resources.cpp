@@ -39,6 +39,7 @@ bool IsRegularFile(const std::filesystem::path& file) {
 Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow_(&SteadySeconds) {
     roots_.push_back(std::move(root));
     RegisterLoader(".json", &Template::LoadFile);
+    RegisterJobLoader(".json", &Template::LoadFileJob);
     RegisterLoader(".wav", &AudioClip::LoadFile);
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
     RegisterJobLoader(".ogg", &AudioClip::LoadOggJob);

@@ -5,6 +5,7 @@
 #include "engine/resources/internal/json_text.h"
 #include "engine/resources/internal/template_data.h"
 #include "engine/resources/internal/template_parser.h"
+#include "engine/resources/load_job.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,19 +24,72 @@ std::shared_ptr<Template> Template::FromJson(const nlohmann::json& data, Resourc
     return std::make_shared<Template>(std::move(parsed));
 }
 
-std::shared_ptr<Resource> Template::LoadFile(const std::filesystem::path& file,
-                                             std::string_view resourcePath, Resources& resources) {
+namespace {
+
+// The file's JSON text read (discarded when it cannot be read or is not JSON).
+nlohmann::json ReadTemplateText(const std::filesystem::path& file) {
     std::string text;  // a file that cannot be opened reads as empty: not valid JSON
     ReadWholeFile(file, &text);
-    const nlohmann::json data = internal::ReadJsonText(text);
+    return internal::ReadJsonText(text);
+}
+
+// The template of the file's JSON, or none after one warning naming the file and the problem.
+std::shared_ptr<Template> TemplateOfText(const nlohmann::json& data,
+                                         const std::filesystem::path& file,
+                                         std::string_view resourcePath, Resources& resources) {
     std::string error = "not valid JSON";
     std::shared_ptr<Template> loaded =
-        data.is_discarded() ? nullptr : FromJson(data, resources, &error);
+        data.is_discarded() ? nullptr : Template::FromJson(data, resources, &error);
     if (!loaded) {
         LogWarning("template '" + std::string(resourcePath) + "' (" + file.string() +
                    "): " + error);
     }
     return loaded;
+}
+
+// A template file in two pieces: its text read, then its objects checked and converted (the
+// pieces of a big stage take about as long as each other).
+class TemplateLoading : public LoadJob {
+public:
+    TemplateLoading(std::filesystem::path file, std::string_view resourcePath, Resources& resources)
+        : file_(std::move(file)), resourcePath_(resourcePath), resources_(resources) {}
+
+    bool Step() override {
+        if (!read_) {
+            data_ = ReadTemplateText(file_);
+            read_ = true;
+            return false;
+        }
+        if (!converted_) {
+            loaded_ = TemplateOfText(data_, file_, resourcePath_, resources_);
+            converted_ = true;
+            data_ = nlohmann::json();  // the objects hold what they need
+        }
+        return true;
+    }
+    std::shared_ptr<Resource> Finish() override { return loaded_; }
+
+private:
+    std::filesystem::path file_;
+    std::string resourcePath_;
+    Resources& resources_;
+    nlohmann::json data_;
+    std::shared_ptr<Template> loaded_;
+    bool read_ = false;
+    bool converted_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<Resource> Template::LoadFile(const std::filesystem::path& file,
+                                             std::string_view resourcePath, Resources& resources) {
+    return TemplateOfText(ReadTemplateText(file), file, resourcePath, resources);
+}
+
+std::unique_ptr<LoadJob> Template::LoadFileJob(const std::filesystem::path& file,
+                                               std::string_view resourcePath,
+                                               Resources& resources) {
+    return std::make_unique<TemplateLoading>(file, resourcePath, resources);
 }
 
 const std::string& Template::name() const {

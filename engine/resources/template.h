@@ -36,6 +36,7 @@ inline constexpr size_t kMostTemplateComponents = 10000;
 inline constexpr size_t kMostComponentsPerObject = 64;
 
 class ComponentRegistry;
+class LoadJob;
 class Resources;
 
 namespace internal {
@@ -56,6 +57,11 @@ public:
     // The ".json" loader of Resources: logs one warning naming the file and the problem.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources& resources);
+    // The same in two pieces (the text read, then the objects checked and converted), for
+    // asynchronous loads under a frame budget.
+    static std::unique_ptr<LoadJob> LoadFileJob(const std::filesystem::path& file,
+                                                std::string_view resourcePath,
+                                                Resources& resources);
 
     // Name of the root object.
     const std::string& name() const;

@@ -114,7 +114,11 @@ engine::Object* GameManager::PlaceStage(int stage) {
     return placed;
 }
 
-bool GameManager::PlacePlayer() {
+std::string GameManager::PlayerTemplatePath() {
+    return std::string(Const::PLAYER_PATH) + "Player";
+}
+
+bool GameManager::PlacePlayer(const std::shared_ptr<engine::Template>& playerTemplate) {
     engine::Object* root = environment.get();
     game::LevelController* level = root ? root->GetComponent<game::LevelController>() : nullptr;
     LevelController = level;
@@ -122,10 +126,9 @@ bool GameManager::PlacePlayer() {
         engine::LogError("the stage root has no LevelController; the level is not built");
         return false;
     }
-    const std::string path = std::string(Const::PLAYER_PATH) + "Player";
-    auto playerTemplate = engine().resources().Load<engine::Template>(path);
     if (!playerTemplate) {
-        engine::LogError("player template '" + path + "' is missing; the level is not built");
+        engine::LogError("player template '" + PlayerTemplatePath() +
+                         "' is missing; the level is not built");
         return false;
     }
     player = playerTemplate->Instantiate(scene(), &level->object());
@@ -197,8 +200,12 @@ engine::Routine GameManager::LoadLevel() {
         engine().resources().LoadAsync(Const::STAGE_PATH + std::to_string(stage));
     stageRequest_ = stageLoad;
     stageAskedAt_ = engine().clock().realtime();
+    // The player's template too: a phone reads it in a frame's loading share of its own rather
+    // than in the frame that places the player (elsewhere both are read in the same frame).
+    const std::shared_ptr<engine::ResourceRequest> playerLoad =
+        engine().resources().LoadAsync(PlayerTemplatePath());
     co_await engine::NextPhysicsStep();
-    while (!stageLoad->done() && build == builds_) {
+    while ((!stageLoad->done() || !playerLoad->done()) && build == builds_) {
         buildState_ = BuildState::Waiting;
         co_await engine::NextFrame();
     }
@@ -212,6 +219,12 @@ engine::Routine GameManager::LoadLevel() {
         co_return;
     }
 
+    // A phone whose frame has spent its loading share on the files places the stage in the
+    // next frame.
+    if (engine().resources().FrameBudgetSpent()) {
+        co_await engine::NextFrame();
+        if (build != builds_) co_return;
+    }
     if (engine::Object* old = environment.get()) scene().Destroy(*old);
     if (!PlaceStage(stage)) {
         BuildFailed(build);
@@ -222,7 +235,7 @@ engine::Routine GameManager::LoadLevel() {
 
     ApplySky(stage);
     ApplyStageLight();
-    if (!PlacePlayer()) {
+    if (!PlacePlayer(playerLoad->As<engine::Template>())) {
         BuildFailed(build);
         co_return;
     }

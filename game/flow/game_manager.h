@@ -83,7 +83,9 @@ private:
     void BuildFailed(int build);
     int ChooseStage();
     engine::Object* PlaceStage(int stage);
-    bool PlacePlayer();
+    static std::string PlayerTemplatePath();
+    // Places the player (the template loaded for this build) under the stage's level.
+    bool PlacePlayer(const std::shared_ptr<engine::Template>& playerTemplate);
     void ApplySky(int stage);
     void ApplyStageLight();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
 
 namespace game {
@@ -31,6 +32,24 @@ engine::Routine UILoading::LoadingText() {
     }
 }
 
+void UILoading::OnEnable() {
+    if (coversWorld_) return;
+    engine::Renderer::Of(engine()).AddWorldCover();
+    coversWorld_ = true;
+}
+
+void UILoading::OnDisable() {
+    UncoverWorld();
+}
+
+void UILoading::UncoverWorld() {
+    if (!coversWorld_) return;
+    coversWorld_ = false;
+    // Also while the engine closes: never adds a renderer just to take a cover off it.
+    if (engine::Renderer* renderer = engine().GetSystem<engine::Renderer>())
+        renderer->RemoveWorldCover();
+}
+
 void UILoading::AddLoadingBar(float value) {
     currValue += value;
     // One increment ahead of the total; earlier tweens are left to run.
@@ -39,6 +58,8 @@ void UILoading::AddLoadingBar(float value) {
 }
 
 void UILoading::FadeAnimation() {
+    // The world shows through the fading screen.
+    UncoverWorld();
     StartRoutine(FadeRoutine());
 }
 

@@ -37,8 +37,13 @@ public:
 
 protected:
     void OnStart() override;
+    // While shown (and not yet fading) the screen hides the whole world, which is then not drawn.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void UncoverWorld();
+    bool coversWorld_ = false;
     engine::Routine FadeRoutine();
 };
 

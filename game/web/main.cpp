@@ -49,27 +49,28 @@ public:
                 web_.OpenCanvasContext();
                 return true;
             case 1:
-                // The browser builds the shader programs meanwhile: the page goes on drawing
-                // frames instead of waiting for them in one task (for a while at most).
-                if (!web_.ShaderBuildsDone() && ++shaderWaits_ < kMostShaderWaits) --next_;
+                // The font, a step a frame, before the scene's screens ask for it at once. The
+                // browser builds the shader programs meanwhile.
+                if (!font_) font_ = host_.resources().LoadAsync(engine::WorldText::kDefaultFont);
+                host_.resources().Poll(kLeastLoadSeconds);
+                if (!font_->done()) --next_;
                 return true;
             case 2:
+                game::web::InstallPageHooks(host_);
+                // A missing scene is told when the last step places it.
+                game::ReadGameScene(host_);
+                return true;
+            case 3:
+                // The page goes on drawing frames until the shader programs are built instead of
+                // waiting for them in one task (for a while at most).
+                if (!web_.ShaderBuildsDone() && ++shaderWaits_ < kMostShaderWaits) --next_;
+                return true;
+            case 4:
                 // The renderer's shader programs on the WebGL context.
                 engine::Renderer::Of(host_).SetBackend(web_.CreateRenderBackend());
                 web_.ConnectRenderer(engine::Renderer::Of(host_));
                 if (web_.DevicePixelRatio() >= kDenseScreen)
                     host_.renderSettings().antialiasing = 1;
-                return true;
-            case 3:
-                // The font, a step a frame, before the scene's screens ask for it at once.
-                if (!font_) font_ = host_.resources().LoadAsync(engine::WorldText::kDefaultFont);
-                host_.resources().Poll(kLeastLoadSeconds);
-                if (!font_->done()) --next_;
-                return true;
-            case 4:
-                game::web::InstallPageHooks(host_);
-                // A missing scene is told when the next step places it.
-                game::ReadGameScene(host_);
                 return true;
             case 5:
                 failed_ = !game::LoadGameScene(host_);

@@ -416,6 +416,48 @@ TEST_F(TemplateTest, TemplateThatNamesItselfFailsInsteadOfLoopingForever) {
     EXPECT_NE(log.messages[0].find("refers to itself"), std::string::npos) << log.messages[0];
 }
 
+// Under a frame budget a template loads in two pieces, one a Poll when each spends the budget:
+// the same template as a load all at once, the same single warning for a bad one, and a file
+// that names itself is still caught.
+TEST_F(TemplateTest, UnderABudgetATemplateLoadsInTwoPieces) {
+    double now = 0.0;
+    resources.SetWorkClock([&now] { return now += 1.0; });  // every question: a second later
+    struct Case {
+        const char* path;
+        bool good;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"Templates/Stage", true, ""},
+        {"Invalid/UnknownKey", false, "unknown key 'postion'"},
+        {"Invalid/BadJson", false, "not valid JSON"},
+        {"Invalid/SelfReference", false, "refers to itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        auto request = resources.LoadAsync(c.path);
+        resources.Poll(0.5);
+        EXPECT_FALSE(request->done()) << "the text is read, not yet converted";
+        EXPECT_TRUE(log.messages.empty());
+        resources.Poll(0.5);
+        ASSERT_TRUE(request->done());
+        auto loaded = request->As<Template>();
+        if (c.good) {
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_TRUE(log.messages.empty());
+            Resources whole{kData};
+            EXPECT_EQ(loaded->objectCount(), whole.Load<Template>(c.path)->objectCount());
+            EXPECT_EQ(resources.Load<Template>(c.path), loaded) << "cached";
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr);
+        ASSERT_FALSE(log.messages.empty());
+        EXPECT_NE(log.messages[0].find(c.path), std::string::npos) << log.messages[0];
+        EXPECT_NE(log.messages[0].find(c.problem), std::string::npos) << log.messages[0];
+    }
+}
+
 TEST_F(TemplateTest, CopyGetsItsCallsParentsFirstOnceBuilt) {
     auto lifecycle = Load("Templates/Lifecycle");
     ASSERT_NE(lifecycle, nullptr);

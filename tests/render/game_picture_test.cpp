@@ -1,8 +1,10 @@
 // The game's own screens on GL: a resolution step draws the 3D picture smaller while the main
 // menu's UI stays at the window's pixels, and a won level's result screen shows none of the
-// world's text (the finish walls' labels) behind its panels, which come back for the next run.
+// world's text (the finish walls' labels) behind its panels, which come back for the next run;
+// the start-up's loading screen hides the world, which is not drawn under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ constexpr double kFrame = 1.0 / 60.0;
 class GamePictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Start();
+        if (IsSkipped()) return;
+        RunSeconds(2.5);  // the start-up, to the main menu
+        ASSERT_EQ(State(), "MENU");
+    }
+    // The game's first frame on GL (skipped where there is none).
+    void Start() {
         std::string why;
         gl_ = MakeGl(&why);
         if (!gl_) GTEST_SKIP() << "no headless GL here: " << why;
@@ -40,8 +49,6 @@ protected:
         options.height = 480;
         host_ = game::StartHeadlessGame(options, std::make_unique<engine::KeyValueStore>(
                                                      std::make_unique<engine::MemoryBackend>()));
-        RunSeconds(2.5);  // the start-up, to the main menu
-        ASSERT_EQ(State(), "MENU");
     }
 
     void RunSeconds(double seconds) {
@@ -66,9 +73,9 @@ protected:
         host_->input().TouchEnded(0, at.x, at.y);
         host_->RunFrame(kFrame);
     }
-    engine::Image Picture() {
+    engine::Image Picture(engine::FrameStats* stats = nullptr) {
         engine::Image picture;
-        EXPECT_TRUE(renderer().Capture(*gl_, &picture));
+        EXPECT_TRUE(renderer().Capture(*gl_, &picture, stats));
         return picture;
     }
     engine::Renderer& renderer() { return engine::Renderer::Of(*host_); }
@@ -158,6 +165,41 @@ TEST_F(GamePictureTest, TheWinScreenHidesTheWorldsTextUntilTheNextRun) {
         host_->RunFrame(kFrame);
     EXPECT_EQ(State(), "MENU");
     EXPECT_FALSE(renderer().worldTextCovered());
+}
+
+class StartUpPictureTest : public GamePictureTest {
+protected:
+    void SetUp() override { Start(); }
+    bool LoadingShown() {
+        const nlohmann::json screens = game::UiJson(*host_)["screens"];
+        return std::find(screens.begin(), screens.end(), "Loading") != screens.end();
+    }
+};
+
+// The start-up's loading screen hides the whole world: while it is up the world is not drawn
+// (the picture is the same as with the world drawn under it), and once it fades for the main
+// menu the world is drawn again.
+TEST_F(StartUpPictureTest, TheLoadingScreenHidesTheWorldUntilItFades) {
+    game::GameManager* manager = nullptr;
+    for (int i = 0; i < 60 * 2 && !(manager && manager->LevelReady()); ++i) {
+        host_->RunFrame(kFrame);
+        manager = game::GameManager::Instance();
+    }
+    ASSERT_TRUE(manager && manager->LevelReady());
+    ASSERT_TRUE(LoadingShown());
+    ASSERT_TRUE(renderer().worldCovered());
+    engine::FrameStats covered, uncovered;
+    const engine::Image shown = Picture(&covered);
+    renderer().RemoveWorldCover();
+    const engine::Image withWorld = Picture(&uncovered);
+    renderer().AddWorldCover();
+    EXPECT_EQ(DifferentPixels(shown, withWorld), 0);
+    EXPECT_LT(covered.drawCalls, uncovered.drawCalls) << "the stage is drawn uncovered";
+
+    RunSeconds(2.5);
+    EXPECT_EQ(State(), "MENU");
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_FALSE(renderer().worldCovered());
 }
 
 }  // namespace

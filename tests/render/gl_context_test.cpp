@@ -1,6 +1,6 @@
 // Headless GL set-up and teardown: backends made and ended again and again, several alive at
 // once and ended in either order, each still drawing; a backend made on programs started ahead;
-// reading back before anything was drawn.
+// reading back before anything was drawn; the programs started ahead waited for one at a time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,13 +53,36 @@ TEST_F(GlContextTest, ABackendTakesOverTheProgramsStartedAheadOnItsContext) {
     ASSERT_NE(context, nullptr) << why;
     ASSERT_TRUE(context->MakeCurrent());
     engine::StartGlPrograms();
+    EXPECT_GT(engine::GlProgramsNotTakenOver(), 0u);
     std::unique_ptr<engine::RenderBackend> gl = engine::CreateGlBackend(std::move(context), &why);
     ASSERT_NE(gl, nullptr) << why;
+    // Every program started ahead is one the backend builds, not built again while it waits.
+    EXPECT_EQ(engine::GlProgramsNotTakenOver(), 0u);
     ExpectDraws(*gl);
     // Taken over, not left for the next backend: one made later builds its own and draws too.
     std::unique_ptr<engine::RenderBackend> next = MakeOrSkip();
     ASSERT_NE(next, nullptr);
     ExpectDraws(*next);
+}
+
+TEST_F(GlContextTest, ProgramsStartedAheadAreWaitedForOneACall) {
+    std::string why;
+    std::unique_ptr<engine::GlContext> context = engine::CreateHeadlessGlContext(&why);
+    ASSERT_NE(context, nullptr) << why;
+    ASSERT_TRUE(context->MakeCurrent());
+    engine::StartGlPrograms();
+    const size_t started = engine::GlProgramsNotTakenOver();
+    ASSERT_GT(started, 1u);
+    for (size_t call = 1; call < started; ++call)
+        EXPECT_FALSE(engine::WaitForNextGlProgram()) << "call " << call << " of " << started;
+    EXPECT_TRUE(engine::WaitForNextGlProgram());
+    EXPECT_TRUE(engine::WaitForNextGlProgram()) << "still done";
+    // Waited for, they are still the backend's to take over.
+    std::unique_ptr<engine::RenderBackend> gl = engine::CreateGlBackend(std::move(context), &why);
+    ASSERT_NE(gl, nullptr) << why;
+    EXPECT_EQ(engine::GlProgramsNotTakenOver(), 0u);
+    ExpectDraws(*gl);
+    EXPECT_TRUE(engine::WaitForNextGlProgram()) << "none started";
 }
 
 TEST_F(GlContextTest, BackendsAliveTogetherEndInEitherOrder) {

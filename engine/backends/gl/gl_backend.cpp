@@ -406,7 +406,8 @@ bool GlBackend::ReadPixels(Image* out) {
 }  // namespace
 
 void StartGlPrograms() {
-    StartProgram(kSceneVertexShader, kSceneFragmentShader);
+    // The sources exactly as Init builds them: a program is taken over only by its own sources.
+    StartProgram(kSceneVertexShader, LitFragmentSource(kSceneFragmentShader).c_str());
     StartProgram(kShadowVertexShader, kShadowFragmentShader);
     StartProgram(kSkyVertexShader, kSkyFragmentShader);
     StartProgram(kFlatVertexShader, kFlatFragmentShader);
@@ -417,6 +418,14 @@ void StartGlPrograms() {
 
 bool GlProgramsBuilt() {
     return StartedProgramsBuilt();
+}
+
+bool WaitForNextGlProgram() {
+    return WaitForNextStartedProgram();
+}
+
+size_t GlProgramsNotTakenOver() {
+    return StartedProgramsLeft();
 }
 
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,

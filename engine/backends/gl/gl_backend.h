@@ -3,6 +3,7 @@
 // scaled up to the output. Its own library (engine_render_gl); the headless engine never links it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,12 @@ void StartGlPrograms();
 // Whether the programs StartGlPrograms began are built; asks without waiting, so only on a
 // context with KHR_parallel_shader_compile turned on (elsewhere the question itself waits).
 bool GlProgramsBuilt();
+// Where the context cannot tell (no KHR_parallel_shader_compile): waits for the next program
+// StartGlPrograms began, one a call; true once every one has been waited for (or none began).
+bool WaitForNextGlProgram();
+// How many of the programs started ahead no backend has taken over (a backend takes each one
+// whose sources it builds; one left over was built for nothing, its sources made differently).
+size_t GlProgramsNotTakenOver();
 
 // The GL backend on a context; none (with *error) when the context cannot be used.
 std::unique_ptr<RenderBackend> CreateGlBackend(std::unique_ptr<GlContext> context,

@@ -56,8 +56,18 @@ void WebPlatform::OpenCanvasContext() {
     StartGlPrograms();
 }
 
-bool WebPlatform::ShaderBuildsDone() const {
-    return !glContext_ || !parallelShaderBuilds_ || GlProgramsBuilt();
+bool WebPlatform::ShaderBuildsDone() {
+    if (!glContext_) return true;
+    if (parallelShaderBuilds_) return GlProgramsBuilt();
+    // A browser that cannot tell builds them one after the other in its drawing process: a
+    // call waits for the next ones while they come quickly (built meanwhile) and leaves the
+    // rest for the next frame once waiting takes a while, so a slow frame rate waits few frames.
+    constexpr double kQuickWaitMs = 4.0;
+    const double began = emscripten_get_now();
+    bool done = WaitForNextGlProgram();
+    while (!done && emscripten_get_now() - began < kQuickWaitMs)
+        done = WaitForNextGlProgram();
+    return done;
 }
 
 std::unique_ptr<RenderBackend> WebPlatform::CreateRenderBackend() {

@@ -48,10 +48,11 @@ public:
     // shader programs on it, so that a start-up can do the two in separate frames while the
     // browser builds the programs (once; it does nothing after).
     void OpenCanvasContext();
-    // Whether the programs OpenCanvasContext started are built, asked without waiting (true
-    // where the browser cannot tell, or without a context): until then CreateRenderBackend
-    // would wait for them.
-    bool ShaderBuildsDone() const;
+    // Whether the programs OpenCanvasContext started are built (true without a context): until
+    // then CreateRenderBackend would wait for them. Asked without waiting where the browser can
+    // tell; elsewhere each call waits for the next programs for a few milliseconds at most, so
+    // a caller once a frame spreads the wait over frames while the browser builds the rest.
+    bool ShaderBuildsDone();
     // The renderer's backend on the canvas' WebGL2 context (made now if OpenCanvasContext did
     // not); the null backend (with an error) when the browser gives no WebGL2.
     std::unique_ptr<RenderBackend> CreateRenderBackend();

@@ -1,6 +1,7 @@
 // GL object helpers; see gl_objects.h.
 #include "engine/backends/gl/internal/gl_objects.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct StartedProgram {
     GLuint vertex = 0;
     GLuint fragment = 0;
     GLuint program = 0;
+    bool waitedFor = false;  // its link asked about once (WaitForNextStartedProgram)
 };
 
 std::vector<StartedProgram>& StartedPrograms() {
@@ -98,6 +100,23 @@ void StartProgram(const char* vertexSource, const char* fragmentSource) {
     glAttachShader(started.program, started.fragment);
     glLinkProgram(started.program);
     StartedPrograms().push_back(std::move(started));
+}
+
+bool WaitForNextStartedProgram() {
+    for (StartedProgram& started : StartedPrograms()) {
+        if (started.waitedFor) continue;
+        started.waitedFor = true;
+        // Any answer about the program waits for its link (and the compiles before it).
+        GLint ok = GL_FALSE;
+        glGetProgramiv(started.program, GL_LINK_STATUS, &ok);
+        break;
+    }
+    return std::all_of(StartedPrograms().begin(), StartedPrograms().end(),
+                       [](const StartedProgram& started) { return started.waitedFor; });
+}
+
+size_t StartedProgramsLeft() {
+    return StartedPrograms().size();
 }
 
 bool StartedProgramsBuilt() {

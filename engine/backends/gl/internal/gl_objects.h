@@ -20,6 +20,11 @@ void StartProgram(const char* vertexSource, const char* fragmentSource);
 // Whether every program started ahead has been built, asked without waiting: only for a
 // context that can tell (KHR_parallel_shader_compile turned on).
 bool StartedProgramsBuilt();
+// Waits for the first program started ahead that has not been waited for (a driver that builds
+// them in order has then built the ones before it); true once every one has been.
+bool WaitForNextStartedProgram();
+// How many programs started ahead no BuildProgram has taken over yet.
+size_t StartedProgramsLeft();
 
 // A framebuffer drawn into offscreen: a colour and/or depth attachment of one size.
 struct Target {

@@ -24,14 +24,17 @@ void ParticlePass::StartPrograms() {
     for (auto [vertex, fragment] :
          {std::pair{kParticleQuadVertexShader, kParticleQuadFragmentShader},
           {kParticleCubeVertexShader, kParticleCubeFragmentShader}}) {
-        StartProgram(vertex, (std::string(kShaderHeader) + kParticleLighting + fragment).c_str());
+        StartProgram(vertex, FragmentSource(fragment).c_str());
     }
+}
+
+std::string ParticlePass::FragmentSource(const char* fragment) {
+    return LitFragmentSource((std::string(kParticleLighting) + fragment).c_str());
 }
 
 bool ParticlePass::Build(Program* program, const char* vertex, const char* fragment,
                          std::string* error) {
-    const std::string fragmentSource =
-        LitFragmentSource((std::string(kParticleLighting) + fragment).c_str());
+    const std::string fragmentSource = FragmentSource(fragment);
     program->id = BuildProgram(vertex, fragmentSource.c_str(), error);
     if (!program->id) return false;
     auto at = [program](const char* name) { return glGetUniformLocation(program->id, name); };

@@ -33,6 +33,8 @@ private:
         GLint viewProjection = -1, cameraPosition = -1, cameraRight = -1, cameraUp = -1;
         LightingUniforms lighting;
     };
+    // A fragment source of the pass whole: built ahead and built for use the same way.
+    static std::string FragmentSource(const char* fragment);
     static bool Build(Program* program, const char* vertex, const char* fragment,
                       std::string* error);
     static void SetUniforms(const Program& program, const RenderFrame& frame);

@@ -16,7 +16,7 @@ constexpr GLsizei kGlyphQuadVertices = 6;
 }  // namespace
 
 void TextPass::StartPrograms() {
-    StartProgram(kTextVertexShader, kTextFragmentShader);
+    StartProgram(kTextVertexShader, FoggedFragmentSource(kTextFragmentShader).c_str());
 }
 
 bool TextPass::Init(std::string* error) {
