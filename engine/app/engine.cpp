@@ -1,8 +1,8 @@
 #include "engine/app/engine.h"
 
 #include "engine/animation/animation_set.h"
-#include "engine/physics/physics_system.h"
 #include "engine/backends/null/null_platform.h"
+#include "engine/physics/physics_system.h"
 #include "engine/storage/memory_backend.h"
 
 namespace engine {
@@ -76,6 +76,7 @@ void Engine::RunFrame(double realDelta) {
     ForEachSystem([](System& system) { system.LateFrame(); });
     scene_->FlushDestroyed();
     ForEachSystem([](System& system) { system.Draw(); });
+    resources_->EndFrame();
 }
 
 void Engine::RunPhysicsSteps(double scaledDelta) {

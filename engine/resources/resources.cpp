@@ -144,8 +144,14 @@ void Resources::SetLoadShare(double share, double leastSeconds, double mostSecon
 
 double Resources::BudgetFor(double frameSeconds) const {
     if (loadShare_ <= 0.0) return kNoBudget;
-    const double budget = std::max(leastBudget_, loadShare_ * frameSeconds);
+    const double idle = std::max(0.0, frameSeconds - lastBusySeconds_);
+    const double budget = std::max(leastBudget_, loadShare_ * idle);
     return mostBudget_ >= 0.0 ? std::min(budget, std::max(mostBudget_, leastBudget_)) : budget;
+}
+
+void Resources::EndFrame() {
+    // A frame polled without a budget was not timed (headless runs): nothing to count.
+    lastBusySeconds_ = pollBudget_ >= 0.0 ? workNow_() - pollBegan_ : 0.0;
 }
 
 bool Resources::FrameBudgetSpent() const {

@@ -82,13 +82,17 @@ public:
     // The clock Poll's budget is counted on (by default the machine's steady clock).
     void SetWorkClock(std::function<double()> now);
     // The engine's Poll budget for a frame that came frameSeconds after the one before: share
-    // of it, at least leastSeconds. The work a second of loading gets is then the same at every
-    // frame rate. Without a share (the default, and a share <= 0), none: every request due
-    // completes at once, as headless runs want (their frames do not depend on the machine).
-    // With mostSeconds, no budget is over it: a long frame does not earn the next one a long
-    // load, which would make it long in turn.
+    // of the time the last frame left idle (all of frameSeconds until EndFrame is called), at
+    // least leastSeconds. The work a second of loading gets is then the same at every frame
+    // rate. Without a share (the default, and a share <= 0), none: every request due completes
+    // at once, as headless runs want (their frames do not depend on the machine). With
+    // mostSeconds, no budget is over it. A long frame leaves no idle time, so it does not earn
+    // the next one a long load, which would make it long in turn.
     void SetLoadShare(double share, double leastSeconds, double mostSeconds = kNoBudget);
     double BudgetFor(double frameSeconds) const;
+    // Marks the end of a frame's work, which began at its Poll: the next budget counts the
+    // frame's busy time out of its interval.
+    void EndFrame();
     // Whether this frame's work has used up the budget its Poll was given, counted from the
     // start of that Poll on the work clock: other start-up work that can wait (placing many
     // objects, say) checks it to go on in the next frame. Never without a budget.
@@ -147,6 +151,7 @@ private:
     std::function<double()> now_;
     std::function<double()> workNow_;
     double loadShare_ = 0.0;
+    double lastBusySeconds_ = 0.0;  // the last frame's work, from its Poll to EndFrame
     double leastBudget_ = 0.0;
     double mostBudget_ = kNoBudget;
     double pollBudget_ = kNoBudget;  // the last Poll's

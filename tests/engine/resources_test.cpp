@@ -173,6 +173,32 @@ TEST(Resources, PollBudgetSpreadsLoadsOverFramesInOrder) {
     EXPECT_DOUBLE_EQ(resources.BudgetFor(1.0 / 120.0), 0.008);
 }
 
+// The share is of the time the last frame left idle: a frame busy for most of its interval
+// earns the next one only the least, one busy for little of it earns up to the most.
+TEST(Resources, TheLoadShareIsOfTheTimeTheLastFrameLeftIdle) {
+    TempFolder folder;
+    Resources resources(folder.path());
+    double now = 1.0;
+    resources.SetWorkClock([&now] { return now; });
+    resources.SetLoadShare(0.5, 0.008, 0.040);
+    struct Case {
+        double busy, interval, budget;
+    };
+    const Case cases[] = {
+        {0.010, 0.100, 0.040},     // 10 frames a second, little work: the most
+        {0.030, 0.090, 0.030},     // half of 60 ms idle
+        {0.090, 0.100, 0.008},     // a long frame: the least
+        {0.020, 1.0 / 60, 0.008},  // busier than the interval: the least
+    };
+    for (const Case& c : cases) {
+        resources.Poll(0.0);
+        now += c.busy;
+        resources.EndFrame();
+        EXPECT_NEAR(resources.BudgetFor(c.interval), c.budget, 1e-12)
+            << "busy " << c.busy << " of " << c.interval;
+    }
+}
+
 // The rest of a frame's work asks whether the budget its Poll got is spent, counted from that
 // Poll's start; a Poll without a budget never spends one.
 TEST(Resources, TheFrameBudgetIsSpentOnceTheWorkSinceThePollReachesIt) {
