@@ -70,12 +70,19 @@ private:
     };
 
     // Bit for bit, so writing back the value held keeps the world stamp (a NaN equals itself,
-    // -0 differs from +0).
+    // -0 differs from +0). One float at a time: the values set are often just written by the
+    // caller one axis at a time, and a wider load of them would wait for those stores.
     template <class V>
     static bool SameBits(const V& a, const V& b) {
-        // memcmp: std::bit_cast is missing from the web build's standard library.
-        static_assert(sizeof(V) == V::length() * sizeof(float), "tightly packed floats");
-        return std::memcmp(&a, &b, sizeof(V)) == 0;
+        bool same = true;
+        for (int i = 0; i < V::length(); ++i) {
+            // memcpy: std::bit_cast is missing from the web build's standard library.
+            uint32_t x, y;
+            std::memcpy(&x, &a[i], sizeof x);
+            std::memcpy(&y, &b[i], sizeof y);
+            same &= x == y;
+        }
+        return same;
     }
     // Stores a local value, marking the subtree when it differs from the one held.
     template <class V>
