@@ -218,24 +218,29 @@ OggLength OggDecoding::Length() const {
     return length;
 }
 
-bool ReadOggLength(std::span<const uint8_t> bytes, OggLength* out, std::string* error) {
+namespace {
+
+// Begins a decoding of a copy of bytes, refusing a file too large before copying it.
+bool BeginOnCopy(std::span<const uint8_t> bytes, OggDecoding& decoding, std::string* error) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         *error = "file is too large";
         return false;
     }
+    return decoding.Begin(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+}  // namespace
+
+bool ReadOggLength(std::span<const uint8_t> bytes, OggLength* out, std::string* error) {
     OggDecoding decoding;
-    if (!decoding.Begin(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) return false;
+    if (!BeginOnCopy(bytes, decoding, error)) return false;
     *out = decoding.Length();
     return true;
 }
 
 bool ReadOgg(std::span<const uint8_t> bytes, OggData* out, std::string* error) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        *error = "file is too large";
-        return false;
-    }
     OggDecoding decoding;
-    if (!decoding.Begin(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) return false;
+    if (!BeginOnCopy(bytes, decoding, error)) return false;
     while (!decoding.DecodeSome(64)) {
     }
     return decoding.Finish(out, error);
