@@ -86,18 +86,56 @@ void Report(benchmark::State& state, engine::Engine& engine) {
     state.counters["residentMB"] = ResidentMegabytes();
 }
 
+// Level 1 started again, outside the timing, from a fresh engine.
+void Restart(benchmark::State& state, Play& play) {
+    state.PauseTiming();
+    play = Play{};
+    play = StartPlay();
+    state.ResumeTiming();
+}
+
 // A frame of play counted by the null backend: logic, physics and building the frame, with no
-// GL at all. Runs first, so its resident memory is the engine's own.
+// GL at all, while the ball rolls down the track. When it reaches the finish the level starts
+// again, so every timed frame is one of the run itself. Runs first, so its resident memory is
+// the engine's own.
 void BM_PlayFrameCounted(benchmark::State& state) {
     Play play = StartPlay();
     for (int i = 0; i < 5; ++i)
         play.engine->RunFrame(kFrame);
-    for (auto _ : state)
+    for (auto _ : state) {
         play.engine->RunFrame(kFrame);
+        if (play.manager->Progress() >= 1.0f) Restart(state, play);
+    }
     Report(state, *play.engine);
-    state.SetLabel("engine only");
+    state.SetLabel("engine only, rolling");
 }
 BENCHMARK(BM_PlayFrameCounted)->Unit(benchmark::kMicrosecond);
+
+// The ten seconds after the ball reaches the finish, counted the same way: the walls break and
+// their bricks fly and fall, the costliest stretch for the physics.
+void BM_FinishFrameCounted(benchmark::State& state) {
+    constexpr int kFinishFrames = 600;
+    auto toFinish = [](Play& play) {
+        while (play.manager->Progress() < 1.0f)
+            play.engine->RunFrame(kFrame);
+    };
+    Play play = StartPlay();
+    toFinish(play);
+    int frames = 0;
+    for (auto _ : state) {
+        play.engine->RunFrame(kFrame);
+        if (++frames < kFinishFrames) continue;
+        state.PauseTiming();
+        play = Play{};
+        play = StartPlay();
+        toFinish(play);
+        state.ResumeTiming();
+        frames = 0;
+    }
+    Report(state, *play.engine);
+    state.SetLabel("engine only, after the finish");
+}
+BENCHMARK(BM_FinishFrameCounted)->Unit(benchmark::kMicrosecond);
 
 // A frame of play drawn with GL: main-thread time, each frame finished outside the timing.
 void BM_PlayFrameDrawnWithGl(benchmark::State& state) {
