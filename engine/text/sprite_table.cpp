@@ -1,6 +1,7 @@
 #include "engine/text/sprite_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string_view>
 
@@ -128,7 +129,10 @@ bool ReadSprite(const json& node, const FontAtlas& font, Sprite* sprite, std::st
 }  // namespace
 
 SpriteTable::SpriteTable(std::shared_ptr<FontAtlas> font, std::vector<Sprite> sprites)
-    : font_(std::move(font)), sprites_(std::move(sprites)) {}
+    : font_(std::move(font)), sprites_(std::move(sprites)) {
+    static std::atomic<uint64_t> made{0};
+    serial_ = ++made;
+}
 
 std::shared_ptr<SpriteTable> SpriteTable::FromJson(const json& data, Resources& resources,
                                                    std::string* error) {

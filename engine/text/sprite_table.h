@@ -59,6 +59,8 @@ public:
                                               std::string_view resourcePath, Resources& resources);
 
     const FontAtlas& font() const { return *font_; }
+    // Different for every table made, so a table made at a freed one's address is told apart.
+    uint64_t serial() const { return serial_; }
     const std::shared_ptr<FontAtlas>& sharedFont() const { return font_; }
     size_t size() const { return sprites_.size(); }
     // The sprite at an index; null when there is none.
@@ -76,6 +78,7 @@ public:
 private:
     std::shared_ptr<FontAtlas> font_;
     std::vector<Sprite> sprites_;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ const TextLayout& Label::LayoutFor(const FontAtlas& atlas, const SpriteTable* sp
     const TextStyle style = Style();
     Cache& c = cache_;
     const bool sameText = c.valid && c.text == text && c.richText == richText;
-    if (sameText && c.fontSerial == atlas.serial() && c.sprites == sprites &&
+    const uint64_t spritesSerial = sprites ? sprites->serial() : 0;
+    if (sameText && c.fontSerial == atlas.serial() && c.spritesSerial == spritesSerial &&
         SameStyle(c.style, style) && c.box == boxSize) {
         return c.layout;
     }
@@ -49,7 +50,7 @@ const TextLayout& Label::LayoutFor(const FontAtlas& atlas, const SpriteTable* sp
         c.parsed = richText ? RichText::Parse(text) : RichText::Plain(text);
     }
     c.fontSerial = atlas.serial();
-    c.sprites = sprites;
+    c.spritesSerial = spritesSerial;
     c.style = style;
     c.box = boxSize;
     c.layout = LayoutText(atlas, c.parsed, style, TextBox{{0.0f, 0.0f}, boxSize}, sprites);

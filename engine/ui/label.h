@@ -77,8 +77,8 @@ private:
 
     TextStyle Style() const;
     struct Cache {
-        uint64_t fontSerial = 0;  // not the address: a new font may take a freed one's
-        const SpriteTable* sprites = nullptr;
+        uint64_t fontSerial = 0;     // not the address: a new font may take a freed one's
+        uint64_t spritesSerial = 0;  // 0: laid out without sprites
         std::string text;
         bool richText = true;
         TextStyle style;

@@ -265,5 +265,36 @@ TEST(UiLabelLayout, ANewFontAtAFreedFontsAddressLaysOutAgain) {
         EXPECT_EQ(kept.quads[i].min, fresh.quads[i].min) << "quad " << i;
 }
 
+// A label given a new sprite table at the address of the freed one it was laid out with lays out
+// again: the kept layout has the freed table's sprite sizes.
+TEST(UiLabelLayout, ANewSpriteTableAtAFreedTablesAddressLaysOutAgain) {
+    auto makeLabel = [] {
+        auto label = std::make_unique<Label>();
+        label->text = "<sprite=0>A";
+        label->fontSize = 10;
+        return label;
+    };
+    const auto font = test::MakeMonoFont();
+    const glm::vec2 box{400, 100};
+    auto label = makeLabel();
+    auto dotFirst = test::MakeMonoSprites(font);
+    const SpriteTable* address = dotFirst.get();
+    label->LayoutFor(*font, dotFirst.get(), box);
+    std::vector<Sprite> swapped = {*dotFirst->At(1), *dotFirst->At(0)};
+    dotFirst.reset();
+    const auto wideFirst = std::make_shared<SpriteTable>(font, std::move(swapped));
+    // The allocator usually hands the freed block straight back; when not, there is no case.
+    if (wideFirst.get() != address) GTEST_SKIP() << "the new table took another address";
+
+    const TextLayout& kept = label->LayoutFor(*font, wideFirst.get(), box);
+    const auto another = makeLabel();
+    const TextLayout& fresh = another->LayoutFor(*font, wideFirst.get(), box);
+    ASSERT_EQ(kept.quads.size(), fresh.quads.size());
+    for (size_t i = 0; i < kept.quads.size(); ++i) {
+        EXPECT_EQ(kept.quads[i].min, fresh.quads[i].min) << "quad " << i;
+        EXPECT_EQ(kept.quads[i].max, fresh.quads[i].max) << "quad " << i;
+    }
+}
+
 }  // namespace
 }  // namespace engine
