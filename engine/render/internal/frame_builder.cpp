@@ -167,6 +167,7 @@ void FrameBuilder::ReserveForRenderers(size_t count, RenderFrame* frame) {
     spheres_.reserve(count / kLaneCount + 1);
     changed_.reserve(count);
     seen_.reserve(count + kLaneCount);
+    drawn_.reserve(count);
     casts_.reserve(count + kLaneCount);
     // Each renderer is at most one instance in the scene pass and one in the shadow pass.
     frame->instances.reserve(2 * count);
@@ -201,22 +202,52 @@ void FrameBuilder::Collect(const FrameInputs& in, MeshTable& meshes,
     SpheresInFrustum(planes, spheres_.data(), count, seen_.data());
     if (shadow) shadow->KeepTouching(spheres_.data(), count, casts_.data());
 
-    if (in.flat) flatColours_.resize(count);
+    if (in.flat) LeaveOutUncoloured(renderers, *in.flat);
+    CountPerMesh(count);
+}
+
+void FrameBuilder::LeaveOutUncoloured(const std::vector<MeshRenderer*>& renderers,
+                                      const FlatColouring& colourOf) {
+    flatColours_.resize(renderers.size());
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (!seen_[i] && !casts_[i]) continue;
+        const std::optional<glm::vec3> colour = colourOf(*renderers[i]);
+        if (colour) {
+            flatColours_[i] = *colour;
+        } else {
+            seen_[i] = casts_[i] = 0;
+        }
+    }
+}
+
+void FrameBuilder::CountPerMesh(size_t count) {
     std::fill(sceneCounts_.begin(), sceneCounts_.end(), 0);
     std::fill(shadowCounts_.begin(), shadowCounts_.end(), 0);
+    const uint8_t* seen = seen_.data();
+    const uint8_t* casts = casts_.data();
+    const Kept* kept = kept_.data();
+    // Counted in runs of one mesh, held in registers: neighbours in the list often share a mesh,
+    // and adding to one count in memory after another waits on each store.
+    uint32_t runMesh = 0;
+    uint32_t runSeen = 0;
+    uint32_t runCasts = 0;
+    drawn_.clear();
     for (size_t i = 0; i < count; ++i) {
-        if (!seen_[i] && !casts_[i]) continue;
-        if (in.flat) {
-            const std::optional<glm::vec3> colour = (*in.flat)(*renderers[i]);
-            if (!colour) {
-                seen_[i] = casts_[i] = 0;
-                continue;
-            }
-            flatColours_[i] = *colour;
+        if (!(seen[i] | casts[i])) continue;
+        drawn_.push_back(static_cast<uint32_t>(i));
+        const uint32_t mesh = kept[i].meshId.index;
+        if (mesh != runMesh) {
+            sceneCounts_[runMesh] += runSeen;
+            shadowCounts_[runMesh] += runCasts;
+            runMesh = mesh;
+            runSeen = runCasts = 0;
         }
-        const uint32_t mesh = kept_[i].meshId.index;
-        sceneCounts_[mesh] += seen_[i];
-        shadowCounts_[mesh] += casts_[i];
+        runSeen += seen[i];
+        runCasts += casts[i];
+    }
+    if (!sceneCounts_.empty()) {
+        sceneCounts_[runMesh] += runSeen;
+        shadowCounts_[runMesh] += runCasts;
     }
 }
 
@@ -282,17 +313,29 @@ void FrameBuilder::Place(const FrameInputs& in, RenderFrame* frame) {
     }
     frame->instances.resize(total);
     InstanceData* out = frame->instances.data();
-    const size_t count = in.renderers->size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!seen_[i] && !casts_[i]) continue;
-        const InstanceData& kept = instances_[i];
-        const uint32_t mesh = kept_[i].meshId.index;
-        if (seen_[i]) {
-            InstanceData& written = out[sceneCounts_[mesh]++];
-            written = kept;
+    const uint8_t* seen = seen_.data();
+    const uint8_t* casts = casts_.data();
+    const Kept* kept = kept_.data();
+    // The places to write held in registers through each run of one mesh, as in the counting.
+    uint32_t runMesh = 0;
+    uint32_t sceneAt = sceneCounts_.empty() ? 0 : sceneCounts_[0];
+    uint32_t shadowAt = shadowCounts_.empty() ? 0 : shadowCounts_[0];
+    for (const uint32_t i : drawn_) {
+        const uint32_t mesh = kept[i].meshId.index;
+        if (mesh != runMesh) {
+            sceneCounts_[runMesh] = sceneAt;
+            shadowCounts_[runMesh] = shadowAt;
+            runMesh = mesh;
+            sceneAt = sceneCounts_[mesh];
+            shadowAt = shadowCounts_[mesh];
+        }
+        const InstanceData& instance = instances_[i];
+        if (seen[i]) {
+            InstanceData& written = out[sceneAt++];
+            written = instance;
             if (in.flat) written.color = {flatColours_[i], 0.0f};
         }
-        if (casts_[i]) out[shadowCounts_[mesh]++] = kept;
+        if (casts[i]) out[shadowAt++] = instance;
     }
 }
 

@@ -76,6 +76,11 @@ private:
     // Brings every slot up to date, culls them and counts the instances of each mesh and pass.
     void Collect(const FrameInputs& inputs, MeshTable& meshes,
                  const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow);
+    // Takes the renderers the flat picture gives no colour out of this frame's passes.
+    void LeaveOutUncoloured(const std::vector<MeshRenderer*>& renderers,
+                            const FlatColouring& colourOf);
+    // This frame's instances of each mesh in each pass, and the slots drawn at all.
+    void CountPerMesh(size_t count);
     // Everything of the slot from its renderer: the mesh, the look and the placement.
     void Refill(size_t slot, const MeshRenderer& renderer, MeshTable& meshes);
     // The slot's world matrix rows and bounding sphere, from its transform as it is now.
@@ -99,7 +104,8 @@ private:
     std::vector<uint8_t> seen_;
     std::vector<uint8_t> casts_;
     std::vector<glm::vec3> flatColours_;
-    uint64_t meshEpoch_ = 0;  // the mesh table's epoch the slots' meshes were resolved in
+    std::vector<uint32_t> drawn_;  // the slots in either pass, in list order
+    uint64_t meshEpoch_ = 0;       // the mesh table's epoch the slots' meshes were resolved in
     // By mesh id index: the id met there, and this frame's instance counts, then the next place
     // to write in each pass.
     std::vector<MeshId> meshIds_;
