@@ -34,10 +34,12 @@ void MeshRenderer::SetShape(MeshShape shape) {
     }
     shape_ = shape;
     mesh_.reset();
+    Changed();
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
+    Changed();
 }
 
 bool MeshRenderer::SetMeshByName(std::string_view name) {
@@ -63,6 +65,7 @@ bool MeshRenderer::SetMeshByName(std::string_view name) {
         return false;
     }
     mesh_ = std::move(loaded);
+    Changed();
     return true;
 }
 
@@ -70,6 +73,7 @@ bool MeshRenderer::SetMaterial(const Material& material) {
     const std::string problem = MaterialProblem(material);
     if (!render::detail::Accept(problem.empty(), "MeshRenderer.material", problem)) return false;
     material_ = material;
+    Changed();
     return true;
 }
 
@@ -77,6 +81,10 @@ bool MeshRenderer::SetColor(const glm::vec3& color) {
     Material changed = material_;
     changed.color = color;
     return SetMaterial(changed);
+}
+
+void MeshRenderer::Changed() {
+    if (renderer_) renderer_->RendererChanged(*this);
 }
 
 }  // namespace engine

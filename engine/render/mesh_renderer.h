@@ -19,9 +19,6 @@
 namespace engine {
 
 class Renderer;
-namespace render::detail {
-class FrameBuilder;
-}
 
 class MeshRenderer : public Component {
 public:
@@ -52,20 +49,10 @@ protected:
 
 private:
     friend class Renderer;
-    friend class render::detail::FrameBuilder;
 
-    // The world matrix and bounding sphere the frame builder worked out for the mesh's bounds at
-    // a world stamp of the transform: most objects never move, so most frames reuse them.
-    struct PlacedBounds {
-        uint64_t stamp = 0;  // 0: never worked out
-        glm::vec3 meshCenter{0.0f};
-        float meshRadius = 0.0f;
-        glm::mat4 world{1.0f};
-        glm::vec3 center{0.0f};
-        float radius = 0.0f;
-    };
+    // Tells the renderer it is registered with that its mesh or material changed.
+    void Changed();
 
-    mutable PlacedBounds placed_;
     Renderer* renderer_ = nullptr;
     size_t slot_ = 0;  // place in the renderer's list while registered
     MeshShape shape_ = MeshShape::Box;

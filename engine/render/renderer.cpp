@@ -154,6 +154,7 @@ std::shared_ptr<const Mesh> Renderer::LoadMesh(std::string_view path) {
 void Renderer::AddRenderer(MeshRenderer& renderer) {
     renderer.slot_ = renderers_.size();
     renderers_.push_back(&renderer);
+    builder_->RendererChanged(renderer.slot_);
 }
 
 void Renderer::RemoveRenderer(MeshRenderer& renderer) {
@@ -163,6 +164,12 @@ void Renderer::RemoveRenderer(MeshRenderer& renderer) {
     renderers_[slot] = renderers_.back();
     renderers_[slot]->slot_ = slot;
     renderers_.pop_back();
+    builder_->RendererChanged(slot);
+}
+
+void Renderer::RendererChanged(MeshRenderer& renderer) {
+    const size_t slot = renderer.slot_;
+    if (slot < renderers_.size() && renderers_[slot] == &renderer) builder_->RendererChanged(slot);
 }
 
 void Renderer::AddLight(Light& light) {

@@ -97,6 +97,8 @@ public:
     // Registration, from the components' enable and disable calls.
     void AddRenderer(MeshRenderer& renderer);
     void RemoveRenderer(MeshRenderer& renderer);
+    // From a registered MeshRenderer whose mesh or material changed.
+    void RendererChanged(MeshRenderer& renderer);
     void AddLight(Light& light);
     void RemoveLight(Light& light);
     void AddText(WorldText& text);

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/internal/particle_batches.h"
+#include "engine/render/internal/sphere_lanes.h"
 #include "engine/render/internal/text_batches.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_backend.h"
@@ -23,6 +24,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class Transform;
 class WorldText;
 }  // namespace engine
 
@@ -52,29 +54,64 @@ class FrameBuilder {
 public:
     // Fills frame, reusing its buffers from the frame before.
     void Build(const FrameInputs& inputs, MeshTable& meshes, RenderFrame* frame);
+    // The renderer in that slot of the list changed its mesh or material, or the slot holds
+    // another renderer now: what is kept of the slot is worked out again next frame.
+    void RendererChanged(size_t slot);
 
 private:
-    struct Bucket {
-        MeshId mesh;
-        std::vector<InstanceData> instances;
+    // What is kept of each slot of the renderer list between frames, side by side, so that a
+    // frame reads only these and each transform's stamp, not the renderers themselves: most
+    // objects never move or change, and the renderers and their objects lie all over the heap.
+    struct Kept {
+        const MeshRenderer* renderer = nullptr;  // none: worked out for nothing yet
+        const Transform* transform = nullptr;
+        uint64_t stamp = 0;  // the transform's world stamp the placement is from
+        const MeshData* mesh = nullptr;
+        MeshId meshId;
+        glm::vec3 meshCenter{0.0f};  // the mesh's bounds the sphere is from
+        float meshRadius = 0.0f;
+        bool castShadows = false;
     };
+
+    // Brings every slot up to date, culls them and counts the instances of each mesh and pass.
     void Collect(const FrameInputs& inputs, MeshTable& meshes,
                  const std::array<glm::vec4, 6>& planes, const ShadowVolume* shadow);
-    // The renderer's world matrix and bounding sphere, worked out again only when its transform
-    // or its mesh's bounds changed.
-    static const MeshRenderer::PlacedBounds& Placed(const MeshRenderer& renderer,
-                                                    const MeshData& mesh);
-    static void Flush(std::vector<Bucket>& buckets, RenderFrame* frame,
-                      std::vector<DrawBatch>* batches);
-    // Makes room in the buckets and the frame for every renderer of the list, so that a frame
-    // that sees more of them than any before allocates nothing; counted afresh only when the
-    // list changes length.
-    void ReserveForRenderers(const FrameInputs& inputs, MeshTable& meshes, RenderFrame* frame);
+    // Takes the renderers the flat picture gives no colour out of this frame's passes.
+    void LeaveOutUncoloured(const std::vector<MeshRenderer*>& renderers,
+                            const FlatColouring& colourOf);
+    // This frame's instances of each mesh in each pass, and the slots drawn at all.
+    void CountPerMesh(size_t count);
+    // Everything of the slot from its renderer: the mesh, the look and the placement.
+    void Refill(size_t slot, const MeshRenderer& renderer, MeshTable& meshes);
+    // The slot's world matrix rows and bounding sphere, from its transform as it is now.
+    void Replace(size_t slot);
+    // Starts loading the transform of a slot a few steps ahead of the walk.
+    void PrefetchTransform(size_t slot) const;
+    // Lays the batches out in mesh order, the scene's then the shadow's, and writes each
+    // collected instance straight into its place in the frame.
+    void Place(const FrameInputs& inputs, RenderFrame* frame);
+    // Makes room for every renderer of the list, so that a frame that sees more of them than
+    // any before allocates nothing; done again only when the list changes length.
+    void ReserveForRenderers(size_t count, RenderFrame* frame);
 
-    std::vector<Bucket> sceneBuckets_;  // by mesh id index
-    std::vector<Bucket> shadowBuckets_;
-    std::vector<uint32_t> renderersPerMesh_;  // by mesh id index, for the reserving
-    size_t reservedFor_ = 0;                  // the renderer count last reserved for
+    // By slot of the renderer list.
+    std::vector<Kept> kept_;
+    std::vector<InstanceData> instances_;  // each renderer's as drawn
+    std::vector<SphereLanes> spheres_;     // each renderer's bounds, in groups of four
+    std::vector<uint8_t> changed_;         // 1: to be refilled
+    // This frame's: whether the camera sees the renderer and whether it casts into the shadow
+    // map (1 or 0, with room for whole groups of four), and its colour in a flat picture.
+    std::vector<uint8_t> seen_;
+    std::vector<uint8_t> casts_;
+    std::vector<glm::vec3> flatColours_;
+    std::vector<uint32_t> drawn_;  // the slots in either pass, in list order
+    uint64_t meshEpoch_ = 0;       // the mesh table's epoch the slots' meshes were resolved in
+    // By mesh id index: the id met there, and this frame's instance counts, then the next place
+    // to write in each pass.
+    std::vector<MeshId> meshIds_;
+    std::vector<uint32_t> sceneCounts_;
+    std::vector<uint32_t> shadowCounts_;
+    size_t reservedFor_ = 0;  // the renderer count last reserved for
     ParticleBatcher particles_;
     TextBatcher texts_;
 };

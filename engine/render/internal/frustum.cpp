@@ -23,4 +23,19 @@ bool SphereInFrustum(const FrustumPlanes& planes, const glm::vec3& centre, float
     return true;
 }
 
+void SpheresInFrustum(const FrustumPlanes& planes, const SphereLanes* spheres, size_t count,
+                      uint8_t* seen) {
+    const size_t groups = (count + kLaneCount - 1) / kLaneCount;
+    for (size_t g = 0; g < groups; ++g) {
+        const SphereLanes& s = spheres[g];
+        const Lanes reach = -s.radius;
+        LaneMask inside = {-1, -1, -1, -1};
+        // Summed in glm::dot's order, so every answer is SphereInFrustum's to the bit.
+        for (const glm::vec4& p : planes)
+            inside &= ~(p.x * s.x + p.y * s.y + p.z * s.z + p.w < reach);
+        for (size_t lane = 0; lane < kLaneCount; ++lane)
+            seen[g * kLaneCount + lane] = static_cast<uint8_t>(inside[lane] & 1);
+    }
+}
+
 }  // namespace engine::render::detail

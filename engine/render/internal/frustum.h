@@ -3,10 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/render/internal/sphere_lanes.h"
 
 namespace engine::render::detail {
 
@@ -16,5 +20,9 @@ using FrustumPlanes = std::array<glm::vec4, 6>;
 FrustumPlanes PlanesOf(const glm::mat4& viewProjection);
 // True when a sphere of that centre and radius is at least partly inside all six planes.
 bool SphereInFrustum(const FrustumPlanes& planes, const glm::vec3& centre, float radius);
+// SphereInFrustum for each of `count` spheres into seen[i] (1 or 0), the same answers four at a
+// time: a frame tests every mesh. seen has room for whole groups of four.
+void SpheresInFrustum(const FrustumPlanes& planes, const SphereLanes* spheres, size_t count,
+                      uint8_t* seen);
 
 }  // namespace engine::render::detail

@@ -22,7 +22,7 @@ MeshTable::Entry MeshTable::Resolve(const MeshRenderer& renderer) {
     auto found = files_.find(data.get());
     // The same address may be new data once old data is gone: check the entry still holds it.
     if (found != files_.end() && library_.Find(found->second) != data) {
-        library_.Remove(found->second);
+        Remove(found->second);
         files_.erase(found);
         found = files_.end();
     }
@@ -36,9 +36,14 @@ void MeshTable::DropUnused() {
             ++at;
             continue;
         }
-        library_.Remove(at->second);
+        Remove(at->second);
         at = files_.erase(at);
     }
+}
+
+void MeshTable::Remove(MeshId id) {
+    library_.Remove(id);
+    ++epoch_;
 }
 
 }  // namespace engine::render::detail

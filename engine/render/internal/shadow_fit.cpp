@@ -64,4 +64,21 @@ bool ShadowVolume::Touches(const glm::vec3& center, float radius) const {
            at.z >= nearZ_ - radius && at.z <= farZ_ + radius;
 }
 
+void ShadowVolume::KeepTouching(const SphereLanes* spheres, size_t count, uint8_t* casts) const {
+    const size_t groups = (count + kLaneCount - 1) / kLaneCount;
+    for (size_t g = 0; g < groups; ++g) {
+        const SphereLanes& s = spheres[g];
+        // As Touches works it out, glm::dot's order included, so the answers agree to the bit.
+        const Lanes atX = right_.x * s.x + right_.y * s.y + right_.z * s.z;
+        const Lanes atY = up_.x * s.x + up_.y * s.y + up_.z * s.z;
+        const Lanes atZ = forward_.x * s.x + forward_.y * s.y + forward_.z * s.z;
+        const Lanes reach = halfSize_ + s.radius;
+        const LaneMask touches = (AbsoluteLanes(atX - boxCenter_.x) <= reach) &
+                                 (AbsoluteLanes(atY - boxCenter_.y) <= reach) &
+                                 (atZ >= nearZ_ - s.radius) & (atZ <= farZ_ + s.radius);
+        for (size_t lane = 0; lane < kLaneCount; ++lane)
+            casts[g * kLaneCount + lane] &= static_cast<uint8_t>(touches[lane] & 1);
+    }
+}
+
 }  // namespace engine::render::detail

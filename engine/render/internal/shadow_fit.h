@@ -3,8 +3,13 @@
 // outside the view still cast into it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/render/internal/sphere_lanes.h"
 
 #include "engine/render/render_settings.h"
 
@@ -28,6 +33,9 @@ public:
     const glm::mat4& viewProjection() const { return viewProjection_; }
     // Whether a sphere can cast a shadow into the box.
     bool Touches(const glm::vec3& center, float radius) const;
+    // Clears casts[i] for each of `count` spheres that Touches would refuse, four at a time.
+    // casts has room for whole groups of four.
+    void KeepTouching(const SphereLanes* spheres, size_t count, uint8_t* casts) const;
     float distance() const { return distance_; }
 
 private:
