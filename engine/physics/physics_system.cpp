@@ -85,7 +85,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedPosition_ = def.position;
     rb.syncedRotation_ = def.rotation;
-    bodies_.push_back({rb.id(), 0});
+    bodies_.push_back({rb.id(), &rb});
     ++bodiesVersion_;
 }
 
@@ -105,6 +105,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     collider.entrySlot_ = uint32_t(colliders_.size());
     ColliderEntry& entry = colliders_.emplace_back();
     entry.id = collider.id();
+    entry.collider = &collider;
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -120,12 +121,10 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsSystem::CompactColliders() {
-    Scene& scene = engine_->scene();
     size_t kept = 0;
     for (ColliderEntry& entry : colliders_) {
-        if (entry.id.IsNull()) continue;
-        if (auto* collider = AsCollider(scene.Find(entry.id)))
-            collider->entrySlot_ = uint32_t(kept);
+        if (!entry.collider) continue;
+        entry.collider->entrySlot_ = uint32_t(kept);
         colliders_[kept++] = entry;
     }
     colliders_.resize(kept);
@@ -141,10 +140,8 @@ void PhysicsSystem::DropShape(Collider& collider) {
 }
 
 void PhysicsSystem::SyncBodies() {
-    Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb) continue;
+        Rigidbody* rb = entry.body;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
         const uint64_t stamp = rb->transform().worldStamp();
         if (stamp == entry.stamp || !world_.IsValid(rb->body_)) continue;
@@ -162,14 +159,11 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncColliders() {
-    Scene& scene = engine_->scene();
     // By index and without compaction: a collider's sync never adds or removes colliders, but
     // stay safe if it did.
     syncingColliders_ = true;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (colliders_[i].id.IsNull()) continue;
-        if (auto* collider = AsCollider(scene.Find(colliders_[i].id)))
-            SyncCollider(*collider, colliders_[i]);
+        if (Collider* collider = colliders_[i].collider) SyncCollider(*collider, colliders_[i]);
     }
     syncingColliders_ = false;
     if (2 * colliderGaps_ > colliders_.size()) CompactColliders();
@@ -178,7 +172,7 @@ void PhysicsSystem::SyncColliders() {
 void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
     entry.quiet = false;
     Rigidbody* rb = OwningBody(c.object(), world_);
-    entry.owner = rb ? rb->id() : ComponentId{};
+    entry.owner = rb;
     entry.scale = c.transform().lossyScale();
     entry.offset = glm::vec3{0.0f};
     entry.turn = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
@@ -214,10 +208,10 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (placed && entry.quiet && entry.shapeVersion == c.shapeVersion_ && world_.IsValid(c.shape_))
         return;
     if (!placed) PlaceCollider(c, entry);
-    auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
+    Rigidbody* rb = entry.owner;
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
-        rb = AsRigidbody(engine_->scene().Find(entry.owner));
+        rb = entry.owner;
     }
     const ComponentId owner = rb ? rb->id() : ComponentId{};
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
@@ -322,10 +316,9 @@ void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3&
 }
 
 void PhysicsSystem::WriteBack() {
-    Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsAwake(rb->body_)) continue;  // asleep, static or gone
+        Rigidbody* rb = entry.body;
+        if (!world_.IsAwake(rb->body_)) continue;  // asleep, static or gone
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
             rb->angularVelocity() == glm::vec3{0.0f}) {

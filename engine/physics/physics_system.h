@@ -39,8 +39,11 @@ public:
     void RemoveCollider(Collider& collider);
 
 private:
+    // Entries hold their components directly: a component leaves its entry in its disable call,
+    // which always comes before it is freed, so a listed pointer is always live.
     struct BodyEntry {
         ComponentId id;
+        Rigidbody* body = nullptr;
         uint64_t stamp = 0;  // the object's world stamp as of the last exchange with the body
         // The parent's placement undone, as worked out at the parent's world stamp, for writing
         // the body's world pose back as local values.
@@ -51,9 +54,12 @@ private:
     // Where a collider's shape goes, as last worked out from its object's chain.
     struct ColliderEntry {
         ComponentId id;
-        uint64_t stamp = 0;       // the object's world stamp the placement was worked out at
-        uint64_t bodiesSeen = 0;  // the bodies' version the owner was found under
-        ComponentId owner;        // the Rigidbody it hangs on, null when static
+        Collider* collider = nullptr;  // null in a gap
+        uint64_t stamp = 0;            // the object's world stamp the placement was worked out at
+        uint64_t bodiesSeen = 0;       // the bodies' version the owner was found under
+        // The Rigidbody it hangs on, null when static; live while bodiesSeen is the bodies'
+        // version, as a body leaves only through RemoveBody.
+        Rigidbody* owner = nullptr;
         glm::vec3 scale{1.0f};
         glm::vec3 offset{0.0f};  // in the owner's frame, or the world position when static
         glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
