@@ -208,7 +208,8 @@ void PhysicsSystem::DropShape(Collider& collider) {
 void PhysicsSystem::SyncBodies() {
     // Only the bodies whose objects were marked moved since the last look: any other one is
     // still at the stamp of its last exchange.
-    std::sort(queuedBodies_.begin(), queuedBodies_.end());
+    if (!std::is_sorted(queuedBodies_.begin(), queuedBodies_.end()))
+        std::sort(queuedBodies_.begin(), queuedBodies_.end());
     visitingBodies_.swap(queuedBodies_);
     queuedBodies_.clear();
     for (uint32_t slot : visitingBodies_) {
@@ -240,11 +241,15 @@ void PhysicsSystem::SyncColliders() {
         // A destruction mark or a body that came or went may concern any collider.
         collidersSawMarks_ = marks;
         collidersSawBodies_ = bodiesVersion_;
+        // Listed afresh, already in order.
+        queuedColliders_.clear();
         for (uint32_t i = 0; i < colliders_.size(); ++i) {
-            if (colliders_[i].collider) QueueCollider(i);
+            colliders_[i].queued = colliders_[i].collider != nullptr;
+            if (colliders_[i].queued) queuedColliders_.push_back(i);
         }
     }
-    std::sort(queuedColliders_.begin(), queuedColliders_.end());
+    if (!std::is_sorted(queuedColliders_.begin(), queuedColliders_.end()))
+        std::sort(queuedColliders_.begin(), queuedColliders_.end());
     visitingColliders_.swap(queuedColliders_);
     queuedColliders_.clear();
     for (uint32_t slot : visitingColliders_) {
