@@ -67,6 +67,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return physics::detail::AsRigidbody(scene().Find(owner_));
 }
 
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    if (system_) system_->ColliderChanged(*this);
+}
+
 bool Collider::IsParticipating() const {
     return system_ && isActiveAndEnabled() && !object().destroyPending();
 }

@@ -40,7 +40,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     // Tells the physics system that the shape's own values changed.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsSystem;

@@ -85,7 +85,13 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedPosition_ = def.position;
     rb.syncedRotation_ = def.rotation;
-    bodies_.push_back({rb.id(), 0});
+    rb.entrySlot_ = uint32_t(bodies_.size());
+    BodyEntry& entry = bodies_.emplace_back();
+    entry.id = rb.id();
+    entry.body = &rb;
+    entry.bodyId = rb.body_;
+    QueueBody(rb.entrySlot_);
+    rb.transform().SetWatcher(this);
     ++bodiesVersion_;
 }
 
@@ -97,7 +103,19 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
         world_.DestroyBody(rb.body_);  // its shapes go too: their colliders re-attach next step
     }
     rb.body_ = {};
-    std::erase_if(bodies_, [&](const BodyEntry& entry) { return entry.id == rb.id(); });
+    const uint32_t slot = rb.entrySlot_;
+    rb.entrySlot_ = UINT32_MAX;
+    if (slot < bodies_.size() && bodies_[slot].body == &rb) {
+        // Erased, not left as a gap: the later bodies keep their order and take a slot back.
+        bodies_.erase(bodies_.begin() + slot);
+        queuedBodies_.clear();
+        for (uint32_t i = slot; i < bodies_.size(); ++i)
+            bodies_[i].body->entrySlot_ = i;
+        for (uint32_t i = 0; i < bodies_.size(); ++i) {
+            if (bodies_[i].queued) queuedBodies_.push_back(i);
+        }
+    }
+    UnwatchIfUnused(rb.object());
     ++bodiesVersion_;
 }
 
@@ -105,12 +123,16 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     collider.entrySlot_ = uint32_t(colliders_.size());
     ColliderEntry& entry = colliders_.emplace_back();
     entry.id = collider.id();
+    entry.collider = &collider;
+    QueueCollider(collider.entrySlot_);
+    collider.transform().SetWatcher(this);
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
     DropShape(collider);
     const uint32_t slot = collider.entrySlot_;
     collider.entrySlot_ = UINT32_MAX;
+    UnwatchIfUnused(collider.object());
     if (slot >= colliders_.size() || colliders_[slot].id != collider.id()) return;
     // A gap instead of an erase: constant time, and the others keep their order, which decides
     // the order their shapes are made in.
@@ -119,17 +141,60 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
     if (!syncingColliders_ && 2 * colliderGaps_ > colliders_.size()) CompactColliders();
 }
 
+void PhysicsSystem::ColliderChanged(Collider& collider) {
+    const uint32_t slot = collider.entrySlot_;
+    if (slot < colliders_.size() && colliders_[slot].collider == &collider) QueueCollider(slot);
+}
+
+void PhysicsSystem::TransformMarked(Transform& transform) {
+    for (const auto& component : transform.object().components()) {
+        if (const Collider* collider = AsCollider(component.get())) {
+            const uint32_t slot = collider->entrySlot_;
+            if (slot < colliders_.size() && colliders_[slot].collider == collider)
+                QueueCollider(slot);
+        } else if (const Rigidbody* rb = AsRigidbody(component.get())) {
+            const uint32_t slot = rb->entrySlot_;
+            if (slot < bodies_.size() && bodies_[slot].body == rb) QueueBody(slot);
+        }
+    }
+}
+
+void PhysicsSystem::QueueBody(uint32_t slot) {
+    if (bodies_[slot].queued) return;
+    bodies_[slot].queued = true;
+    queuedBodies_.push_back(slot);
+}
+
+void PhysicsSystem::QueueCollider(uint32_t slot) {
+    if (colliders_[slot].queued) return;
+    colliders_[slot].queued = true;
+    queuedColliders_.push_back(slot);
+}
+
+void PhysicsSystem::UnwatchIfUnused(Object& object) {
+    for (const auto& component : object.components()) {
+        if (const Collider* collider = AsCollider(component.get())) {
+            if (collider->system_ == this && collider->entrySlot_ != UINT32_MAX) return;
+        } else if (const Rigidbody* rb = AsRigidbody(component.get())) {
+            if (rb->system_ == this && rb->entrySlot_ != UINT32_MAX) return;
+        }
+    }
+    if (object.transform().watcher() == this) object.transform().SetWatcher(nullptr);
+}
+
 void PhysicsSystem::CompactColliders() {
-    Scene& scene = engine_->scene();
     size_t kept = 0;
     for (ColliderEntry& entry : colliders_) {
-        if (entry.id.IsNull()) continue;
-        if (auto* collider = AsCollider(scene.Find(entry.id)))
-            collider->entrySlot_ = uint32_t(kept);
+        if (!entry.collider) continue;
+        entry.collider->entrySlot_ = uint32_t(kept);
         colliders_[kept++] = entry;
     }
     colliders_.resize(kept);
     colliderGaps_ = 0;
+    queuedColliders_.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i].queued) queuedColliders_.push_back(i);
+    }
 }
 
 void PhysicsSystem::DropShape(Collider& collider) {
@@ -141,10 +206,16 @@ void PhysicsSystem::DropShape(Collider& collider) {
 }
 
 void PhysicsSystem::SyncBodies() {
-    Scene& scene = engine_->scene();
-    for (BodyEntry& entry : bodies_) {
-        auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb) continue;
+    // Only the bodies whose objects were marked moved since the last look: any other one is
+    // still at the stamp of its last exchange.
+    if (!std::is_sorted(queuedBodies_.begin(), queuedBodies_.end()))
+        std::sort(queuedBodies_.begin(), queuedBodies_.end());
+    visitingBodies_.swap(queuedBodies_);
+    queuedBodies_.clear();
+    for (uint32_t slot : visitingBodies_) {
+        BodyEntry& entry = bodies_[slot];
+        entry.queued = false;
+        Rigidbody* rb = entry.body;
         // Nothing up the chain changed since the last exchange: the body is where it was put.
         const uint64_t stamp = rb->transform().worldStamp();
         if (stamp == entry.stamp || !world_.IsValid(rb->body_)) continue;
@@ -162,23 +233,49 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncColliders() {
-    Scene& scene = engine_->scene();
     // By index and without compaction: a collider's sync never adds or removes colliders, but
     // stay safe if it did.
     syncingColliders_ = true;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (colliders_[i].id.IsNull()) continue;
-        if (auto* collider = AsCollider(scene.Find(colliders_[i].id)))
-            SyncCollider(*collider, colliders_[i]);
+    const uint64_t marks = engine_->scene().destroyMarks();
+    if (marks != collidersSawMarks_ || bodiesVersion_ != collidersSawBodies_) {
+        // A destruction mark or a body that came or went may concern any collider.
+        collidersSawMarks_ = marks;
+        collidersSawBodies_ = bodiesVersion_;
+        // Listed afresh, already in order.
+        queuedColliders_.clear();
+        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+            colliders_[i].queued = colliders_[i].collider != nullptr;
+            if (colliders_[i].queued) queuedColliders_.push_back(i);
+        }
+    }
+    if (!std::is_sorted(queuedColliders_.begin(), queuedColliders_.end()))
+        std::sort(queuedColliders_.begin(), queuedColliders_.end());
+    visitingColliders_.swap(queuedColliders_);
+    queuedColliders_.clear();
+    for (uint32_t slot : visitingColliders_) {
+        ColliderEntry& entry = colliders_[slot];
+        entry.queued = false;
+        Collider* collider = entry.collider;
+        if (!collider) continue;
+        SyncCollider(*collider, entry);
+        if (!AtRest(*collider, entry)) QueueCollider(slot);
     }
     syncingColliders_ = false;
     if (2 * colliderGaps_ > colliders_.size()) CompactColliders();
 }
 
+bool PhysicsSystem::AtRest(const Collider& c, const ColliderEntry& entry) {
+    // The test SyncCollider starts with; reading the stamp also leaves the transform unmarked,
+    // so that its next move is told.
+    return c.IsParticipating() && entry.quiet && entry.bodiesSeen == bodiesVersion_ &&
+           entry.stamp == c.transform().worldStamp() && entry.shapeVersion == c.shapeVersion_ &&
+           world_.IsValid(c.shape_);
+}
+
 void PhysicsSystem::PlaceCollider(const Collider& c, ColliderEntry& entry) {
     entry.quiet = false;
     Rigidbody* rb = OwningBody(c.object(), world_);
-    entry.owner = rb ? rb->id() : ComponentId{};
+    entry.owner = rb;
     entry.scale = c.transform().lossyScale();
     entry.offset = glm::vec3{0.0f};
     entry.turn = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
@@ -214,10 +311,10 @@ void PhysicsSystem::SyncCollider(Collider& c, ColliderEntry& entry) {
     if (placed && entry.quiet && entry.shapeVersion == c.shapeVersion_ && world_.IsValid(c.shape_))
         return;
     if (!placed) PlaceCollider(c, entry);
-    auto* rb = AsRigidbody(engine_->scene().Find(entry.owner));
+    Rigidbody* rb = entry.owner;
     if (rb && !world_.IsValid(rb->body_)) {
         PlaceCollider(c, entry);  // its body went this frame: find the owner again
-        rb = AsRigidbody(engine_->scene().Find(entry.owner));
+        rb = entry.owner;
     }
     const ComponentId owner = rb ? rb->id() : ComponentId{};
     bool lost = !c.shape_.IsNull() && !world_.IsValid(c.shape_);
@@ -322,10 +419,9 @@ void PhysicsSystem::PlaceObject(Transform& t, BodyEntry& entry, const glm::vec3&
 }
 
 void PhysicsSystem::WriteBack() {
-    Scene& scene = engine_->scene();
     for (BodyEntry& entry : bodies_) {
-        auto* rb = AsRigidbody(scene.Find(entry.id));
-        if (!rb || !world_.IsAwake(rb->body_)) continue;  // asleep, static or gone
+        if (!world_.IsAwake(entry.bodyId)) continue;  // asleep, static or gone
+        Rigidbody* rb = entry.body;
         // A kinematic body at rest was placed by game code: nothing to write.
         if (rb->isKinematic() && rb->velocity() == glm::vec3{0.0f} &&
             rb->angularVelocity() == glm::vec3{0.0f}) {

@@ -79,6 +79,7 @@ private:
     physics::World* world() const;
 
     PhysicsSystem* system_ = nullptr;
+    uint32_t entrySlot_ = UINT32_MAX;  // its place in the system's list while registered
     physics::BodyId body_;
     float mass_ = 1.0f;
     float drag_ = 0.0f;

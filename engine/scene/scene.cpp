@@ -213,12 +213,14 @@ void Scene::Destroy(Object& object) {
     // already reads as destroyPending, and Destroy would never take it again.
     for (ObjectId id : subtree)
         Find(id)->destroyPending_ = true;
+    ++destroyMarks_;
     pendingObjects_.insert(pendingObjects_.end(), subtree.begin(), subtree.end());
 }
 
 void Scene::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    ++destroyMarks_;
     pendingComponents_.push_back(component.id_);
 }
 

@@ -37,6 +37,9 @@ public:
     // objects moved under it go with it.
     void Destroy(Object& object);
     void Destroy(Component& component);
+    // Moves on with every Destroy call that marked something: a module that keeps what it read
+    // of live components rechecks them only when it moved.
+    uint64_t destroyMarks() const { return destroyMarks_; }
     // Carries out the pending destructions (the frame's end; also usable by tests).
     void FlushDestroyed();
 
@@ -99,6 +102,7 @@ private:
     std::vector<ComponentId> scratchComponents_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
+    uint64_t destroyMarks_ = 0;
 };
 
 template <class T>

@@ -28,6 +28,7 @@ void Transform::MarkMoved() {
     if (moved_) return;
     moved_ = true;
     lossyScaleKept_ = false;
+    if (watcher_) watcher_->TransformMarked(*this);
     for (Object* child : owner_->children())
         child->transform().MarkMoved();
 }

@@ -16,6 +16,18 @@ namespace engine {
 
 class Object;
 class Scene;
+class Transform;
+
+// Told when a watched transform is marked moved: its world placement may have changed (its own
+// values, an ancestor's, or its parent). Told again only after the placement was worked out
+// since, so a watcher that reads the placement on every call hears of every later move.
+class TransformWatcher {
+public:
+    virtual void TransformMarked(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -50,6 +62,10 @@ public:
     void RotateAroundWorldAxis(const glm::vec3& axis, float degrees);
 
     Object& object() const { return *owner_; }
+
+    // The one watcher told of this transform's marks (none: null).
+    TransformWatcher* watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
 
     // Changes whenever the world placement changes: the object's own local values, those of an
     // object above it, or its parent. Equal stamps mean an equal world placement, so a module
@@ -105,6 +121,7 @@ private:
     void MarkMoved();
 
     Object* owner_;
+    TransformWatcher* watcher_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -342,5 +342,97 @@ TEST_F(TransformTest, AChainDeeperThanUsualFollowsItsTop) {
     ExpectNear(end.position(), {5, 10 + 2 * 29, 0});
 }
 
+// Counts the marks it is told of, and which transform each was.
+struct CountingWatcher : TransformWatcher {
+    std::vector<const Transform*> told;
+    void TransformMarked(Transform& transform) override { told.push_back(&transform); }
+};
+
+TEST_F(TransformTest, AWatcherHearsOfEveryMoveOfItsTransformOnceUntilItIsRead) {
+    struct Placed {
+        Object& top;
+        Object& leaf;  // watched, under the top
+        Object& below;
+        Object& other;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Placed&)> change;
+        int told;
+    };
+    const std::vector<Case> cases = {
+        {"moved",
+         [](Placed& s) {
+             s.leaf.transform().SetLocalPosition({0, 2, 0});
+         },
+         1},
+        {"the values held written again",
+         [](Placed& s) {
+             Transform& t = s.leaf.transform();
+             t.SetLocalPosition(t.localPosition());
+             t.SetLocalRotation(t.localRotation());
+             t.SetLocalScale(t.localScale());
+         },
+         0},
+        {"parent moved", [](Placed& s) { s.top.transform().SetLocalRotation(AboutZ(10)); }, 1},
+        {"moved twice, not read in between",
+         [](Placed& s) {
+             s.leaf.transform().SetLocalPosition({0, 2, 0});
+             s.top.transform().SetLocalPosition({0, 0, 3});
+         },
+         1},
+        {"moved, read, moved again",
+         [](Placed& s) {
+             s.leaf.transform().SetLocalPosition({0, 2, 0});
+             s.leaf.transform().worldStamp();
+             s.top.transform().SetLocalPosition({0, 0, 3});
+         },
+         2},
+        {"parent read before it moves again",
+         [](Placed& s) {
+             s.top.transform().SetLocalPosition({0, 0, 3});
+             s.top.transform().position();  // the leaf keeps its mark
+             s.top.transform().SetLocalPosition({0, 0, 4});
+         },
+         1},
+        {"moved under another root", [](Placed& s) { s.leaf.SetParent(&s.other, true); }, 1},
+        {"object below moved",
+         [](Placed& s) {
+             s.below.transform().SetLocalScale({2, 2, 2});
+         },
+         0},
+        {"another root moved",
+         [](Placed& s) {
+             s.other.transform().SetLocalPosition({1, 1, 1});
+         },
+         0},
+        {"watcher taken off, then moved",
+         [](Placed& s) {
+             s.leaf.transform().SetWatcher(nullptr);
+             s.leaf.transform().SetLocalPosition({0, 2, 0});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& top = scene.CreateObject("Top");
+        Object& leaf = scene.CreateObject("Leaf", &top);
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        Object& below = scene.CreateObject("Below", &leaf);
+        Object& other = scene.CreateObject("Other");
+        below.transform().worldStamp();
+        other.transform().worldStamp();
+        CountingWatcher watcher;
+        leaf.transform().SetWatcher(&watcher);
+        leaf.transform().worldStamp();  // read once: from here every move is told
+        Placed s{top, leaf, below, other};
+        c.change(s);
+        EXPECT_EQ(static_cast<int>(watcher.told.size()), c.told);
+        for (const Transform* told : watcher.told)
+            EXPECT_EQ(told, &leaf.transform());
+        leaf.transform().SetWatcher(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -43,6 +43,34 @@ TEST(PathPlanner, NeverCrossesAGapAndReturnsToTheFloorBeyond) {
     }
 }
 
+TEST(PathPlanner, FollowsAFloorThatShiftsOrNarrowsWithoutAGap) {
+    struct Case {
+        const char* what;
+        std::vector<FloorRect> floor;
+        float ballX;
+    };
+    // One piece across the track at every z, so only the piece's place tells the slices apart.
+    const std::vector<Case> cases = {
+        {"shifted right", {{-4, 4, 0, 20}, {0, 8, 20, 60}}, -3.0f},
+        {"shifted left", {{-4, 4, 0, 20}, {-8, 0, 20, 60}}, 3.0f},
+        {"narrowed", {{-4, 4, 0, 20}, {-1, 1, 20, 30}, {-4, 4, 30, 60}}, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackMap map;
+        map.floor = c.floor;
+        map.minX = -8;
+        map.maxX = 8;
+        const PathPlanner planner;
+        const std::vector<float> path = planner.Plan(map, c.ballX, 8.0f, 0.5f, 5.0f, false);
+        ASSERT_FALSE(path.empty());
+        for (size_t i = 0; i < path.size(); ++i) {
+            const float z = 8.0f + static_cast<float>(i) * planner.sliceLength();
+            EXPECT_TRUE(map.Supported(path[i], z, 0.3f)) << "x " << path[i] << " at z " << z;
+        }
+    }
+}
+
 TEST(PathPlanner, GoesForPropsWithinReachButNotForThoseOverTheEdge) {
     TrackMap map = TrackWithAHole();
     map.props = {{{2.5f, 0.3f, 16.0f}, 0.3f, {}},

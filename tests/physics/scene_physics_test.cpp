@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,143 @@ TEST_F(ScenePhysics, RemovedRigidbodyLeavesItsCollidersStatic) {
     Frames(30);
     EXPECT_EQ(ball.transform().position().y, y);
     EXPECT_EQ(ball.GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+}
+
+// The top of the solid shape straight below (x, z), if any.
+std::optional<float> TopBelow(engine::Engine& host, float x, float z) {
+    engine::physics::RayHit hit;
+    if (!engine::PhysicsSystem::Of(host).world().RayCast({x, 20, z}, {0, -40, 0}, &hit))
+        return std::nullopt;
+    return hit.point.y;
+}
+
+TEST_F(ScenePhysics, AColliderLeftAloneLongFollowsAnyLaterChange) {
+    struct Placed {
+        engine::Scene& scene;
+        Object& holder;
+        Object& pad;  // a static box under the holder, its top at y 0.5 over x 0
+        Object& elsewhere;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Placed&)> change;
+        float x;                   // where the pad's top is looked for afterwards
+        std::optional<float> top;  // none: no longer there
+        bool oldPlaceEmpty;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](Placed&) {}, 0.0f, 0.5f, false},
+        {"moved",
+         [](Placed& s) {
+             s.pad.transform().SetLocalPosition({5, 0, 0});
+         },
+         5.0f, 0.5f, true},
+        {"parent moved",
+         [](Placed& s) {
+             s.holder.transform().SetLocalPosition({5, 0, 0});
+         },
+         5.0f, 0.5f, true},
+        {"parent raised",
+         [](Placed& s) {
+             s.holder.transform().SetLocalPosition({0, 2, 0});
+         },
+         0.0f, 2.5f, false},
+        {"parent scaled",
+         [](Placed& s) {
+             s.holder.transform().SetLocalScale({1, 3, 1});
+         },
+         0.0f, 1.5f, false},
+        {"moved under another parent", [](Placed& s) { s.pad.SetParent(&s.elsewhere, false); },
+         10.0f, 0.5f, true},
+        {"size changed",
+         [](Placed& s) {
+             s.pad.GetComponent<BoxCollider>()->SetSize({2, 4, 2});
+         },
+         0.0f, 2.0f, false},
+        {"destroyed", [](Placed& s) { s.scene.Destroy(s.pad); }, 0.0f, std::nullopt, true},
+        {"parent destroyed", [](Placed& s) { s.scene.Destroy(s.holder); }, 0.0f, std::nullopt,
+         true},
+        {"collider destroyed",
+         [](Placed& s) { s.scene.Destroy(*s.pad.GetComponent<BoxCollider>()); }, 0.0f, std::nullopt,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine host;
+        engine::Scene& scene = host.scene();
+        Object& holder = scene.CreateObject("Holder");
+        Object& pad = scene.CreateObject("Pad", &holder);
+        pad.AddComponent<BoxCollider>().SetSize({2, 1, 2});
+        Object& elsewhere = scene.CreateObject("Elsewhere");
+        elsewhere.transform().SetLocalPosition({10, 0, 0});
+        for (int i = 0; i < 20; ++i)
+            host.RunFrame(kFrame);
+        ASSERT_EQ(TopBelow(host, 0, 0), 0.5f);
+        Placed s{scene, holder, pad, elsewhere};
+        c.change(s);
+        // A step on its own first: what is marked for destruction is still in the scene until
+        // the frame ends, and already out of the world.
+        for (bool wholeFrame : {false, true}) {
+            SCOPED_TRACE(wholeFrame ? "after the frame" : "after a step");
+            if (wholeFrame) {
+                host.RunFrame(kFrame);
+            } else {
+                engine::PhysicsSystem::Of(host).FixedStep(static_cast<float>(kFrame));
+            }
+            const std::optional<float> top = TopBelow(host, c.x, 0);
+            EXPECT_EQ(top.has_value(), c.top.has_value());
+            if (top && c.top) EXPECT_NEAR(*top, *c.top, 1e-4f);
+            if (c.oldPlaceEmpty) EXPECT_FALSE(TopBelow(host, 0, 0));
+        }
+    }
+}
+
+TEST_F(ScenePhysics, ASleepingBodyIsTakenAlongWhenItsObjectOrAParentMoves) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& holder, Object& ball, Object& elsewhere)> change;
+        float x;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](Object&, Object&, Object&) {}, 0.0f},
+        {"moved",
+         [](Object&, Object& ball, Object&) {
+             ball.transform().SetPosition({3, 0.5f, 0});
+         },
+         3.0f},
+        {"parent moved",
+         [](Object& holder, Object&, Object&) {
+             holder.transform().SetLocalPosition({3, 0, 0});
+         },
+         3.0f},
+        {"moved under another parent",
+         [](Object&, Object& ball, Object& elsewhere) { ball.SetParent(&elsewhere, false); },
+         10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine host;
+        engine::Scene& scene = host.scene();
+        Object& floor = scene.CreateObject("Floor");
+        floor.transform().SetLocalPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        Object& holder = scene.CreateObject("Holder");
+        Object& ball = scene.CreateObject("Ball", &holder);
+        ball.transform().SetLocalPosition({0, 0.5f, 0});
+        Rigidbody& rb = ball.AddComponent<Rigidbody>();
+        ball.AddComponent<SphereCollider>();
+        Object& elsewhere = scene.CreateObject("Elsewhere");
+        elsewhere.transform().SetLocalPosition({10, 0, 0});
+        for (int i = 0; i < 100; ++i)
+            host.RunFrame(kFrame);
+        ASSERT_TRUE(rb.IsSleeping());
+        c.change(holder, ball, elsewhere);
+        host.RunFrame(kFrame);
+        // The body itself, not only its object: a body left behind would hold the old place.
+        const glm::vec3 body = engine::PhysicsSystem::Of(host).world().GetPosition(rb.bodyId());
+        EXPECT_NEAR(body.x, c.x, 1e-3f);
+        EXPECT_NEAR(ball.transform().position().x, c.x, 1e-3f);
+    }
 }
 
 }  // namespace

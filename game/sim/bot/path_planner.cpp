@@ -68,6 +68,16 @@ struct CellRange {
     int first = 0, end = 0;
 };
 
+// Whether two floors across the track are the same, bit for bit where it matters (a NaN edge
+// never matches, which only costs a fresh marking).
+bool SameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].minX != b[i].minX || a[i].maxX != b[i].maxX) return false;
+    }
+    return true;
+}
+
 // Sets `bit` on the cells whose x lies over one of the spans, at least margin inside it; gives
 // the run from the first of them to the last.
 CellRange MarkOver(const Grid& grid, const std::vector<Span>& spans, float margin, uint8_t bit,
@@ -76,9 +86,12 @@ CellRange MarkOver(const Grid& grid, const std::vector<Span>& spans, float margi
     // address as far as the compiler knows, which it would then read again for every cell.
     uint8_t* floor = cells->data();
     CellRange marked{grid.cells, 0};
+    const float firstX = grid.x(0), lastX = grid.x(grid.cells - 1);
     for (const Span& span : spans) {
         const float low = span.minX + margin, high = span.maxX - margin;
-        if (std::isnan(low) || std::isnan(high)) continue;  // no x compares as inside
+        // No cell's x lies inside (a NaN compares as outside too): the cell search would find
+        // an empty run; a wide stage has many such spans beside the plan.
+        if (!(high >= firstX && low <= lastX)) continue;
         const int from = FirstCellFrom(grid, low);
         const int to = FirstCellPast(grid, high);
         for (int cell = from; cell < to; ++cell)
@@ -218,9 +231,12 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
     if (collect) SliceProps(map.props, ballZ, grid.slices, s.sliceLength, buffers);
 
     // Backwards from the far end: the best total from each cell onwards.
+    CellRange held, heldAhead;  // of the slice's cells, as marked last
     for (int slice = grid.slices - 1; slice >= 0; --slice) {
         const float z = SliceZ(ballZ, slice, s.sliceLength);
         // The floor must hold the ball all the way to the next slice, not only at it.
+        buffers->spans.swap(buffers->lastSpans);
+        buffers->ahead.swap(buffers->lastAhead);
         JoinedSpansAt(buffers->floor, z, &buffers->spans);
         JoinedSpansAt(buffers->floor, z + s.sliceLength * 0.5f, &buffers->ahead);
         std::span<const PropSpot* const> nearby;
@@ -230,11 +246,17 @@ void PathPlanner::Plan(const TrackMap& map, float ballX, float ballZ, float ball
                                   buffers->firstProp[slice + 1] - buffers->firstProp[slice]);
         }
         std::vector<uint8_t>& floor = buffers->cellFloor;
-        floor.assign(size_t(grid.cells), 0);
-        const CellRange held = MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
-        const CellRange heldAhead =
-            MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
-        MarkOver(grid, buffers->spans, s.comfortMargin, kClear, &floor);
+        // Along a straight stretch the slice before (further ahead) had the same floor: the
+        // cells' marks would come out as they are.
+        const bool floorAsBefore = slice < grid.slices - 1 &&
+                                   SameSpans(buffers->spans, buffers->lastSpans) &&
+                                   SameSpans(buffers->ahead, buffers->lastAhead);
+        if (!floorAsBefore) {
+            floor.assign(size_t(grid.cells), 0);
+            held = MarkOver(grid, buffers->spans, s.edgeMargin, kHeld, &floor);
+            heldAhead = MarkOver(grid, buffers->ahead, s.edgeMargin, kHeldAhead, &floor);
+            MarkOver(grid, buffers->spans, s.comfortMargin, kClear, &floor);
+        }
         // Only cells held both now and halfway ahead take a value, and they lie in this run.
         const CellRange run{std::max(held.first, heldAhead.first),
                             std::min(held.end, heldAhead.end)};

@@ -26,10 +26,10 @@ struct PlanBuffers {
     std::vector<float> reachable;  // per cell, the best of the next slice within reach
     std::vector<float> value;      // best total from each cell onwards, slices x cells
     std::vector<FloorRect> floor;  // the floor pieces within the plan's reach along z
-    std::vector<Span> spans, ahead;
-    std::vector<uint8_t> cellFloor;   // what each cell has below it along one slice   // the floor
-                                      // across one slice and halfway to the next
-    std::vector<uint32_t> firstProp;  // per slice, where its props start in slicedProps
+    // The floor across one slice and halfway to the next, and the same for the slice before.
+    std::vector<Span> spans, ahead, lastSpans, lastAhead;
+    std::vector<uint8_t> cellFloor;            // what each cell has below it along one slice
+    std::vector<uint32_t> firstProp;           // per slice, where its props start in slicedProps
     std::vector<const PropSpot*> slicedProps;  // the props lying across each slice, by slice
     std::vector<uint32_t> propSlices;          // per prop, the first and one past the last slice
 };
