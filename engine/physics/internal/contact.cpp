@@ -3,6 +3,7 @@
 // touch. Relies on world_data.h and narrowphase.h.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/internal/narrowphase.h"
 #include "engine/physics/internal/world_data.h"
@@ -83,6 +84,34 @@ bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb
     return separation > kSpeculativeDistance;
 }
 
+// Whether two poses are the same to the bit (signed zeros apart).
+bool SamePose(const vec3& p, const quat& q, const vec3& lastP, const quat& lastQ) {
+    return std::memcmp(&p, &lastP, sizeof(vec3)) == 0 && std::memcmp(&q, &lastQ, sizeof(quat)) == 0;
+}
+
+// Notes the poses the contact's manifold now answers for.
+void KeepPoses(Contact& c, const Body& ba, const Body& bb) {
+    c.poseKnown = true;
+    c.positionA = ba.position;
+    c.rotationA = ba.rotation;
+    c.positionB = bb.position;
+    c.rotationB = bb.rotation;
+}
+
+// Whether neither body moved since the manifold was worked out: the narrowphase would find the
+// same normal and points (it reads only the poses and the shapes, whose changes forget them).
+bool Unmoved(const Contact& c, const Body& ba, const Body& bb) {
+    return c.poseKnown && SamePose(ba.position, ba.rotation, c.positionA, c.rotationA) &&
+           SamePose(bb.position, bb.rotation, c.positionB, c.rotationB);
+}
+
+// The manifold without points that a pair farther apart than the speculative distance has.
+void ClearManifold(Manifold& m) {
+    m.pointCount = 0;
+    m.frictionImpulse = vec3{0.0f};
+    m.twistImpulse = 0.0f;
+}
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
@@ -90,20 +119,32 @@ void UpdateManifold(WorldData& w, Contact& c) {
     if (BallsApart(w.shapes[c.shapeA], ba, w.shapes[c.shapeB], bb)) {
         // What a manifold without points keeps (see below), with less work: most pairs of a
         // pile of balls only have overlapping boxes.
-        c.manifold.pointCount = 0;
-        c.manifold.frictionImpulse = vec3{0.0f};
-        c.manifold.twistImpulse = 0.0f;
+        ClearManifold(c.manifold);
+        c.poseKnown = false;
         return;
     }
-    PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
-    PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
     Manifold& m = c.manifold;
+    const bool unmoved = Unmoved(c, ba, bb);
+    PlacedShape pa;
+    PlacedShape pb;
+    if (!unmoved) {
+        pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
+        pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
+        KeepPoses(c, ba, bb);
+        // Boxes that were apart mostly still are, along the same axis.
+        if (c.separatingAxis != kNoSeparatingAxis &&
+            BoxesApartAlong(pa, pb, c.separatingAxis, kSpeculativeDistance)) {
+            ClearManifold(m);
+            return;
+        }
+    }
     // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
     const int oldCount = m.pointCount;
     PastPoint old[4];
     for (int j = 0; j < oldCount; ++j)
         old[j] = {m.points[j].id, m.points[j].anchorA, m.points[j].normalImpulse};
-    Collide(pa, pb, kSpeculativeDistance, &m);
+    // Unmoved, the manifold already holds what the narrowphase would find.
+    if (!unmoved) c.separatingAxis = int8_t(Collide(pa, pb, kSpeculativeDistance, &m));
     if (oldCount == 0 || m.pointCount == 0) {
         m.frictionImpulse = vec3{0.0f};
         m.twistImpulse = 0.0f;
@@ -187,6 +228,17 @@ void RemoveShapeContacts(WorldData& w, uint32_t shape) {
         } else {
             ++i;
         }
+    }
+}
+
+}  // namespace engine::physics::detail
+
+namespace engine::physics::detail {
+
+// See contact.h.
+void ForgetShapePoses(WorldData& w, uint32_t shape) {
+    for (Contact& c : w.contacts) {
+        if (c.shapeA == shape || c.shapeB == shape) c.poseKnown = false;
     }
 }
 
