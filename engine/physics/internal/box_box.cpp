@@ -13,34 +13,24 @@ namespace {
 constexpr float kFaceTolerance = 0.001f;
 constexpr float kEdgeTolerance = 0.005f;
 
-struct BoxFrame {
-    vec3 c;
-    vec3 axis[3];
-    vec3 e;
-};
-
-// Centre, axes and half extents of a placed box.
-BoxFrame MakeFrame(const PlacedShape& box) {
-    mat3 m = ToMatrix(box.rotation);
-    return {box.center, {m[0], m[1], m[2]}, box.halfExtents};
-}
-
 // Half the length of the box projected on direction n.
-float ProjectedRadius(const BoxFrame& box, const vec3& n) {
+[[gnu::always_inline]] inline float ProjectedRadius(const BoxFrame& box, const vec3& n) {
     return box.e.x * std::fabs(Dot(box.axis[0], n)) + box.e.y * std::fabs(Dot(box.axis[1], n)) +
            box.e.z * std::fabs(Dot(box.axis[2], n));
 }
 
 // Gap between the boxes along face axis i of `a` (d runs from a's centre to b's); positive when
 // they are apart along it.
-float FaceSeparation(const BoxFrame& a, const BoxFrame& b, const vec3& d, int i) {
+[[gnu::always_inline]] inline float FaceSeparation(const BoxFrame& a, const BoxFrame& b,
+                                                   const vec3& d, int i) {
     return std::fabs(Dot(d, a.axis[i])) - a.e[i] - ProjectedRadius(b, a.axis[i]);
 }
 
 // Gap along the cross product of a's edge i and b's edge j, turned to point from a to b, in *s
 // with the unit axis in *axis; false for nearly parallel edges, which the face axes cover.
-bool EdgeSeparation(const BoxFrame& a, const BoxFrame& b, const vec3& d, int i, int j,
-                    vec3* axisOut, float* s) {
+[[gnu::always_inline]] inline bool EdgeSeparation(const BoxFrame& a, const BoxFrame& b,
+                                                  const vec3& d, int i, int j, vec3* axisOut,
+                                                  float* s) {
     vec3 axis = Cross(a.axis[i], b.axis[j]);
     float len = Length(axis);
     if (len < 1e-4f) return false;
@@ -220,9 +210,12 @@ void EdgeContact(const BoxFrame& a, const BoxFrame& b, int edgeA, int edgeB, con
 // See narrowphase.h.
 int CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float speculative,
                  Manifold* out) {
+    return CollideBoxFrames(MakeFrame(boxA), MakeFrame(boxB), speculative, out);
+}
+
+// See narrowphase.h.
+int CollideBoxFrames(const BoxFrame& a, const BoxFrame& b, float speculative, Manifold* out) {
     out->pointCount = 0;
-    BoxFrame a = MakeFrame(boxA);
-    BoxFrame b = MakeFrame(boxB);
     vec3 d = b.c - a.c;
 
     float faceA = -std::numeric_limits<float>::max();
@@ -284,10 +277,13 @@ int CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float specula
 // See narrowphase.h.
 bool BoxesApartAlong(const PlacedShape& boxA, const PlacedShape& boxB, int separatingAxis,
                      float speculative) {
+    return BoxesApartAlong(MakeFrame(boxA), MakeFrame(boxB), separatingAxis, speculative);
+}
+
+// See narrowphase.h.
+bool BoxesApartAlong(const BoxFrame& a, const BoxFrame& b, int separatingAxis, float speculative) {
     if (separatingAxis < kFaceAxesOfA || separatingAxis >= kEdgeAxes + 9) return false;
-    // The same frames and sums as CollideBoxes, so the answer is the one it would reach there.
-    BoxFrame a = MakeFrame(boxA);
-    BoxFrame b = MakeFrame(boxB);
+    // The same sums as CollideBoxFrames, so the answer is the one it would reach there.
     vec3 d = b.c - a.c;
     if (separatingAxis < kFaceAxesOfB) {
         return FaceSeparation(a, b, d, separatingAxis - kFaceAxesOfA) > speculative;

@@ -112,6 +112,30 @@ void ClearManifold(Manifold& m) {
     m.twistImpulse = 0.0f;
 }
 
+// A box shape's frame where its body is now, made at most once per contact update.
+const BoxFrame& BoxFrameOf(WorldData& w, uint32_t shape) {
+    if (w.boxFramePass[shape] != w.contactPass) {
+        const Shape& s = w.shapes[shape];
+        const Body& body = w.bodies[s.body];
+        w.boxFrames[shape] = MakeFrame(Place(s, body.position, body.rotation));
+        w.boxFramePass[shape] = w.contactPass;
+    }
+    return w.boxFrames[shape];
+}
+
+// Starts a contact update: every box frame made before it is out of date.
+void BeginContactPass(WorldData& w) {
+    if (++w.contactPass == 0) {
+        // After 2^32 updates the pass number comes round again: forget every mark.
+        std::fill(w.boxFramePass.begin(), w.boxFramePass.end(), 0u);
+        w.contactPass = 1;
+    }
+    if (w.boxFramePass.size() < w.shapes.size()) {
+        w.boxFramePass.resize(w.shapes.size(), 0u);
+        w.boxFrames.resize(w.shapes.size());
+    }
+}
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
@@ -125,15 +149,15 @@ void UpdateManifold(WorldData& w, Contact& c) {
     }
     Manifold& m = c.manifold;
     const bool unmoved = Unmoved(c, ba, bb);
-    PlacedShape pa;
-    PlacedShape pb;
+    const Shape& sa = w.shapes[c.shapeA];
+    const Shape& sb = w.shapes[c.shapeB];
+    const bool boxes = sa.kind == ShapeKind::Box && sb.kind == ShapeKind::Box;
     if (!unmoved) {
-        pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
-        pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
         KeepPoses(c, ba, bb);
         // Boxes that were apart mostly still are, along the same axis.
-        if (c.separatingAxis != kNoSeparatingAxis &&
-            BoxesApartAlong(pa, pb, c.separatingAxis, kSpeculativeDistance)) {
+        if (boxes && c.separatingAxis != kNoSeparatingAxis &&
+            BoxesApartAlong(BoxFrameOf(w, c.shapeA), BoxFrameOf(w, c.shapeB), c.separatingAxis,
+                            kSpeculativeDistance)) {
             ClearManifold(m);
             return;
         }
@@ -144,7 +168,13 @@ void UpdateManifold(WorldData& w, Contact& c) {
     for (int j = 0; j < oldCount; ++j)
         old[j] = {m.points[j].id, m.points[j].anchorA, m.points[j].normalImpulse};
     // Unmoved, the manifold already holds what the narrowphase would find.
-    if (!unmoved) c.separatingAxis = int8_t(Collide(pa, pb, kSpeculativeDistance, &m));
+    if (!unmoved) {
+        c.separatingAxis =
+            boxes ? int8_t(CollideBoxFrames(BoxFrameOf(w, c.shapeA), BoxFrameOf(w, c.shapeB),
+                                            kSpeculativeDistance, &m))
+                  : int8_t(Collide(Place(sa, ba.position, ba.rotation),
+                                   Place(sb, bb.position, bb.rotation), kSpeculativeDistance, &m));
+    }
     if (oldCount == 0 || m.pointCount == 0) {
         m.frictionImpulse = vec3{0.0f};
         m.twistImpulse = 0.0f;
@@ -191,6 +221,7 @@ void UpdateContacts(WorldData& w) {
     for (uint64_t key : w.pairs)
         CreateContact(w, key);
     w.fastContacts.clear();
+    BeginContactPass(w);
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];
         // The boxes overlapped at the last check; only a changed box can have parted them.

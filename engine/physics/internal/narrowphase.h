@@ -25,9 +25,12 @@ void CollideSpheres(const PlacedShape& a, const PlacedShape& b, float speculativ
 void CollideBoxSphere(const PlacedShape& box, const PlacedShape& sphere, float speculative,
                       Manifold* out);
 int CollideBoxes(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
+// As CollideBoxes, for boxes whose frames are already made.
+int CollideBoxFrames(const BoxFrame& a, const BoxFrame& b, float speculative, Manifold* out);
 // Whether the boxes are farther apart than `speculative` along one separating axis, worked out
 // as CollideBoxes does: when true, CollideBoxes would find no points either.
 bool BoxesApartAlong(const PlacedShape& a, const PlacedShape& b, int separatingAxis,
                      float speculative);
+bool BoxesApartAlong(const BoxFrame& a, const BoxFrame& b, int separatingAxis, float speculative);
 
 }  // namespace engine::physics::detail
