@@ -84,9 +84,24 @@ bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb
     return separation > kSpeculativeDistance;
 }
 
-// Whether two poses are the same to the bit (signed zeros apart).
+// Whether the floats of two values are the same to the bit (signed zeros apart).
+template <typename T>
+bool SameBits(const T& x, const T& y) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    uint32_t a[sizeof(T) / sizeof(uint32_t)];
+    uint32_t b[sizeof(T) / sizeof(uint32_t)];
+    std::memcpy(a, &x, sizeof(T));
+    std::memcpy(b, &y, sizeof(T));
+    // Every word is looked at, without early exits: they are few and mostly all equal.
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
+        differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
+// Whether two poses are the same to the bit.
 bool SamePose(const vec3& p, const quat& q, const vec3& lastP, const quat& lastQ) {
-    return std::memcmp(&p, &lastP, sizeof(vec3)) == 0 && std::memcmp(&q, &lastQ, sizeof(quat)) == 0;
+    return SameBits(p, lastP) && SameBits(q, lastQ);
 }
 
 // Notes the poses the contact's manifold now answers for.
