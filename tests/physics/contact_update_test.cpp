@@ -2,7 +2,7 @@
 // that last showed a box pair apart. Through a run of poses (touching, still, apart along one
 // axis and then another, touching again, turned) every update must leave the manifold the
 // narrowphase would work out from scratch, and carry impulses over as it would. A shape resized
-// between steps, with its body where it was, must be seen at once.
+// between steps, with its body where it was, must be seen at once, by solid and trigger pairs.
 #include <gtest/gtest.h>
 
 #include "engine/physics/internal/narrowphase.h"
@@ -129,28 +129,40 @@ TEST_F(TwoBoxes, ImpulsesCarryOverWhenNothingMoved) {
     EXPECT_EQ(m.frictionImpulse, vec3(0.0f));
 }
 
-// Through the public world: a box frozen in place just clear of a floor is grown onto it.
+// Through the public world: a box frozen in place just clear of a floor is grown onto it, once
+// with a solid floor and once with a trigger floor; neither body moves, and the overlap must be
+// seen at the next step all the same.
 TEST(ContactUpdate, AShapeGrownInPlaceTouchesAtTheNextStep) {
-    physics::World world;
-    physics::BodyDef floorDef;
-    floorDef.type = physics::BodyType::Static;
-    floorDef.position = {0.0f, -0.5f, 0.0f};
-    physics::BodyId floor = world.CreateBody(floorDef);
-    world.CreateBox(floor, physics::ShapeDef{}, physics::Box{{}, {1, 0, 0, 0}, {5, 0.5f, 5}});
-    physics::BodyDef frozen;
-    frozen.position = {0.0f, 0.55f, 0.0f};
-    frozen.locks = physics::kLockAll;
-    physics::BodyId body = world.CreateBody(frozen);
-    physics::ShapeId box = world.CreateBox(body, physics::ShapeDef{},
-                                           physics::Box{{}, {1, 0, 0, 0}, {0.5f, 0.5f, 0.5f}});
-    for (int i = 0; i < 5; ++i) {
+    for (bool trigger : {false, true}) {
+        physics::World world;
+        physics::BodyDef floorDef;
+        floorDef.type = physics::BodyType::Static;
+        floorDef.position = {0.0f, -0.5f, 0.0f};
+        physics::BodyId floor = world.CreateBody(floorDef);
+        physics::ShapeDef floorShape;
+        floorShape.isTrigger = trigger;
+        world.CreateBox(floor, floorShape, physics::Box{{}, {1, 0, 0, 0}, {5, 0.5f, 5}});
+        physics::BodyDef frozen;
+        frozen.position = {0.0f, 0.55f, 0.0f};
+        frozen.locks = physics::kLockAll;
+        physics::BodyId body = world.CreateBody(frozen);
+        physics::ShapeId box = world.CreateBox(body, physics::ShapeDef{},
+                                               physics::Box{{}, {1, 0, 0, 0}, {0.5f, 0.5f, 0.5f}});
+        auto begun = [&] {
+            return trigger ? world.TriggerBeginEvents().size() : world.ContactBeginEvents().size();
+        };
+        for (int i = 0; i < 5; ++i) {
+            world.Step(1.0f / 60.0f);
+            ASSERT_EQ(begun(), 0u) << "trigger " << trigger << ", step " << i;
+        }
+        ASSERT_EQ(world.Stats().contacts, 1) << "trigger " << trigger;
+        world.SetBox(box, physics::Box{{}, {1, 0, 0, 0}, {0.5f, 0.56f, 0.5f}});
         world.Step(1.0f / 60.0f);
-        ASSERT_TRUE(world.ContactBeginEvents().empty()) << i;
+        EXPECT_EQ(begun(), 1u) << "trigger " << trigger;
+        // Still overlapping and still unmoved: no second begin.
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(begun(), 0u) << "trigger " << trigger;
     }
-    ASSERT_EQ(world.Stats().contacts, 1);
-    world.SetBox(box, physics::Box{{}, {1, 0, 0, 0}, {0.5f, 0.56f, 0.5f}});
-    world.Step(1.0f / 60.0f);
-    EXPECT_EQ(world.ContactBeginEvents().size(), 1u);
 }
 
 }  // namespace

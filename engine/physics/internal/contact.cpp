@@ -11,6 +11,26 @@
 namespace engine::physics::detail {
 namespace {
 
+// Whether the floats of two values are the same to the bit (signed zeros apart).
+template <typename T>
+bool SameBits(const T& x, const T& y) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    uint32_t a[sizeof(T) / sizeof(uint32_t)];
+    uint32_t b[sizeof(T) / sizeof(uint32_t)];
+    std::memcpy(a, &x, sizeof(T));
+    std::memcpy(b, &y, sizeof(T));
+    // Every word is looked at, without early exits: they are few and mostly all equal.
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
+        differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
+// Whether two poses are the same to the bit.
+bool SamePose(const vec3& p, const quat& q, const vec3& lastP, const quat& lastQ) {
+    return SameBits(p, lastP) && SameBits(q, lastQ);
+}
+
 constexpr float kMatchDistance = 4.0f * kLinearSlop;
 
 // Whether two shapes may interact at all.
@@ -82,42 +102,6 @@ bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb
     vec3 d = (bb.position + vec3{0.0f}) - (ba.position + vec3{0.0f});
     float separation = Length(d) - sa.radius - sb.radius;
     return separation > kSpeculativeDistance;
-}
-
-// Whether the floats of two values are the same to the bit (signed zeros apart).
-template <typename T>
-bool SameBits(const T& x, const T& y) {
-    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-    uint32_t a[sizeof(T) / sizeof(uint32_t)];
-    uint32_t b[sizeof(T) / sizeof(uint32_t)];
-    std::memcpy(a, &x, sizeof(T));
-    std::memcpy(b, &y, sizeof(T));
-    // Every word is looked at, without early exits: they are few and mostly all equal.
-    uint32_t differ = 0;
-    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
-        differ |= a[i] ^ b[i];
-    return differ == 0;
-}
-
-// Whether two poses are the same to the bit.
-bool SamePose(const vec3& p, const quat& q, const vec3& lastP, const quat& lastQ) {
-    return SameBits(p, lastP) && SameBits(q, lastQ);
-}
-
-// Notes the poses the contact's manifold now answers for.
-void KeepPoses(Contact& c, const Body& ba, const Body& bb) {
-    c.poseKnown = true;
-    c.positionA = ba.position;
-    c.rotationA = ba.rotation;
-    c.positionB = bb.position;
-    c.rotationB = bb.rotation;
-}
-
-// Whether neither body moved since the manifold was worked out: the narrowphase would find the
-// same normal and points (it reads only the poses and the shapes, whose changes forget them).
-bool Unmoved(const Contact& c, const Body& ba, const Body& bb) {
-    return c.poseKnown && SamePose(ba.position, ba.rotation, c.positionA, c.rotationA) &&
-           SamePose(bb.position, bb.rotation, c.positionB, c.rotationB);
 }
 
 // The manifold without points that a pair farther apart than the speculative distance has.
@@ -229,6 +213,21 @@ bool Moving(const Body& b) {
 }
 
 }  // namespace
+
+// See contact.h.
+void KeepPoses(Contact& c, const Body& ba, const Body& bb) {
+    c.poseKnown = true;
+    c.positionA = ba.position;
+    c.rotationA = ba.rotation;
+    c.positionB = bb.position;
+    c.rotationB = bb.rotation;
+}
+
+// See contact.h.
+bool Unmoved(const Contact& c, const Body& ba, const Body& bb) {
+    return c.poseKnown && SamePose(ba.position, ba.rotation, c.positionA, c.rotationA) &&
+           SamePose(bb.position, bb.rotation, c.positionB, c.rotationB);
+}
 
 // See contact.h.
 void UpdateContacts(WorldData& w) {

@@ -10,6 +10,7 @@
 
 namespace engine::physics::detail {
 
+struct Body;
 struct WorldData;
 
 struct Contact {
@@ -41,6 +42,12 @@ struct Contact {
 void UpdateContacts(WorldData& world);
 // Removes every contact of a shape (it was destroyed or disabled).
 void RemoveShapeContacts(WorldData& world, uint32_t shape);
+// Notes the poses of the contact's bodies as the ones its narrowphase result answers for.
+void KeepPoses(Contact& contact, const Body& a, const Body& b);
+// Whether neither body moved since the contact's narrowphase result was worked out: the
+// narrowphase would find the same again (it reads only the poses and the shapes, whose changes
+// forget the poses).
+bool Unmoved(const Contact& contact, const Body& a, const Body& b);
 // Makes the contacts of a shape whose size or placement on its body changed work out their
 // manifolds afresh.
 void ForgetShapePoses(WorldData& world, uint32_t shape);
