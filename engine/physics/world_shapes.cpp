@@ -175,6 +175,7 @@ void World::SetSphere(ShapeId id, const Sphere& sphere) {
     s->radius = sphere.radius;
     // Same pairs stay valid: only the proxy box and the mass change.
     if (s->proxy >= 0) RefreshProxy(w, *s, w.bodies[s->body], 0.0f);
+    ForgetShapePoses(w, id.index);
     UpdateMassProperties(w, w.bodies[s->body]);
     WakeBody(w, s->body);
 }
@@ -193,6 +194,7 @@ void World::SetBox(ShapeId id, const Box& box) {
     s->rotation = Normalize(box.rotation);
     s->halfExtents = box.halfExtents;
     if (s->proxy >= 0) RefreshProxy(w, *s, w.bodies[s->body], 0.0f);
+    ForgetShapePoses(w, id.index);
     UpdateMassProperties(w, w.bodies[s->body]);
     WakeBody(w, s->body);
 }

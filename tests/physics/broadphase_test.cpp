@@ -22,6 +22,7 @@ struct Box {
     bool isStatic = false;
     bool large = false;
     bool moved = true;
+    bool alive = true;
 };
 
 uint64_t Key(uint32_t a, uint32_t b) {
@@ -34,8 +35,9 @@ uint64_t Key(uint32_t a, uint32_t b) {
 std::vector<uint64_t> ReferencePairs(const std::vector<Box>& boxes, const PairTable& known) {
     std::vector<int> order;
     std::vector<int> large;
-    for (int i = 0; i < int(boxes.size()); ++i)
-        (boxes[i].large ? large : order).push_back(i);
+    for (int i = 0; i < int(boxes.size()); ++i) {
+        if (boxes[i].alive) (boxes[i].large ? large : order).push_back(i);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return boxes[a].fat.min.x < boxes[b].fat.min.x; });
     std::vector<uint64_t> pairs;
@@ -47,7 +49,7 @@ std::vector<uint64_t> ReferencePairs(const std::vector<Box>& boxes, const PairTa
         if (known.Find(key) == PairTable::kMissing) pairs.push_back(key);
     };
     for (int a = 0; a < int(boxes.size()); ++a) {
-        if (!boxes[a].moved) continue;
+        if (!boxes[a].moved || !boxes[a].alive) continue;
         if (boxes[a].large) {
             for (int b : order)
                 emit(a, b);
@@ -116,6 +118,39 @@ TEST(Broadphase, NewPairsComeInSweepOrder) {
         for (size_t i = 0; i < pairs.size(); i += 2)
             known.Set(pairs[i], uint32_t(i));
     }
+}
+
+// A search with nothing moved skips re-sorting, but a destroyed proxy shifts the sweep places of
+// those after it: the next search, where one box moves, must still rank its pairs by the new
+// places.
+TEST(Broadphase, SearchesAfterARemovalKeepTheSweepOrder) {
+    std::vector<Box> boxes;
+    for (int i = 0; i < 12; ++i) {
+        vec3 c{0.6f * float(i), 0.0f, 0.0f};
+        boxes.push_back({{c - vec3{0.5f}, c + vec3{0.5f}}, false, false, true});
+    }
+    Broadphase broadphase;
+    for (uint32_t i = 0; i < boxes.size(); ++i)
+        broadphase.Create(boxes[i].fat, i, false);
+    PairTable known;
+    std::vector<uint64_t> pairs;
+    broadphase.FindNewPairs(known, &pairs);
+    broadphase.FindNewPairs(known, &pairs);  // nothing moved
+    EXPECT_TRUE(pairs.empty());
+    for (Box& b : boxes)
+        b.moved = false;
+    broadphase.Destroy(2);
+    boxes[2].alive = false;
+    broadphase.FindNewPairs(known, &pairs);  // nothing moved, one fewer
+    EXPECT_TRUE(pairs.empty());
+    // Box 7 moves onto box 4, among pairs none of which is known.
+    boxes[7].fat = {boxes[7].fat.min - vec3{1.7f, 0, 0}, boxes[7].fat.max - vec3{1.7f, 0, 0}};
+    boxes[7].moved = true;
+    broadphase.Update(7, boxes[7].fat, false);
+    broadphase.FindNewPairs(known, &pairs);
+    std::vector<uint64_t> expected = ReferencePairs(boxes, known);
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(pairs, expected);
 }
 
 }  // namespace

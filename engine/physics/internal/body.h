@@ -13,6 +13,9 @@ struct Body {
     uint32_t generation = 0;
     bool alive = false;
     BodyType type = BodyType::Dynamic;
+    // Read for every contact of every step: kept in the record's first cache line with the type.
+    bool awake = true;
+    bool fast = false;  // swept this step
     vec3 position{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 linearVelocity{0.0f};
@@ -28,12 +31,10 @@ struct Body {
     mat3 invInertiaLocal{0.0f};
     float extent = 0.0f;     // reach of the farthest shape, for sleep speed
     float minRadius = 0.0f;  // smallest sphere radius, 0 if none: decides sweeping
-    bool awake = true;
     float sleepTime = 0.0f;
     int sleepingIsland = -1;
     uint32_t firstShape = UINT32_MAX;
     int solverIndex = -1;      // slot in this step's solver arrays, -1 if not simulated
-    bool fast = false;         // swept this step
     vec3 startPosition{0.0f};  // pose at the start of the step, for sweeping
 };
 

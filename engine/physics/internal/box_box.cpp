@@ -13,22 +13,32 @@ namespace {
 constexpr float kFaceTolerance = 0.001f;
 constexpr float kEdgeTolerance = 0.005f;
 
-struct BoxFrame {
-    vec3 c;
-    vec3 axis[3];
-    vec3 e;
-};
-
-// Centre, axes and half extents of a placed box.
-BoxFrame MakeFrame(const PlacedShape& box) {
-    mat3 m = ToMatrix(box.rotation);
-    return {box.center, {m[0], m[1], m[2]}, box.halfExtents};
-}
-
 // Half the length of the box projected on direction n.
-float ProjectedRadius(const BoxFrame& box, const vec3& n) {
+[[gnu::always_inline]] inline float ProjectedRadius(const BoxFrame& box, const vec3& n) {
     return box.e.x * std::fabs(Dot(box.axis[0], n)) + box.e.y * std::fabs(Dot(box.axis[1], n)) +
            box.e.z * std::fabs(Dot(box.axis[2], n));
+}
+
+// Gap between the boxes along face axis i of `a` (d runs from a's centre to b's); positive when
+// they are apart along it.
+[[gnu::always_inline]] inline float FaceSeparation(const BoxFrame& a, const BoxFrame& b,
+                                                   const vec3& d, int i) {
+    return std::fabs(Dot(d, a.axis[i])) - a.e[i] - ProjectedRadius(b, a.axis[i]);
+}
+
+// Gap along the cross product of a's edge i and b's edge j, turned to point from a to b, in *s
+// with the unit axis in *axis; false for nearly parallel edges, which the face axes cover.
+[[gnu::always_inline]] inline bool EdgeSeparation(const BoxFrame& a, const BoxFrame& b,
+                                                  const vec3& d, int i, int j, vec3* axisOut,
+                                                  float* s) {
+    vec3 axis = Cross(a.axis[i], b.axis[j]);
+    float len = Length(axis);
+    if (len < 1e-4f) return false;
+    axis = axis * (1.0f / len);
+    if (Dot(axis, d) < 0.0f) axis = -axis;
+    *s = Dot(d, axis) - ProjectedRadius(a, axis) - ProjectedRadius(b, axis);
+    *axisOut = axis;
+    return true;
 }
 
 struct ClipVertex {
@@ -197,18 +207,22 @@ void EdgeContact(const BoxFrame& a, const BoxFrame& b, int edgeA, int edgeB, con
 
 }  // namespace
 
-void CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float speculative,
-                  Manifold* out) {
+// See narrowphase.h.
+int CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float speculative,
+                 Manifold* out) {
+    return CollideBoxFrames(MakeFrame(boxA), MakeFrame(boxB), speculative, out);
+}
+
+// See narrowphase.h.
+int CollideBoxFrames(const BoxFrame& a, const BoxFrame& b, float speculative, Manifold* out) {
     out->pointCount = 0;
-    BoxFrame a = MakeFrame(boxA);
-    BoxFrame b = MakeFrame(boxB);
     vec3 d = b.c - a.c;
 
     float faceA = -std::numeric_limits<float>::max();
     int axisA = 0;
     for (int i = 0; i < 3; ++i) {
-        float s = std::fabs(Dot(d, a.axis[i])) - a.e[i] - ProjectedRadius(b, a.axis[i]);
-        if (s > speculative) return;
+        float s = FaceSeparation(a, b, d, i);
+        if (s > speculative) return kFaceAxesOfA + i;
         if (s > faceA) {
             faceA = s;
             axisA = i;
@@ -217,8 +231,8 @@ void CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float specul
     float faceB = -std::numeric_limits<float>::max();
     int axisB = 0;
     for (int j = 0; j < 3; ++j) {
-        float s = std::fabs(Dot(d, b.axis[j])) - b.e[j] - ProjectedRadius(a, b.axis[j]);
-        if (s > speculative) return;
+        float s = FaceSeparation(b, a, d, j);
+        if (s > speculative) return kFaceAxesOfB + j;
         if (s > faceB) {
             faceB = s;
             axisB = j;
@@ -230,13 +244,10 @@ void CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float specul
     vec3 edgeNormal{0.0f};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            vec3 axis = Cross(a.axis[i], b.axis[j]);
-            float len = Length(axis);
-            if (len < 1e-4f) continue;  // parallel edges: covered by the face axes
-            axis = axis * (1.0f / len);
-            if (Dot(axis, d) < 0.0f) axis = -axis;
-            float s = Dot(d, axis) - ProjectedRadius(a, axis) - ProjectedRadius(b, axis);
-            if (s > speculative) return;
+            vec3 axis;
+            float s;
+            if (!EdgeSeparation(a, b, d, i, j, &axis, &s)) continue;
+            if (s > speculative) return kEdgeAxes + i * 3 + j;
             if (s > edgeSep) {
                 edgeSep = s;
                 edgeA = i;
@@ -251,7 +262,7 @@ void CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float specul
     if (edgeA >= 0 && edgeSep > faceSep + kEdgeTolerance) {
         EdgeContact(a, b, edgeA, edgeB, edgeNormal, out);
         if (out->points[0].separation > speculative) out->pointCount = 0;
-        return;
+        return kNoSeparatingAxis;
     }
     if (!useB) {
         float sign = Dot(d, a.axis[axisA]) >= 0.0f ? 1.0f : -1.0f;
@@ -260,6 +271,30 @@ void CollideBoxes(const PlacedShape& boxA, const PlacedShape& boxB, float specul
         float sign = Dot(d, b.axis[axisB]) <= 0.0f ? 1.0f : -1.0f;
         FaceContact(b, a, axisB, sign, false, speculative, out);
     }
+    return kNoSeparatingAxis;
+}
+
+// See narrowphase.h.
+bool BoxesApartAlong(const PlacedShape& boxA, const PlacedShape& boxB, int separatingAxis,
+                     float speculative) {
+    return BoxesApartAlong(MakeFrame(boxA), MakeFrame(boxB), separatingAxis, speculative);
+}
+
+// See narrowphase.h.
+bool BoxesApartAlong(const BoxFrame& a, const BoxFrame& b, int separatingAxis, float speculative) {
+    if (separatingAxis < kFaceAxesOfA || separatingAxis >= kEdgeAxes + 9) return false;
+    // The same sums as CollideBoxFrames, so the answer is the one it would reach there.
+    vec3 d = b.c - a.c;
+    if (separatingAxis < kFaceAxesOfB) {
+        return FaceSeparation(a, b, d, separatingAxis - kFaceAxesOfA) > speculative;
+    }
+    if (separatingAxis < kEdgeAxes) {
+        return FaceSeparation(b, a, d, separatingAxis - kFaceAxesOfB) > speculative;
+    }
+    const int edge = separatingAxis - kEdgeAxes;
+    vec3 axis;
+    float s;
+    return EdgeSeparation(a, b, d, edge / 3, edge % 3, &axis, &s) && s > speculative;
 }
 
 }  // namespace engine::physics::detail

@@ -26,6 +26,7 @@ bool Broadphase::IsLarge(const Aabb& fat) const {
 
 // Queues a proxy for the next pair search (once).
 void Broadphase::MarkMoved(int proxy) {
+    changedSinceSearch_ = true;
     if (!proxies_[proxy].moved) {
         proxies_[proxy].moved = true;
         moved_.push_back(proxy);
@@ -59,6 +60,8 @@ void Broadphase::Destroy(int proxy) {
     p.alive = false;
     p.moved = false;
     free_.push_back(proxy);
+    // The proxies after it in the sweep order moved up one place.
+    changedSinceSearch_ = true;
 }
 
 // New fat box for a proxy; it looks for pairs at the next search.
@@ -221,8 +224,13 @@ void Broadphase::FindNewPairs(const PairTable& known, std::vector<uint64_t>* pai
     lastMoved_ = moved_;
     for (int index : moved_)
         changed_[size_t(index)] = 1;
-    ChooseAxis();
-    SortOrder();
+    // Unchanged boxes keep the axis (choosing again from the same spread picks the same one)
+    // and the order, already sorted along it.
+    if (changedSinceSearch_) {
+        ChooseAxis();
+        SortOrder();
+        changedSinceSearch_ = false;
+    }
     found_.clear();
     // The grid and the wide list serve this search only, so a search without movers needs
     // neither, and one with a few movers is quicker without them.

@@ -77,6 +77,9 @@ private:
     std::vector<CellGrid::Entry> gridInput_;
     std::vector<Found> found_;
     int axis_ = 0;
+    // Whether a proxy was created, destroyed or given a new box since the last search: with none,
+    // the sweep axis and order still hold as that search left them.
+    bool changedSinceSearch_ = false;
 };
 
 }  // namespace engine::physics::detail

@@ -3,12 +3,33 @@
 // touch. Relies on world_data.h and narrowphase.h.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/internal/narrowphase.h"
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
 namespace {
+
+// Whether the floats of two values are the same to the bit (signed zeros apart).
+template <typename T>
+bool SameBits(const T& x, const T& y) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    uint32_t a[sizeof(T) / sizeof(uint32_t)];
+    uint32_t b[sizeof(T) / sizeof(uint32_t)];
+    std::memcpy(a, &x, sizeof(T));
+    std::memcpy(b, &y, sizeof(T));
+    // Every word is looked at, without early exits: they are few and mostly all equal.
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
+        differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
+// Whether two poses are the same to the bit.
+bool SamePose(const vec3& p, const quat& q, const vec3& lastP, const quat& lastQ) {
+    return SameBits(p, lastP) && SameBits(q, lastQ);
+}
 
 constexpr float kMatchDistance = 4.0f * kLinearSlop;
 
@@ -83,6 +104,37 @@ bool BallsApart(const Shape& sa, const Body& ba, const Shape& sb, const Body& bb
     return separation > kSpeculativeDistance;
 }
 
+// The manifold without points that a pair farther apart than the speculative distance has.
+void ClearManifold(Manifold& m) {
+    m.pointCount = 0;
+    m.frictionImpulse = vec3{0.0f};
+    m.twistImpulse = 0.0f;
+}
+
+// A box shape's frame where its body is now, made at most once per contact update.
+const BoxFrame& BoxFrameOf(WorldData& w, uint32_t shape) {
+    if (w.boxFramePass[shape] != w.contactPass) {
+        const Shape& s = w.shapes[shape];
+        const Body& body = w.bodies[s.body];
+        w.boxFrames[shape] = MakeFrame(Place(s, body.position, body.rotation));
+        w.boxFramePass[shape] = w.contactPass;
+    }
+    return w.boxFrames[shape];
+}
+
+// Starts a contact update: every box frame made before it is out of date.
+void BeginContactPass(WorldData& w) {
+    if (++w.contactPass == 0) {
+        // After 2^32 updates the pass number comes round again: forget every mark.
+        std::fill(w.boxFramePass.begin(), w.boxFramePass.end(), 0u);
+        w.contactPass = 1;
+    }
+    if (w.boxFramePass.size() < w.shapes.size()) {
+        w.boxFramePass.resize(w.shapes.size(), 0u);
+        w.boxFrames.resize(w.shapes.size());
+    }
+}
+
 // New manifold for a solid pair, carrying impulses over from points with the same feature id.
 void UpdateManifold(WorldData& w, Contact& c) {
     const Body& ba = w.bodies[c.bodyA];
@@ -90,20 +142,38 @@ void UpdateManifold(WorldData& w, Contact& c) {
     if (BallsApart(w.shapes[c.shapeA], ba, w.shapes[c.shapeB], bb)) {
         // What a manifold without points keeps (see below), with less work: most pairs of a
         // pile of balls only have overlapping boxes.
-        c.manifold.pointCount = 0;
-        c.manifold.frictionImpulse = vec3{0.0f};
-        c.manifold.twistImpulse = 0.0f;
+        ClearManifold(c.manifold);
+        c.poseKnown = false;
         return;
     }
-    PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
-    PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
     Manifold& m = c.manifold;
+    const bool unmoved = Unmoved(c, ba, bb);
+    const Shape& sa = w.shapes[c.shapeA];
+    const Shape& sb = w.shapes[c.shapeB];
+    const bool boxes = sa.kind == ShapeKind::Box && sb.kind == ShapeKind::Box;
+    if (!unmoved) {
+        KeepPoses(c, ba, bb);
+        // Boxes that were apart mostly still are, along the same axis.
+        if (boxes && c.separatingAxis != kNoSeparatingAxis &&
+            BoxesApartAlong(BoxFrameOf(w, c.shapeA), BoxFrameOf(w, c.shapeB), c.separatingAxis,
+                            kSpeculativeDistance)) {
+            ClearManifold(m);
+            return;
+        }
+    }
     // Only the old points' ids, places and impulses are needed: keep those, not the manifold.
     const int oldCount = m.pointCount;
     PastPoint old[4];
     for (int j = 0; j < oldCount; ++j)
         old[j] = {m.points[j].id, m.points[j].anchorA, m.points[j].normalImpulse};
-    Collide(pa, pb, kSpeculativeDistance, &m);
+    // Unmoved, the manifold already holds what the narrowphase would find.
+    if (!unmoved) {
+        c.separatingAxis =
+            boxes ? int8_t(CollideBoxFrames(BoxFrameOf(w, c.shapeA), BoxFrameOf(w, c.shapeB),
+                                            kSpeculativeDistance, &m))
+                  : int8_t(Collide(Place(sa, ba.position, ba.rotation),
+                                   Place(sb, bb.position, bb.rotation), kSpeculativeDistance, &m));
+    }
     if (oldCount == 0 || m.pointCount == 0) {
         m.frictionImpulse = vec3{0.0f};
         m.twistImpulse = 0.0f;
@@ -145,11 +215,27 @@ bool Moving(const Body& b) {
 }  // namespace
 
 // See contact.h.
+void KeepPoses(Contact& c, const Body& ba, const Body& bb) {
+    c.poseKnown = true;
+    c.positionA = ba.position;
+    c.rotationA = ba.rotation;
+    c.positionB = bb.position;
+    c.rotationB = bb.rotation;
+}
+
+// See contact.h.
+bool Unmoved(const Contact& c, const Body& ba, const Body& bb) {
+    return c.poseKnown && SamePose(ba.position, ba.rotation, c.positionA, c.rotationA) &&
+           SamePose(bb.position, bb.rotation, c.positionB, c.rotationB);
+}
+
+// See contact.h.
 void UpdateContacts(WorldData& w) {
     w.broadphase.FindNewPairs(w.contactIndex, &w.pairs);
     for (uint64_t key : w.pairs)
         CreateContact(w, key);
     w.fastContacts.clear();
+    BeginContactPass(w);
     for (uint32_t i = 0; i < w.contacts.size();) {
         Contact& c = w.contacts[i];
         // The boxes overlapped at the last check; only a changed box can have parted them.
@@ -187,6 +273,17 @@ void RemoveShapeContacts(WorldData& w, uint32_t shape) {
         } else {
             ++i;
         }
+    }
+}
+
+}  // namespace engine::physics::detail
+
+namespace engine::physics::detail {
+
+// See contact.h.
+void ForgetShapePoses(WorldData& w, uint32_t shape) {
+    for (Contact& c : w.contacts) {
+        if (c.shapeA == shape || c.shapeB == shape) c.poseKnown = false;
     }
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine::physics::detail {
 
+struct Body;
 struct WorldData;
 
 struct Contact {
@@ -22,9 +23,18 @@ struct Contact {
     bool sensor = false;    // one shape is a trigger: overlap only, no response
     bool touching = false;  // solid: touched in the last step; sensor: overlapping at its end
     bool sweptHit = false;  // sensor crossed by a swept sphere during this step
+    // What the narrowphase last saw (the poses are kept after the manifold, which the solver
+    // reads): with both bodies where they were, to the bit, the manifold's points are what it
+    // would find again. A box pair found apart keeps the axis that showed it, tested first.
+    bool poseKnown = false;
+    int8_t separatingAxis = -1;
     float friction = 0.0f;
     float restitution = 0.0f;
     Manifold manifold;
+    vec3 positionA{0.0f};
+    vec3 positionB{0.0f};
+    quat rotationA{1.0f, 0.0f, 0.0f, 0.0f};
+    quat rotationB{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Adds pairs new to the broadphase, drops pairs whose fat boxes parted, recomputes manifolds of
@@ -32,5 +42,14 @@ struct Contact {
 void UpdateContacts(WorldData& world);
 // Removes every contact of a shape (it was destroyed or disabled).
 void RemoveShapeContacts(WorldData& world, uint32_t shape);
+// Notes the poses of the contact's bodies as the ones its narrowphase result answers for.
+void KeepPoses(Contact& contact, const Body& a, const Body& b);
+// Whether neither body moved since the contact's narrowphase result was worked out: the
+// narrowphase would find the same again (it reads only the poses and the shapes, whose changes
+// forget the poses).
+bool Unmoved(const Contact& contact, const Body& a, const Body& b);
+// Makes the contacts of a shape whose size or placement on its body changed work out their
+// manifolds afresh.
+void ForgetShapePoses(WorldData& world, uint32_t shape);
 
 }  // namespace engine::physics::detail

@@ -9,6 +9,30 @@
 #include "engine/physics/internal/world_data.h"
 
 namespace engine::physics::detail {
+namespace {
+
+// Whether a trigger pair's shapes overlap where the bodies are now. The answer is kept with the
+// poses (a trigger pair has no manifold to keep them for), so a pair where nothing moved, such as
+// a trigger among frozen boxes, is not worked out again, and boxes apart are first re-tested
+// along the axis that last parted them.
+bool Overlapping(const WorldData& w, Contact& c, const Body& ba, const Body& bb) {
+    if (Unmoved(c, ba, bb)) return c.touching;
+    KeepPoses(c, ba, bb);
+    const PlacedShape pa = Place(w.shapes[c.shapeA], ba.position, ba.rotation);
+    const PlacedShape pb = Place(w.shapes[c.shapeB], bb.position, bb.rotation);
+    if (pa.kind == ShapeKind::Box && pb.kind == ShapeKind::Box &&
+        BoxesApartAlong(pa, pb, c.separatingAxis, 0.0f)) {
+        return false;
+    }
+    Manifold m;
+    c.separatingAxis = int8_t(Collide(pa, pb, 0.0f, &m));
+    bool overlap = false;
+    for (int i = 0; i < m.pointCount; ++i)
+        overlap |= m.points[i].separation <= 0.0f;
+    return overlap;
+}
+
+}  // namespace
 
 // See events.h.
 void CollectBeginEvents(WorldData& w) {
@@ -20,12 +44,7 @@ void CollectBeginEvents(WorldData& w) {
         if (!IsSimulated(ba) && !IsSimulated(bb)) continue;  // nothing moved: state holds
         bool was = c.touching;
         if (c.sensor) {
-            Manifold m;
-            Collide(Place(w.shapes[c.shapeA], ba.position, ba.rotation),
-                    Place(w.shapes[c.shapeB], bb.position, bb.rotation), 0.0f, &m);
-            bool overlap = false;
-            for (int i = 0; i < m.pointCount; ++i)
-                overlap |= m.points[i].separation <= 0.0f;
+            bool overlap = Overlapping(w, c, ba, bb);
             c.touching = overlap;
             if (!was && (overlap || c.sweptHit)) {
                 bool aIsTrigger = w.shapes[c.shapeA].isTrigger;

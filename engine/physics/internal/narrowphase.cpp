@@ -7,15 +7,16 @@
 namespace engine::physics::detail {
 
 // Picks the routine for the two shape kinds.
-void Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out) {
+int Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out) {
     out->pointCount = 0;
     if (a.kind == ShapeKind::Sphere && b.kind == ShapeKind::Sphere) {
         CollideSpheres(a, b, speculative, out);
     } else if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Sphere) {
         CollideBoxSphere(a, b, speculative, out);
     } else if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
-        CollideBoxes(a, b, speculative, out);
+        return CollideBoxes(a, b, speculative, out);
     }
+    return kNoSeparatingAxis;
 }
 
 // One point on the line between the centres.

@@ -8,13 +8,29 @@
 
 namespace engine::physics::detail {
 
+// Separating axes of a box pair, as CollideBoxes names them: a's face axes, b's face axes, then
+// the cross products of a's edge i and b's edge j at kEdgeAxes + 3 i + j.
+constexpr int kNoSeparatingAxis = -1;
+constexpr int kFaceAxesOfA = 0;
+constexpr int kFaceAxesOfB = 3;
+constexpr int kEdgeAxes = 6;
+
 // Manifold between a and b with the normal pointing from a to b. a must not be a sphere when b
-// is a box (the contact layer orders pairs that way).
-void Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
+// is a box (the contact layer orders pairs that way). Returns the axis that showed two boxes
+// farther apart than `speculative` (the manifold then has no points and is otherwise left as it
+// was), or kNoSeparatingAxis.
+int Collide(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
 
 void CollideSpheres(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
 void CollideBoxSphere(const PlacedShape& box, const PlacedShape& sphere, float speculative,
                       Manifold* out);
-void CollideBoxes(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
+int CollideBoxes(const PlacedShape& a, const PlacedShape& b, float speculative, Manifold* out);
+// As CollideBoxes, for boxes whose frames are already made.
+int CollideBoxFrames(const BoxFrame& a, const BoxFrame& b, float speculative, Manifold* out);
+// Whether the boxes are farther apart than `speculative` along one separating axis, worked out
+// as CollideBoxes does: when true, CollideBoxes would find no points either.
+bool BoxesApartAlong(const PlacedShape& a, const PlacedShape& b, int separatingAxis,
+                     float speculative);
+bool BoxesApartAlong(const BoxFrame& a, const BoxFrame& b, int separatingAxis, float speculative);
 
 }  // namespace engine::physics::detail

@@ -35,6 +35,19 @@ struct PlacedShape {
     vec3 halfExtents{0.0f};  // box
 };
 
+// A placed box as the box-box test reads it: centre, world axes and half extents.
+struct BoxFrame {
+    vec3 c;
+    vec3 axis[3];
+    vec3 e;
+};
+
+// Centre, axes and half extents of a placed box.
+inline BoxFrame MakeFrame(const PlacedShape& box) {
+    mat3 m = ToMatrix(box.rotation);
+    return {box.center, {m[0], m[1], m[2]}, box.halfExtents};
+}
+
 struct Shape {
     uint32_t generation = 0;
     bool alive = false;

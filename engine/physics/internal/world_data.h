@@ -36,6 +36,10 @@ struct WorldData {
     // Scratch reused every step.
     std::vector<uint64_t> pairs;
     std::vector<uint32_t> fastContacts;
+    // Box frames of the shapes, each made once per contact update (when boxFramePass matches).
+    std::vector<BoxFrame> boxFrames;
+    std::vector<uint32_t> boxFramePass;
+    uint32_t contactPass = 0;
 };
 
 inline ShapeId MakeShapeId(const WorldData& w, uint32_t index) {
