@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "game/device/fps_check_arming.h"
 #include "game/level/audio_manager.h"
 #include "game/level/get_skin.h"
 #include "tests/game/play_fixture.h"
@@ -72,6 +73,18 @@ TEST_F(SessionLinksTest, ATreasureDisplayWithoutAGameShowsTheFirstTreasure) {
         for (size_t i = 0; i < display.skins.size(); ++i)
             EXPECT_EQ(display.skins[i]->activeSelf(), static_cast<int>(i) == shown) << i;
     }
+}
+
+TEST_F(SessionLinksTest, TheFrameRateCheckWatchesOnlyAGamePlacedBeforeItWasAdded) {
+    FpsCheckArming& early = FpsCheckArming::Add(engine());
+    LoadScene();
+    FpsCheckArming& late = FpsCheckArming::Add(engine());
+    EXPECT_EQ(early.session.get(), nullptr);
+    EXPECT_EQ(late.session.get(), &manager());
+    manager().IsGameplay = true;
+    RunFrames(1);
+    EXPECT_FALSE(early.armed());
+    EXPECT_TRUE(late.armed());
 }
 
 }  // namespace
