@@ -50,6 +50,7 @@ void GameManager::OnCreate() {
         treasure->session = this;
     // The scene's sound manager, if it has one: a scene without one gets none made here.
     if (AudioManager* sound = scene().FindObjectOfType<AudioManager>()) sound->session = this;
+    if (UIManager* screens = scene().FindObjectOfType<UIManager>()) screens->session = this;
 }
 
 void GameManager::OnStart() {

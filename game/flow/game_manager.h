@@ -70,7 +70,7 @@ public:
 
 protected:
     // Hands this game to the scene's parts that serve it (the camera rig, the treasure display,
-    // the sound manager) before any of them runs.
+    // the sound manager, the screen controller) before any of them runs.
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;

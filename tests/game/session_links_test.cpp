@@ -24,6 +24,16 @@ TEST_F(SessionLinksTest, TheScenesPartsServeTheGameManagerThatTheScenePlaced) {
     EXPECT_EQ(manager().camMove->session.get(), game);
     EXPECT_EQ(AudioManager::Instance()->session.get(), game);
     EXPECT_EQ(TreasureDisplay(manager()).session.get(), game);
+    EXPECT_EQ(scene().FindObjectOfType<UIManager>()->session.get(), game);
+}
+
+TEST_F(SessionLinksTest, AScreenStartUpWithoutAGameShowsTheMenuAndBuildsNoLevel) {
+    LoadScene();
+    UIManager& screens = *scene().FindObjectOfType<UIManager>();
+    screens.session = {};
+    ASSERT_TRUE(RunUntil([&] { return screens.startupDone(); }));
+    EXPECT_EQ(screens.currState, UISTATE::MENU);
+    EXPECT_FALSE(manager().LevelController);
 }
 
 TEST_F(SessionLinksTest, ARigWithoutAGameStaysAndLeavesTheCameraAlone) {
