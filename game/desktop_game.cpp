@@ -170,7 +170,6 @@ int RunDesktopGame(const DesktopGameOptions& options, std::ostream& out, std::os
         return 1;
     }
     engine::DesktopPlatform& desktop = *owned;
-    RegisterGameTypes();
     engine::EngineConfig config;
     config.assetsFolder = options.assetsFolder;
     config.platform = std::move(owned);
@@ -178,6 +177,7 @@ int RunDesktopGame(const DesktopGameOptions& options, std::ostream& out, std::os
     // Stages past the last layout are drawn at random: a new draw every session.
     config.seed = std::random_device{}();
     engine::Engine engine(std::move(config));
+    RegisterGameTypes(engine);
     if (!LoadGameScene(engine)) return 1;  // logged
     if (!desktop.Attach(engine, &error)) {
         err << "rollkick: the window cannot be drawn into: " << error << '\n';

@@ -69,10 +69,9 @@ bool ReadSkybox(GameManager& manager, const nlohmann::json& value, const engine:
     return true;
 }
 
-void RegisterComponents() {
+void RegisterComponents(engine::ComponentRegistry& registry) {
     // The level and the screens find the game in play through its session.
     GameSession::SetFinder([]() -> GameSession* { return GameManager::Instance(); });
-    auto& registry = engine::ComponentRegistry::Global();
     registry.Register<GameManager>("GameManager")
         .Field("optimizer", &GameManager::optimizer)
         .Field("cam", &GameManager::cam)
@@ -131,8 +130,7 @@ auto OfManager(R (GameSession::*method)(A...) const) {
     return static_cast<R (GameManager::*)(A...) const>(method);
 }
 
-void RegisterOperations() {
-    auto& operations = engine::Operations::Global();
+void RegisterOperations(engine::Operations& operations) {
     operations.RegisterMethod("GameManager.Preload", &GameManager::Preload);
     operations.RegisterMethod("GameManager.LoadLevel", &GameManager::LoadLevel);
     operations.RegisterMethod("GameManager.FinishGame", &GameManager::FinishGame);
@@ -169,15 +167,23 @@ void RegisterOperations() {
 
 }  // namespace
 
+void RegisterGameTypes(engine::ComponentRegistry& registry, engine::Operations& operations) {
+    RegisterComponents(registry);
+    RegisterOperations(operations);
+    RegisterDeviceTypes(registry, operations);
+    RegisterScreenTypes(registry, operations);
+}
+
+void RegisterGameTypes(engine::Engine& engine) {
+    RegisterGameTypes(engine.components(), engine.operations());
+}
+
 void RegisterGameTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     engine::RegisterEngineTypes();
-    RegisterComponents();
-    RegisterOperations();
-    RegisterDeviceTypes();
-    RegisterScreenTypes();
+    RegisterGameTypes(engine::ComponentRegistry::Global(), engine::Operations::Global());
 }
 
 bool ReadGameScene(engine::Engine& engine) {
@@ -196,13 +202,13 @@ engine::Object* LoadGameScene(engine::Engine& engine) {
 
 std::unique_ptr<engine::Engine> StartHeadlessGame(const ScenarioOptions& options,
                                                   std::unique_ptr<engine::KeyValueStore> store) {
-    RegisterGameTypes();
     engine::EngineConfig config;
     config.assetsFolder = options.assetsFolder;
     config.platform = std::make_unique<engine::NullPlatform>(options.width, options.height);
     config.store = std::move(store);
     config.seed = options.seed;
     auto host = std::make_unique<engine::Engine>(std::move(config));
+    RegisterGameTypes(*host);
     if (options.clipTimingOnly)
         host->resources().RegisterLoader(".ogg", &engine::AudioClip::LoadOggTimingFile);
     LoadGameScene(*host);

@@ -10,9 +10,11 @@
 #include "engine/render/render_backend.h"
 
 namespace engine {
+class ComponentRegistry;
 class Engine;
 class KeyValueStore;
 class Object;
+class Operations;
 }  // namespace engine
 
 namespace game {
@@ -32,7 +34,12 @@ struct ScenarioOptions {
     bool clipTimingOnly = false;
 };
 
-// Component types and public operations by name (idempotent).
+// The game's component types and public operations by name, in the given tables.
+void RegisterGameTypes(engine::ComponentRegistry& registry, engine::Operations& operations);
+// The same in the engine's own tables: what the game's engines do as they are made.
+void RegisterGameTypes(engine::Engine& engine);
+// The engine's and the game's in the process-wide tables, that every engine falls back on
+// (idempotent): for a program that makes engines of its own and registers once.
 void RegisterGameTypes();
 // Reads the game's scene ("Scenes/Game") into the resource cache, so that placing it is all
 // that LoadGameScene then does; false when it is missing or unreadable.

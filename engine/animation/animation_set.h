@@ -34,6 +34,8 @@
 
 namespace engine {
 
+class Operations;
+
 class Resources;
 namespace internal {
 class SetParser;
@@ -54,8 +56,10 @@ public:
     AnimationSet() = default;
 
     // Checks and converts a set; none (and *error naming the place) when it is invalid.
-    // Properties and operations are looked up in their global registries.
-    static std::shared_ptr<AnimationSet> FromJson(const nlohmann::json& data, std::string* error);
+    // Properties are looked up in their global registry, operations in the given table (null:
+    // the process-wide one; the loader gives its cache's).
+    static std::shared_ptr<AnimationSet> FromJson(const nlohmann::json& data, std::string* error,
+                                                  const Operations* operations = nullptr);
     // The ".anim" loader of Resources: logs one warning naming the file and the problem.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&);

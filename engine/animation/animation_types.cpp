@@ -6,13 +6,12 @@
 
 namespace engine {
 
-void RegisterAnimationTypes() {
-    ComponentRegistry::Global()
-        .Register<Animator>("Animator")
+void RegisterAnimationTypes(ComponentRegistry& registry, Operations& operations) {
+    registry.Register<Animator>("Animator")
         .Field("animations", &Animator::animations)
         .Field("defaultState", &Animator::defaultState)
         .Field("realTime", &Animator::realTime);
-    Operations::Global().RegisterMethod("Animator.Play", &Animator::Play);
+    operations.RegisterMethod("Animator.Play", &Animator::Play);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-void RegisterAnimationTypes();
+class ComponentRegistry;
+class Operations;
+
+void RegisterAnimationTypes(ComponentRegistry& registry, Operations& operations);
 
 }  // namespace engine

@@ -99,7 +99,8 @@ bool Animator::FireEvent(const AnimationEvent& event) {
     const uint32_t plays = plays_;
     OperationResult result;
     std::string error;
-    if (!Operations::Global().CallOnObject(event.operation, object(), event.args, result, error) &&
+    const Operations& operations = Operations::Of(scene());
+    if (!operations.CallOnObject(event.operation, object(), event.args, result, error) &&
         std::find(failedEvents_.begin(), failedEvents_.end(), &event) == failedEvents_.end()) {
         failedEvents_.push_back(&event);
         LogWarning("animator on '" + object().name() + "': event " + event.operation + " at " +

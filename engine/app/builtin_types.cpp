@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
 #include "engine/resources/component_registry.h"
+#include "engine/scene/operations.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -92,8 +93,7 @@ TypeBuilder<T> AddColliderFields(TypeBuilder<T> type) {
 
 }  // namespace
 
-void RegisterEngineTypes() {
-    auto& registry = ComponentRegistry::Global();
+void RegisterEngineTypes(ComponentRegistry& registry, Operations& operations) {
     registry.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
@@ -109,11 +109,15 @@ void RegisterEngineTypes() {
         .Custom("radius", SetterField(&ReadNumber, &SphereCollider::SetRadius));
     AddColliderFields(registry.Register<BoxCollider>("BoxCollider"))
         .Custom("size", SetterField(&ReadVector, &BoxCollider::SetSize));
-    RegisterAudioTypes();
-    RegisterAnimationTypes();
-    RegisterEffectsTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
+    RegisterAudioTypes(registry);
+    RegisterAnimationTypes(registry, operations);
+    RegisterEffectsTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
+}
+
+void RegisterEngineTypes() {
+    RegisterEngineTypes(ComponentRegistry::Global(), Operations::Global());
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/app/engine.h"
 
 #include "engine/animation/animation_set.h"
+#include "engine/app/builtin_types.h"
 #include "engine/backends/null/null_platform.h"
 #include "engine/physics/physics_system.h"
 #include "engine/storage/memory_backend.h"
+#include "engine/text/text_loaders.h"
 
 namespace engine {
 
@@ -23,9 +25,13 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<Routines>(clock_)),
       scene_(std::make_unique<Scene>(this)) {
     Fill({scene_.get(), &clock_, routines_.get(), &input_, platform_.get(), store_.get(),
-          resources_.get(), &random_, &renderSettings_, &systems_});
+          resources_.get(), &random_, &renderSettings_, &systems_, &components_, &operations_});
     g_current = this;
     platform_->AttachClock(&clock_);
+    RegisterEngineTypes(components_, operations_);
+    // Templates and animation sets read through this engine's cache use its own tables.
+    resources_->UseTables(components_, operations_);
+    RegisterTextLoaders(*resources_);
     // Animation sets live in files of their own, so many templates' animators can share one.
     resources_->RegisterLoader(".anim", &AnimationSet::LoadFile);
     resources_->AddRoot(config.generatedAssetsFolder);

@@ -21,8 +21,10 @@
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_settings.h"
+#include "engine/resources/component_registry.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/engine_services.h"
+#include "engine/scene/operations.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
@@ -76,6 +78,10 @@ private:
     Input input_;
     Random random_;
     RenderSettings renderSettings_;
+    // The engine's own types and operations, the built-in ones registered as it is made; the
+    // process-wide tables behind them.
+    ComponentRegistry components_{&ComponentRegistry::Global()};
+    Operations operations_{&Operations::Global()};
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Resources> resources_;

@@ -31,9 +31,8 @@ bool ReadPitch(AudioSource& source, const json& value, const FieldContext&, std:
 
 }  // namespace
 
-void RegisterAudioTypes() {
-    ComponentRegistry::Global()
-        .Register<AudioSource>("AudioSource")
+void RegisterAudioTypes(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)

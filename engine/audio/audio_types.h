@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterAudioTypes();
+class ComponentRegistry;
+
+void RegisterAudioTypes(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -211,11 +211,10 @@ Reader Named(const char* field, E Owner::*member, NameTable<E> names) {
 
 }  // namespace
 
-void RegisterEffectsTypes() {
+void RegisterEffectsTypes(ComponentRegistry& registry) {
     using Def = ParticleSystemDef;
     using Hints = ParticleRenderHints;
-    ComponentRegistry::Global()
-        .Register<ParticleSystem>("ParticleSystem")
+    registry.Register<ParticleSystem>("ParticleSystem")
         .Custom("duration", Member(&Def::duration))
         .Custom("looping", Member(&Def::looping))
         .Custom("playOnAwake", Member(&Def::playOnAwake))

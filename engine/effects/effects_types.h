@@ -21,6 +21,8 @@
 
 namespace engine {
 
-void RegisterEffectsTypes();
+class ComponentRegistry;
+
+void RegisterEffectsTypes(ComponentRegistry& registry);
 
 }  // namespace engine

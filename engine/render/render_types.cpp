@@ -204,8 +204,7 @@ void RegisterWorldText(ComponentRegistry& registry) {
 
 }  // namespace
 
-void RegisterRenderTypes() {
-    auto& registry = ComponentRegistry::Global();
+void RegisterRenderTypes(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Custom("mesh", ReadMesh)
         .Custom("material", ReadMaterial);

@@ -22,6 +22,8 @@
 
 namespace engine {
 
-void RegisterRenderTypes();
+class ComponentRegistry;
+
+void RegisterRenderTypes(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -48,23 +48,23 @@ ComponentType& ComponentRegistry::Add(std::shared_ptr<ComponentType> type) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-    auto found = types_.find(name);
-    return found == types_.end() ? nullptr : found->second.get();
+    return FindShared(name).get();
 }
 
 std::shared_ptr<const ComponentType> ComponentRegistry::FindShared(std::string_view name) const {
     auto found = types_.find(name);
-    return found == types_.end() ? nullptr : found->second;
+    if (found != types_.end()) return found->second;
+    return fallback_ ? fallback_->FindShared(name) : nullptr;
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& component) const {
-    auto found = names_.find(&component.componentClass());
-    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+    return NameOf(component.componentClass());
 }
 
 std::string_view ComponentRegistry::NameOf(const ComponentClass& type) const {
     auto found = names_.find(&type);
-    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+    if (found != names_.end()) return found->second;
+    return fallback_ ? fallback_->NameOf(type) : std::string_view();
 }
 
 namespace internal {

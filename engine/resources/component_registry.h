@@ -125,8 +125,15 @@ private:
 
 class ComponentRegistry {
 public:
-    // The registry templates use; the game registers its types here at start.
+    // The process-wide table: what a program registers before it has an engine, and what a
+    // template read by a resource cache made outside any engine uses. Each engine owns a
+    // registry of its own that falls back on this one (see EngineServices::components()).
     static ComponentRegistry& Global();
+
+    // fallback: looked up for a name or class this registry has not registered itself.
+    explicit ComponentRegistry(const ComponentRegistry* fallback = nullptr) : fallback_(fallback) {}
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
     template <class T>
     TypeBuilder<T> Register(std::string name);
@@ -142,6 +149,7 @@ private:
 
     std::map<std::string, std::shared_ptr<ComponentType>, std::less<>> types_;
     std::unordered_map<const ComponentClass*, std::string> names_;
+    const ComponentRegistry* fallback_;
 };
 
 namespace internal {

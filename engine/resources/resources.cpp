@@ -6,10 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/audio_clip.h"
+#include "engine/resources/component_registry.h"
 #include "engine/resources/internal/resource_path.h"
 #include "engine/resources/template.h"
-#include "engine/text/font_atlas.h"
-#include "engine/text/sprite_table.h"
+#include "engine/scene/operations.h"
 
 namespace engine {
 
@@ -36,19 +36,25 @@ bool IsRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path root) : now_(&SteadySeconds), workNow_(&SteadySeconds) {
+Resources::Resources(std::filesystem::path root)
+    : now_(&SteadySeconds),
+      workNow_(&SteadySeconds),
+      components_(&ComponentRegistry::Global()),
+      operations_(&Operations::Global()) {
     roots_.push_back(std::move(root));
     RegisterLoader(".json", &Template::LoadFile);
     RegisterJobLoader(".json", &Template::LoadFileJob);
     RegisterLoader(".wav", &AudioClip::LoadFile);
     RegisterLoader(".ogg", &AudioClip::LoadOggFile);
     RegisterJobLoader(".ogg", &AudioClip::LoadOggJob);
-    RegisterLoader(".font", &FontAtlas::LoadFile);
-    RegisterJobLoader(".font", &FontAtlas::LoadFileJob);
-    RegisterLoader(".sprites", &SpriteTable::LoadFile);
 }
 
 Resources::~Resources() = default;
+
+void Resources::UseTables(const ComponentRegistry& components, const Operations& operations) {
+    components_ = &components;
+    operations_ = &operations;
+}
 
 void Resources::AddRoot(std::filesystem::path root) {
     if (root.empty() || std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;

@@ -2,12 +2,11 @@
 // ("Prefabs/UI/MainMenu"). The file is found by trying the roots in order (the assets folder,
 // then folders added with AddRoot, such as the build's generated assets) and in each the
 // registered extensions in registration order (".json" object templates, ".wav" and ".ogg" audio
-// clips,
-// ".font" font atlases, ".sprites" sprite tables by default). Loads are cached by path until
-// ClearCache; a missing file gives none without a log. With a fetcher set, a file that no root
-// holds but the fetcher has is brought in for an asynchronous load, which stays pending until
-// it has arrived (see file_fetcher.h). A fetch that fails is tried again after a wait that
-// grows (FetchRetry, on the clock given with SetClock); the load gives none only once the
+// clips by default; the engine adds fonts and sprite tables, see engine/text/text_loaders.h). Loads
+// are cached by path until ClearCache; a missing file gives none without a log. With a fetcher set,
+// a file that no root holds but the fetcher has is brought in for an asynchronous load, which stays
+// pending until it has arrived (see file_fetcher.h). A fetch that fails is tried again after a wait
+// that grows (FetchRetry, on the clock given with SetClock); the load gives none only once the
 // retries are used up, and a later load of the same file starts afresh.
 #pragma once
 
@@ -25,6 +24,9 @@
 #include "engine/resources/resource_request.h"
 
 namespace engine {
+
+class ComponentRegistry;
+class Operations;
 
 class Resources {
 public:
@@ -71,6 +73,13 @@ public:
     using JobLoader = std::function<std::unique_ptr<LoadJob>(
         const std::filesystem::path& file, std::string_view resourcePath, Resources&)>;
     void RegisterJobLoader(const std::string& extension, JobLoader loader);
+
+    // The component types templates read here are made of, and the operations their buttons and
+    // the animation sets' events may name (by default the process-wide tables; an engine hands
+    // its cache its own). The tables must outlive the cache.
+    void UseTables(const ComponentRegistry& components, const Operations& operations);
+    const ComponentRegistry& components() const { return *components_; }
+    const Operations& operations() const { return *operations_; }
 
     // Where files that no root holds can be fetched from (none: nowhere).
     void SetFetcher(std::unique_ptr<FileFetcher> fetcher);
@@ -150,6 +159,8 @@ private:
     FetchRetry retry_;
     std::function<double()> now_;
     std::function<double()> workNow_;
+    const ComponentRegistry* components_;
+    const Operations* operations_;
     double loadShare_ = 0.0;
     double lastBusySeconds_ = 0.0;  // the last frame's work, from its Poll to EndFrame
     double leastBudget_ = 0.0;

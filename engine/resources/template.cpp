@@ -19,7 +19,7 @@ std::shared_ptr<Template> Template::FromJson(const nlohmann::json& data, Resourc
                                              const ComponentRegistry* registry) {
     auto parsed = std::make_unique<internal::TemplateData>();
     parsed->resources = &resources;
-    const ComponentRegistry& types = registry ? *registry : ComponentRegistry::Global();
+    const ComponentRegistry& types = registry ? *registry : resources.components();
     if (!internal::ParseTemplate(data, types, resources, parsed.get(), error)) return nullptr;
     return std::make_shared<Template>(std::move(parsed));
 }

@@ -50,7 +50,7 @@ public:
     ~Template() override;
 
     // Checks and converts a template; none (and *error) when it is invalid. Assets it names are
-    // loaded through resources, component types come from registry (null: the global one).
+    // loaded through resources, component types come from registry (null: the ones resources uses).
     static std::shared_ptr<Template> FromJson(const nlohmann::json& data, Resources& resources,
                                               std::string* error,
                                               const ComponentRegistry* registry = nullptr);

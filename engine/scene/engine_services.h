@@ -1,7 +1,8 @@
 // What the modules and components of one engine reach through their scene: the scene itself, the
 // clock and routines, input, the platform, resources, the store, the random stream, the render
-// settings and the per-frame systems. The engine that owns all of these fills it in when it is
-// made; everything below the engine works through this and never through the engine itself.
+// settings, the per-frame systems, and the engine's own component types and operations by name. The
+// engine that owns all of these fills it in when it is made; everything below the engine works
+// through this and never through the engine itself.
 #pragma once
 
 #include <utility>
@@ -11,8 +12,10 @@
 namespace engine {
 
 class Clock;
+class ComponentRegistry;
 class Input;
 class KeyValueStore;
+class Operations;
 class Platform;
 class Random;
 class Resources;
@@ -34,6 +37,10 @@ public:
     Resources& resources() const { return *resources_; }
     Random& random() const { return *random_; }
     RenderSettings& renderSettings() const { return *renderSettings_; }
+    // This engine's component types and operations: what is registered here reaches this
+    // engine alone; what neither holds is looked up in the process-wide tables.
+    ComponentRegistry& components() const { return *components_; }
+    Operations& operations() const { return *operations_; }
 
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
@@ -57,6 +64,8 @@ protected:
         Random* random;
         RenderSettings* renderSettings;
         Systems* systems;
+        ComponentRegistry* components;
+        Operations* operations;
     };
     EngineServices() = default;
     ~EngineServices() = default;
@@ -71,6 +80,8 @@ protected:
         random_ = parts.random;
         renderSettings_ = parts.renderSettings;
         systems_ = parts.systems;
+        components_ = parts.components;
+        operations_ = parts.operations;
     }
 
 private:
@@ -84,6 +95,8 @@ private:
     Random* random_ = nullptr;
     RenderSettings* renderSettings_ = nullptr;
     Systems* systems_ = nullptr;
+    ComponentRegistry* components_ = nullptr;
+    Operations* operations_ = nullptr;
 };
 
 }  // namespace engine

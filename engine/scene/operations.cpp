@@ -1,7 +1,9 @@
 #include "engine/scene/operations.h"
 
 #include "engine/core/number_text.h"
+#include "engine/scene/engine_services.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,40 +13,52 @@ Operations& Operations::Global() {
     return operations;
 }
 
+const Operations& Operations::Of(const Scene& scene) {
+    return scene.hasEngine() ? scene.engine().operations() : Global();
+}
+
 void Operations::Register(std::string name, Invoker invoker, TargetFinder findOnObject) {
     operations_[std::move(name)] = {std::move(invoker), findOnObject};
 }
 
+const Operations::Entry* Operations::Find(std::string_view name) const {
+    auto it = operations_.find(name);
+    if (it != operations_.end()) return &it->second;
+    return fallback_ ? fallback_->Find(name) : nullptr;
+}
+
 bool Operations::Has(std::string_view name) const {
-    return operations_.find(name) != operations_.end();
+    return Find(name) != nullptr;
 }
 
 bool Operations::Call(std::string_view name, Scene& scene, Component* target, OperationArgs args,
                       OperationResult& result, std::string& error) const {
-    auto it = operations_.find(name);
-    if (it == operations_.end()) {
+    const Entry* entry = Find(name);
+    if (!entry) {
         error = "no operation named '" + std::string(name) + "'";
         return false;
     }
-    return it->second.invoke(scene, target, args, result, error);
+    return entry->invoke(scene, target, args, result, error);
 }
 
 bool Operations::CallOnObject(std::string_view name, Object& scope, OperationArgs args,
                               OperationResult& result, std::string& error) const {
-    auto it = operations_.find(name);
-    if (it == operations_.end()) {
+    const Entry* entry = Find(name);
+    if (!entry) {
         error = "no operation named '" + std::string(name) + "'";
         return false;
     }
     // Null when the object has none: the invoker then takes the scene's first one.
-    Component* target = it->second.findOnObject ? it->second.findOnObject(scope) : nullptr;
-    return it->second.invoke(scope.scene(), target, args, result, error);
+    Component* target = entry->findOnObject ? entry->findOnObject(scope) : nullptr;
+    return entry->invoke(scope.scene(), target, args, result, error);
 }
 
 std::vector<std::string> Operations::Names() const {
-    std::vector<std::string> names;
+    std::vector<std::string> names = fallback_ ? fallback_->Names() : std::vector<std::string>();
     for (const auto& [name, entry] : operations_)
         names.push_back(name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

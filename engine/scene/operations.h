@@ -38,7 +38,18 @@ public:
     // The first component on an object that a member operation can run on; null if none.
     using TargetFinder = Component* (*)(const Object&);
 
+    // The process-wide table: what a program registers before it has an engine, and what a
+    // scene without an engine or a file read by a resource cache made outside any engine calls.
+    // Each engine owns a table of its own that falls back on this one (see
+    // EngineServices::operations()).
     static Operations& Global();
+    // The table of the scene's engine; the process-wide one for a scene without an engine.
+    static const Operations& Of(const Scene& scene);
+
+    // fallback: looked up for a name this table has not registered itself.
+    explicit Operations(const Operations* fallback = nullptr) : fallback_(fallback) {}
+    Operations(const Operations&) = delete;
+    Operations& operator=(const Operations&) = delete;
 
     void Register(std::string name, Invoker invoker, TargetFinder findOnObject = nullptr);
     template <class R, class... A>
@@ -91,7 +102,11 @@ private:
         Invoker invoke;
         TargetFinder findOnObject = nullptr;
     };
+    // This table's entry for the name, else the fallback's; null when neither has one.
+    const Entry* Find(std::string_view name) const;
+
     std::map<std::string, Entry, std::less<>> operations_;
+    const Operations* fallback_;
 };
 
 template <class... A, size_t... I>

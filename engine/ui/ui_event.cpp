@@ -16,7 +16,7 @@ void InvokeUiCall(Scene& scene, const UiCall& call, const std::string* value) {
     if (value) args.push_back(*value);
     OperationResult result;
     std::string error;
-    if (!Operations::Global().Call(call.operation, scene, target, args, result, error)) {
+    if (!Operations::Of(scene).Call(call.operation, scene, target, args, result, error)) {
         LogWarning("ui: " + call.operation + " failed: " + error);
     }
 }

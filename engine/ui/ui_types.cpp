@@ -125,8 +125,7 @@ void RegisterAnimatable(AnimatableProperties& properties) {
 
 }  // namespace
 
-void RegisterUiTypes() {
-    auto& registry = ComponentRegistry::Global();
+void RegisterUiTypes(ComponentRegistry& registry) {
     RegisterLayout(registry);
     RegisterGraphics(registry);
     RegisterControls(registry);

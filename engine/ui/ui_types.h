@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterUiTypes();
+class ComponentRegistry;
+
+void RegisterUiTypes(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -6,8 +6,7 @@
 
 namespace game {
 
-void RegisterDeviceTypes() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterDeviceTypes(engine::ComponentRegistry& registry, engine::Operations& operations) {
     registry.Register<ScreenOptimizer>("ScreenOptimizer")
         .Field("deltaTime", &ScreenOptimizer::deltaTime)
         .Field("fpsText", &ScreenOptimizer::fpsText)
@@ -15,7 +14,6 @@ void RegisterDeviceTypes() {
         .Field("reso", &ScreenOptimizer::reso)
         .Field("resoAfter", &ScreenOptimizer::resoAfter);
 
-    auto& operations = engine::Operations::Global();
     operations.RegisterMethod("ScreenOptimizer.CheckFPS", &ScreenOptimizer::CheckFPS);
     operations.RegisterMethod("ScreenOptimizer.ChangeResolutionTo75",
                               &ScreenOptimizer::ChangeResolutionTo75);

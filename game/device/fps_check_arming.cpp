@@ -7,12 +7,16 @@
 namespace game {
 
 FpsCheckArming& FpsCheckArming::Add(engine::Engine& engine) {
-    return engine.scene().CreateObject("FpsCheckArming").AddComponent<FpsCheckArming>();
+    GameSession* game = engine.scene().FindObjectOfType<GameSession>();
+    FpsCheckArming& arming =
+        engine.scene().CreateObject("FpsCheckArming").AddComponent<FpsCheckArming>();
+    arming.session = game;
+    return arming;
 }
 
 void FpsCheckArming::OnUpdate() {
     if (armed_) return;
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session.get();
     // Whoever starts the run (the menu, the tutorial, a retry), it is play from here on.
     if (!manager || !manager->IsGameplay) return;
     armed_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/refs.h"
 
 namespace engine {
 class Engine;
@@ -12,11 +13,16 @@ class Engine;
 
 namespace game {
 
+class GameSession;
+
 class FpsCheckArming : public engine::Component {
 public:
     ENGINE_COMPONENT(FpsCheckArming, engine::Component)
-    // Puts it on an object of its own at the scene root.
+    // Puts it on an object of its own at the scene root, watching the game placed in the scene
+    // by then; added before the game's scene, it has none and never arms.
     static FpsCheckArming& Add(engine::Engine& engine);
+
+    engine::Ref<GameSession> session;  // the game whose first run arms the check
 
     bool armed() const { return armed_; }
 

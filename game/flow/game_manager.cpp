@@ -11,7 +11,9 @@
 #include "engine/tween/tweens.h"
 #include "game/core/brix.h"
 #include "game/core/const.h"
+#include "game/level/audio_manager.h"
 #include "game/level/camera_movement.h"
+#include "game/level/get_skin.h"
 #include "game/level/stage_light.h"
 #include "game/level/win_celebration.h"
 #include "game/ui/ui_manager.h"
@@ -39,6 +41,16 @@ float GameManager::ScreenFov(float hFovDegrees, float aspect) {
     // The canvas's reference layout, 1080 x 1920.
     constexpr float kUprightPhone = 9.0f / 16.0f;
     return std::max(VerticalFov(hFovDegrees, aspect), VerticalFov(hFovDegrees, kUprightPhone));
+}
+
+void GameManager::OnCreate() {
+    if (CameraMovement* rig = camMove.get()) rig->session = this;
+    engine::Object* display = getSkin.get();
+    if (GetSkin* treasure = display ? display->GetComponent<GetSkin>() : nullptr)
+        treasure->session = this;
+    // The scene's sound manager, if it has one: a scene without one gets none made here.
+    if (AudioManager* sound = scene().FindObjectOfType<AudioManager>()) sound->session = this;
+    if (UIManager* screens = scene().FindObjectOfType<UIManager>()) screens->session = this;
 }
 
 void GameManager::OnStart() {

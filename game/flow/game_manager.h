@@ -69,6 +69,9 @@ public:
     static int SkyIndexForStage(int stage);
 
 protected:
+    // Hands this game to the scene's parts that serve it (the camera rig, the treasure display,
+    // the sound manager, the screen controller) before any of them runs.
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 

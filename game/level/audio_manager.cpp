@@ -131,12 +131,12 @@ void AudioManager::MuteSound(bool sound) {
     engine::AudioSource* source = audioSourceSFX.get();
     if (!source) return;
     source->SetMute(sound);
-    if (GameSession* manager = GameSession::Instance()) manager->SetSound(!sound);
+    if (GameSession* game = session.get()) game->SetSound(!sound);
 }
 
 void AudioManager::MuteBGM(bool sound) {
     if (engine::AudioSource* source = audioSourceBGM.get()) source->SetMute(sound);
-    if (GameSession* manager = GameSession::Instance()) manager->SetBGM(!sound);
+    if (GameSession* game = session.get()) game->SetBGM(!sound);
 }
 
 void AudioManager::PlayBGM(BGM bgm) {
@@ -169,7 +169,7 @@ void AudioManager::StartWantedTrack() {
     }
     if (source->isPlaying() && source->clip == track) return;
     // The saved music switch holds from the first note, at start-up too.
-    if (const GameSession* manager = GameSession::Instance()) source->SetMute(!manager->BGM());
+    if (const GameSession* game = session.get()) source->SetMute(!game->BGM());
     source->loop = true;
     source->clip = track;
     source->Play();

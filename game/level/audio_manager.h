@@ -29,6 +29,8 @@
 
 namespace game {
 
+class GameSession;
+
 class AudioManager : public SingletonComponent<AudioManager> {
 public:
     ENGINE_COMPONENT(AudioManager, engine::Component)
@@ -44,6 +46,10 @@ public:
     // "Audio/SFX/Whoosh" and "Audio/SFX/Roll", empty until loaded (or when missing).
     std::shared_ptr<engine::AudioClip> whooshClip;
     std::shared_ptr<engine::AudioClip> rollClip;
+    // The game whose saved switches the manager keeps (the scene's GameManager hands itself in).
+    // None: the switches mute and unmute the sources and nothing is saved; the music starts with
+    // its source's mute.
+    engine::Ref<GameSession> session;
 
     // Adds the two sources, makes the tables, then loads every effect clip in order and starts
     // loading the music (which it does not wait for). It runs once: a second call (the

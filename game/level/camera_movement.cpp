@@ -35,7 +35,7 @@ glm::vec3 CameraMovement::Slerp(const glm::vec3& a, const glm::vec3& b, float t)
 }
 
 void CameraMovement::OnUpdate() {
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session.get();
     engine::Object* ball = manager ? manager->Player.get() : nullptr;
     if (!ball) return;
     const glm::vec3 p = ball->transform().position();
@@ -55,7 +55,7 @@ void CameraMovement::OnUpdate() {
 }
 
 void CameraMovement::ResetCamera() {
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session.get();
     engine::Camera* camera = manager ? manager->cam.get() : nullptr;
     if (camera) engine::tween::Kill(*camera);
     followBall = true;
@@ -70,7 +70,7 @@ void CameraMovement::FinishCamera() {
 void CameraMovement::FollowCamera() {
     followBall = true;
     isFinish = true;
-    GameSession* manager = GameSession::Instance();
+    GameSession* manager = session.get();
     if (engine::Camera* camera = manager ? manager->cam.get() : nullptr)
         engine::tween::FieldOfViewTo(*camera, camera->fieldOfView + kKickWidening,
                                      kWideningSeconds);

@@ -12,8 +12,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/refs.h"
 
 namespace game {
+
+class GameSession;
 
 class CameraMovement : public engine::Component {
 public:
@@ -27,6 +30,9 @@ public:
     float maxY = 4.8f;         // lowest height while following
     bool followBall = true;
     bool isFinish = false;
+    // The game whose ball and camera the rig moves (the scene's GameManager hands itself in). None,
+    // or none placed yet: the rig stays where it is and leaves the camera's field of view alone.
+    engine::Ref<GameSession> session;
 
     // Back to the run view with the level's starting field of view.
     void ResetCamera();

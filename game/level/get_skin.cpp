@@ -19,7 +19,7 @@ void GetSkin::Hide() {
 
 void GetSkin::ChangeSkin() {
     Hide();
-    const GameSession* manager = GameSession::Instance();
+    const GameSession* manager = session.get();
     const int next = manager ? manager->TreasureSkin() : 0;
     engine::Object* model =
         next >= 0 && next < static_cast<int>(skins.size()) ? skins[next].get() : nullptr;

@@ -8,12 +8,17 @@
 
 namespace game {
 
+class GameSession;
+
 class GetSkin : public engine::Component {
 public:
     ENGINE_COMPONENT(GetSkin, engine::Component)
     static constexpr float ROTATION_SPEED = 50.0f;  // degrees per second
 
     std::vector<engine::ObjectRef> skins;  // by treasure skin number
+    // The game whose next treasure skin is shown (the scene's GameManager hands itself in). None:
+    // the first one.
+    engine::Ref<GameSession> session;
 
     // Shows the model of the next treasure skin only.
     void ChangeSkin();

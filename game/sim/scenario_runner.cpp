@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
 #include "engine/backends/null/null_platform.h"
+#include "engine/core/log.h"
 #include "engine/scene/operations.h"
 #include "engine/storage/file_backend.h"
 #include "engine/storage/memory_backend.h"
@@ -210,8 +210,7 @@ bool Scenario::Call(const std::vector<std::string>& words, std::string& error) {
     const std::vector<std::string> args(words.begin() + 2, words.end());
     engine::OperationResult result;
     std::string why;
-    if (!engine::Operations::Global().Call(words[1], engine_->scene(), nullptr, args, result,
-                                           why)) {
+    if (!engine_->operations().Call(words[1], engine_->scene(), nullptr, args, result, why)) {
         return error = words[1] + ": " + why, false;
     }
     if (!result.value.is_null()) {

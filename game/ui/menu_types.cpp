@@ -103,9 +103,9 @@ void RegisterOperations(engine::Operations& operations) {
 
 }  // namespace
 
-void RegisterMenuScreenTypes() {
-    RegisterComponents(engine::ComponentRegistry::Global());
-    RegisterOperations(engine::Operations::Global());
+void RegisterMenuScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations) {
+    RegisterComponents(registry);
+    RegisterOperations(operations);
 }
 
 }  // namespace game

@@ -2,8 +2,13 @@
 // treasure panel, the settings and pause dialogs) and their public operations by name.
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+class Operations;
+}  // namespace engine
+
 namespace game {
 
-void RegisterMenuScreenTypes();
+void RegisterMenuScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations);
 
 }  // namespace game

@@ -56,9 +56,9 @@ void RegisterPlayScreenOperations(engine::Operations& operations) {
 
 }  // namespace
 
-void RegisterPlayScreenTypes() {
-    RegisterPlayScreenComponents(engine::ComponentRegistry::Global());
-    RegisterPlayScreenOperations(engine::Operations::Global());
+void RegisterPlayScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations) {
+    RegisterPlayScreenComponents(registry);
+    RegisterPlayScreenOperations(operations);
 }
 
 }  // namespace game

@@ -2,8 +2,13 @@
 // fields and public operations by name); called from RegisterScreenTypes.
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+class Operations;
+}  // namespace engine
+
 namespace game {
 
-void RegisterPlayScreenTypes();
+void RegisterPlayScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations);
 
 }  // namespace game

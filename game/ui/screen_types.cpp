@@ -50,11 +50,11 @@ void RegisterScreenOperations(engine::Operations& operations) {
 
 }  // namespace
 
-void RegisterScreenTypes() {
-    RegisterScreenComponents(engine::ComponentRegistry::Global());
-    RegisterScreenOperations(engine::Operations::Global());
-    RegisterPlayScreenTypes();
-    RegisterMenuScreenTypes();
+void RegisterScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations) {
+    RegisterScreenComponents(registry);
+    RegisterScreenOperations(operations);
+    RegisterPlayScreenTypes(registry, operations);
+    RegisterMenuScreenTypes(registry, operations);
 }
 
 }  // namespace game

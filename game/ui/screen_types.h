@@ -2,8 +2,13 @@
 // for the scene, the screen templates under "Prefabs/UI/" and the scenario runner.
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+class Operations;
+}  // namespace engine
+
 namespace game {
 
-void RegisterScreenTypes();
+void RegisterScreenTypes(engine::ComponentRegistry& registry, engine::Operations& operations);
 
 }  // namespace game

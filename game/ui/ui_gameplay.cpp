@@ -71,7 +71,7 @@ void UIGameplay::Pause() {
 }
 
 bool UIGameplay::OpenPauseDialog() {
-    const engine::Operations& operations = engine::Operations::Global();
+    const engine::Operations& operations = engine().operations();
     engine::OperationResult result;
     std::string error;
     const bool opened = operations.Call(kOpenPauseDialog, scene(), nullptr, {}, result, error);

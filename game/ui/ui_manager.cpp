@@ -159,7 +159,7 @@ engine::Routine UIManager::Preload() {
     while (engine().routines().IsRunning(sounds))
         co_await engine::NextPhysicsStep();
     // Also starts the first level build, which goes on by itself.
-    if (GameSession* manager = GameSession::Instance()) co_await manager->Preload();
+    if (GameSession* game = session.get()) co_await game->Preload();
     if (UISettings* dialog = uiSettings.get()) dialog->Init();
     if (UIShop* skins = uiShop.get()) co_await skins->Init();
 

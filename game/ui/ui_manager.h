@@ -41,6 +41,8 @@
 
 namespace game {
 
+class GameSession;
+
 class UIManager : public SingletonComponent<UIManager> {
 public:
     ENGINE_COMPONENT(UIManager, engine::Component)
@@ -51,6 +53,9 @@ public:
     engine::ObjectRef canvas;         // parent of every screen
     engine::ObjectRef loadingScreen;  // may be set in the scene; loaded at start-up otherwise
     int CheatMoney = 0;               // declared for the scene; nothing reads it
+    // The game whose start-up the screens run (the scene's GameManager hands itself in). None:
+    // the start-up shows the screens and builds no level.
+    engine::Ref<GameSession> session;
 
     // The screens, created once by the start-up and only shown and hidden afterwards.
     engine::ObjectRef mainMenu;

@@ -119,7 +119,6 @@ private:
 }  // namespace
 
 int main() {
-    game::RegisterGameTypes();
     auto platform = std::make_unique<engine::WebPlatform>();
     engine::WebPlatform& web = *platform;
     engine::EngineConfig config;
@@ -130,6 +129,7 @@ int main() {
     config.seed = std::random_device{}();
     // The engine lives as long as the page: the frame loop never comes back to this function.
     auto* host = new engine::Engine(std::move(config));
+    game::RegisterGameTypes(*host);
     host->resources().SetFetcher(web.CreateAssetFetcher(kAssets));
     host->resources().SetLoadShare(kLoadShareOfFrame, kLeastLoadSeconds, kMostLoadSeconds);
     web.ConnectInput(host->input());

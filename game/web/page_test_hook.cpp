@@ -125,7 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollkick_call(const char* name, cons
     engine::OperationResult result;
     std::string error;
     if (g_engine &&
-        engine::Operations::Global().Call(name, g_engine->scene(), nullptr, words, result, error)) {
+        g_engine->operations().Call(name, g_engine->scene(), nullptr, words, result, error)) {
         out["ok"] = true;
         out["result"] = result.value;
     } else {
@@ -135,9 +135,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollkick_call(const char* name, cons
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int rollkick_registered(const char* name) {
-    return engine::ComponentRegistry::Global().Find(name) || engine::Operations::Global().Has(name)
-               ? 1
-               : 0;
+    // Before the game's engine is made, the process-wide tables it will fall back on.
+    const engine::ComponentRegistry& types =
+        g_engine ? g_engine->components() : engine::ComponentRegistry::Global();
+    const engine::Operations& calls =
+        g_engine ? g_engine->operations() : engine::Operations::Global();
+    return types.Find(name) || calls.Has(name) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double rollkick_frame() {

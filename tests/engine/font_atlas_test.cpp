@@ -17,6 +17,7 @@
 #include "engine/app/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/text/font_atlas.h"
+#include "engine/text/text_loaders.h"
 #include "engine/text/utf8.h"
 #include "tests/engine/text_fixtures.h"
 #include "tests/support/log_capture.h"
@@ -40,6 +41,7 @@ class GameFont : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         Resources resources(kGenerated);
+        RegisterTextLoaders(resources);
         font_ = resources.Load<FontAtlas>(test::kGameFont);
     }
     static void TearDownTestSuite() { font_.reset(); }
@@ -249,6 +251,7 @@ TEST_P(DamagedFontFile, IsRefusedWithOneWarning) {
         SCOPED_TRACE(inSteps ? "in steps" : "at once");
         test_support::LogCapture log;
         Resources resources(folder.path());
+        RegisterTextLoaders(resources);
         std::shared_ptr<Resource> loaded;
         if (inSteps) {
             auto request = resources.LoadAsync("Fonts/Bad");
@@ -301,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFontFile, testing::ValuesIn(kBadFontCases
 TEST_F(GameFont, ReadInStepsOverFramesIsTheSameFont) {
     // No time to spare in a frame: one step each, the metrics, then the image, then the font.
     Resources resources(kGenerated);
+    RegisterTextLoaders(resources);
     auto request = resources.LoadAsync(test::kGameFont);
     int frames = 0;
     while (!request->done() && frames < 10) {
@@ -325,11 +329,31 @@ TEST(FontFile, UndamagedLoads) {
     folder.Write("Fonts/Good.font", metrics.dump());
     test_support::LogCapture log;
     Resources resources(folder.path());
+    RegisterTextLoaders(resources);
     auto font = resources.Load<FontAtlas>("Fonts/Good");
     ASSERT_TRUE(font);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(font->Icon("dot"), 0xE000u);
     EXPECT_EQ(font->Kerning('A', 'V'), -2);
+}
+
+TEST(FontFile, OnlyACacheTaughtFontsReadsThem) {
+    // The cache itself knows no fonts: the engine teaches its own, a cache made alone must be.
+    test_support::TempFolder folder;
+    folder.Write("Fonts/Atlas.png", FileBytes(kGenerated / "Fonts/Rounded.png"));
+    nlohmann::json metrics = test::MonoFontMetrics();
+    metrics["atlas"] = "Atlas.png";
+    metrics["atlasWidth"] = metrics["atlasHeight"] = 512;
+    folder.Write("Fonts/Good.font", metrics.dump());
+    Resources alone(folder.path());
+    EXPECT_FALSE(alone.Load<FontAtlas>("Fonts/Good"));
+    Resources taught(folder.path());
+    RegisterTextLoaders(taught);
+    EXPECT_TRUE(taught.Load<FontAtlas>("Fonts/Good"));
+    EngineConfig config;
+    config.assetsFolder = folder.path();
+    Engine engine(std::move(config));
+    EXPECT_TRUE(engine.resources().Load<FontAtlas>("Fonts/Good"));
 }
 
 }  // namespace

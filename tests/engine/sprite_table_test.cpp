@@ -6,6 +6,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/text/sprite_table.h"
+#include "engine/text/text_loaders.h"
 #include "tests/engine/text_fixtures.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -24,6 +25,7 @@ protected:
     std::shared_ptr<SpriteTable> Load(const std::string& text) {
         folder.Write("UI/Sprites.sprites", text);
         resources.AddRoot(ROLLKICK_GENERATED_ASSETS_DIR);
+        RegisterTextLoaders(resources);
         return resources.Load<SpriteTable>("UI/Sprites");
     }
     test_support::TempFolder folder;

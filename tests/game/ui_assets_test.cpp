@@ -4,6 +4,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/text/sprite_table.h"
+#include "engine/text/text_loaders.h"
 #include "tests/support/log_capture.h"
 
 namespace game {
@@ -13,6 +14,7 @@ TEST(UiAssets, SpriteTableLoadsWithTheCoinFirst) {
     test_support::LogCapture log;
     engine::Resources resources(ROLLKICK_ASSETS_DIR);
     resources.AddRoot(ROLLKICK_GENERATED_ASSETS_DIR);
+    engine::RegisterTextLoaders(resources);
     auto sprites = resources.Load<engine::SpriteTable>("UI/Sprites");
     ASSERT_TRUE(sprites);
     EXPECT_TRUE(log.messages.empty());

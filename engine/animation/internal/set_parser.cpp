@@ -62,7 +62,8 @@ bool IsPartPath(const std::string& path) {
 
 class SetParser {
 public:
-    SetParser(AnimationSet& out, std::string* error) : out_(out), error_(error) {}
+    SetParser(AnimationSet& out, const Operations& operations, std::string* error)
+        : out_(out), operations_(operations), error_(error) {}
 
     bool Parse(const json& data);
 
@@ -88,6 +89,7 @@ private:
     int FloatChannelIndex(int part, const std::shared_ptr<const AnimatableProperty>& property);
 
     AnimationSet& out_;
+    const Operations& operations_;
     std::string* error_;
     std::map<std::string, int, std::less<>> parts_;
 };
@@ -304,7 +306,7 @@ bool SetParser::ParseEvent(const json& node, const std::string& where, Animation
     }
     event->operation = call->get<std::string>();
     // Checked now, so a misspelt name shows when the set loads rather than when it plays.
-    if (!Operations::Global().Has(event->operation)) {
+    if (!operations_.Has(event->operation)) {
         return Fail(where + "/call", "no operation named '" + event->operation + "'");
     }
     if (auto args = node.find("args"); args != node.end()) {
@@ -390,8 +392,9 @@ int SetParser::FloatChannelIndex(int part,
     return static_cast<int>(channels.size()) - 1;
 }
 
-bool ParseAnimationSet(const nlohmann::json& data, AnimationSet* out, std::string* error) {
-    SetParser parser(*out, error);
+bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations, AnimationSet* out,
+                       std::string* error) {
+    SetParser parser(*out, operations, error);
     return parser.Parse(data);
 }
 

@@ -7,11 +7,14 @@
 
 namespace engine {
 class AnimationSet;
-}
+class Operations;
+}  // namespace engine
 
 namespace engine::internal {
 
 // Fills an empty set; false with *error ("at states/Run/tracks/0/keys/2: ...") when invalid.
-bool ParseAnimationSet(const nlohmann::json& data, AnimationSet* out, std::string* error);
+// Event calls must name operations of the given table.
+bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations, AnimationSet* out,
+                       std::string* error);
 
 }  // namespace engine::internal

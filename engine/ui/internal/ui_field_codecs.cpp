@@ -1,5 +1,7 @@
 #include "engine/ui/internal/ui_field_codecs.h"
 
+#include "engine/resources/resources.h"
+
 namespace engine::internal {
 
 namespace {
@@ -22,7 +24,7 @@ bool PrepareCall(const nlohmann::json& node, const FieldParseContext& context, P
         return Fail(error, "needs an \"operation\" name");
     }
     call->operation = operation->get<std::string>();
-    if (!Operations::Global().Has(call->operation)) {
+    if (!context.resources().operations().Has(call->operation)) {
         return Fail(error, "no operation named '" + call->operation + "'");
     }
     if (auto target = node.find("target"); target != node.end()) {
