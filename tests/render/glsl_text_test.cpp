@@ -24,6 +24,7 @@ constexpr GlslText kChunk(R"(
 uniform vec3 uTop;
 )");
 constexpr GlslText kNoEnd("float a; // the end");
+constexpr GlslText kSpacesAtTheEnd("float b;   \n");
 constexpr GlslText kOnlyComments("// one\n  // two\n");
 
 TEST(GlslTextTest, CommentsIndentationAndBlankLinesGoAndEveryLineStays) {
@@ -38,7 +39,9 @@ TEST(GlslTextTest, CommentsIndentationAndBlankLinesGoAndEveryLineStays) {
               "}\n");
     // A chunk put after another source starts with its first line and ends with its break.
     EXPECT_EQ(std::string(kChunk.text), "uniform vec3 uTop;\n");
+    // Nothing of what was trimmed stays behind the text's end.
     EXPECT_EQ(std::string(kNoEnd.text), "float a;");
+    EXPECT_EQ(std::string(kSpacesAtTheEnd.text), "float b;\n");
     EXPECT_EQ(std::string(kOnlyComments.text), "");
 }
 

@@ -42,6 +42,9 @@ struct GlslText {
         while (out > 0 && (text[out - 1] == ' ' || text[out - 1] == '\t'))
             --out;
         if (out > 0 && text[out - 1] != '\n' && source[N - 2] == '\n') text[out++] = '\n';
+        // Spaces trimmed off the end were written first: the text ends where out does.
+        for (std::size_t at = out; at < N; ++at)
+            text[at] = '\0';
     }
 };
 
