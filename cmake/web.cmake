@@ -34,6 +34,9 @@ add_link_options(-flto)
 add_compile_options(-fno-exceptions)
 add_compile_definitions(JSON_NOEXCEPTION)
 add_link_options(-fno-exceptions)
+# The page has no file system: its files are held in memory (engine/core/held_files.h), so the
+# runtime and the C library leave out theirs.
+add_compile_definitions(ROLLKICK_NO_FILE_SYSTEM)
 # A smaller allocator than the default one; the game's heap use is modest.
 add_link_options(-sMALLOC=emmalloc)
 # Binaryen's optimiser runs its passes again until the module stops shrinking.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only those that are missing.
 # `install-deps.sh web` adds the large ones only the web page needs (Emscripten, terser for its
-# script, Chromium for its browser tests, Node.js and npm); the web build and its tests ask for
-# them.
+# script, zopfli for its images, Chromium for its browser tests, Node.js and npm); the web build
+# and its tests ask for them.
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,7 @@ packages=(
   vorbis-tools
 )
 if [ "${1:-}" = "web" ]; then
-  packages+=(emscripten chromium terser)
+  packages+=(emscripten chromium terser zopfli)
   # Node.js may come from elsewhere than Debian (with npm inside); only a missing one is added.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

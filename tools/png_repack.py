@@ -5,9 +5,17 @@ downloads the atlas before the first play, so the web build packs it again: ever
 PNG has is tried over the whole image, each deflated at zlib's best level, and the smallest
 wins. Only 8-bit, non-interlaced images are rewritten; any other image, or one whose rewrite
 is no smaller, is returned as it is. Chunks other than the image data are kept unchanged.
+Where Debian's zopflipng is installed (tools/install-deps.sh web installs it), the result is
+also deflated again with its slower, closer search (about 3.4 KB off the font atlas), and
+that is kept when it is smaller with the same pixels, the same sample format and the same
+other chunks.
 """
 
+import os
+import shutil
 import struct
+import subprocess
+import tempfile
 import zlib
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -126,4 +134,30 @@ def repacked(data):
         elif not image_written:
             out += chunk_bytes(b"IDAT", deflated)
             image_written = True
-    return bytes(out) if len(out) < len(data) else data
+    best = bytes(out) if len(out) < len(data) else data
+    closer = zopfli_repacked(best)
+    return closer if closer is not None and len(closer) < len(best) else best
+
+
+def zopfli_repacked(data):
+    """The image deflated again by zopflipng, or None without it or when anything but the
+    image data's bytes changed."""
+    tool = shutil.which("zopflipng")
+    if tool is None:
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        source, target = os.path.join(folder, "in.png"), os.path.join(folder, "out.png")
+        with open(source, "wb") as f:
+            f.write(data)
+        done = subprocess.run([tool, "-y", "-m", source, target], capture_output=True)
+        if done.returncode != 0 or not os.path.exists(target):
+            return None
+        with open(target, "rb") as f:
+            result = f.read()
+    before, after = pixel_rows(data), pixel_rows(result)
+    if before is None or after is None:
+        return None
+    other = lambda found: [chunk for chunk in found if chunk[0] != b"IDAT"]
+    if other(before[0]) != other(after[0]) or before[1:] != after[1:]:
+        return None
+    return result

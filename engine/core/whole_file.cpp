@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/held_files.h"
+
 namespace engine {
 namespace {
 
@@ -14,6 +16,13 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 template <class Bytes>
 FileRead ReadInto(const std::filesystem::path& file, Bytes* out) {
     out->clear();
+    if (const std::vector<uint8_t>* held = HeldFile(file.native())) {
+        out->assign(held->begin(), held->end());
+        return FileRead::kRead;
+    }
+#if defined(ROLLKICK_NO_FILE_SYSTEM)
+    return FileRead::kCannotOpen;
+#else
     FilePtr in(std::fopen(file.c_str(), "rb"));
     if (!in) return FileRead::kCannotOpen;
     // Read in blocks until the end rather than trusting a size asked first: the file may be a
@@ -24,6 +33,7 @@ FileRead ReadInto(const std::filesystem::path& file, Bytes* out) {
         out->insert(out->end(), block, block + got);
     }
     return std::ferror(in.get()) ? FileRead::kReadFailed : FileRead::kRead;
+#endif
 }
 
 }  // namespace
@@ -37,11 +47,18 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>* 
 }
 
 bool WriteWholeFile(const std::filesystem::path& file, const void* data, size_t size) {
+#if defined(ROLLKICK_NO_FILE_SYSTEM)
+    // The page keeps what it writes (the files it fetched) in memory.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    HoldFile(file.native(), std::vector<uint8_t>(bytes, bytes + size));
+    return true;
+#else
     FilePtr out(std::fopen(file.c_str(), "wb"));
     if (!out) return false;
     const bool written = std::fwrite(data, 1, size, out.get()) == size;
     // Closing flushes; a full disk may only show there.
     return std::fclose(out.release()) == 0 && written;
+#endif
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Reading and writing a file in one piece with the C library's files, which cost the web page
-// far less than the standard streams and their locales.
+// far less than the standard streams and their locales. A file held in memory (held_files.h)
+// is read before the disk is looked at; a build without a file system (ROLLKICK_NO_FILE_SYSTEM,
+// the web page) has only those, and its writes hold the file in memory.
 #pragma once
 
 #include <cstddef>

@@ -4,10 +4,9 @@
 
 namespace engine {
 
-ComponentType::ComponentType(std::string name, const ComponentClass& type,
-                             std::function<Component&(Object&)> addTo,
-                             std::function<std::unique_ptr<Component>()> make)
-    : name_(std::move(name)), type_(&type), addTo_(std::move(addTo)), make_(std::move(make)) {}
+ComponentType::ComponentType(std::string name, const ComponentClass& type, AddToObject addTo,
+                             MakeAlone make)
+    : name_(std::move(name)), type_(&type), addTo_(addTo), make_(make) {}
 
 ComponentType::~ComponentType() = default;
 

@@ -63,9 +63,11 @@ struct FieldDescription {
 
 class ComponentType {
 public:
-    ComponentType(std::string name, const ComponentClass& type,
-                  std::function<Component&(Object&)> addTo,
-                  std::function<std::unique_ptr<Component>()> make);
+    // Plain functions rather than std::function: a type's two are made once per registered
+    // type, and the web page would otherwise carry a std::function's wrapping for each.
+    using AddToObject = Component& (*)(Object&);
+    using MakeAlone = std::unique_ptr<Component> (*)();
+    ComponentType(std::string name, const ComponentClass& type, AddToObject addTo, MakeAlone make);
     ~ComponentType();
 
     const std::string& name() const { return name_; }
@@ -84,8 +86,8 @@ public:
 private:
     std::string name_;
     const ComponentClass* type_;
-    std::function<Component&(Object&)> addTo_;
-    std::function<std::unique_ptr<Component>()> make_;
+    AddToObject addTo_;
+    MakeAlone make_;
     std::map<std::string, std::unique_ptr<const FieldDescription>, std::less<>> fields_;
     // Fields replaced by a later registration: templates loaded before still point at them.
     std::vector<std::unique_ptr<const FieldDescription>> replaced_;
@@ -259,7 +261,7 @@ TypeBuilder<T> ComponentRegistry::Register(std::string name) {
     auto type = std::make_shared<ComponentType>(
         std::move(name), TypeOf<T>(),
         [](Object& object) -> Component& { return object.AddComponent<T>(); },
-        [] { return std::make_unique<T>(); });
+        []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
     return TypeBuilder<T>(Add(std::move(type)), *this);
 }
 

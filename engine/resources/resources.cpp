@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "engine/core/held_files.h"
 #include "engine/core/log.h"
 #include "engine/resources/audio_clip.h"
 #include "engine/resources/component_registry.h"
@@ -30,8 +31,13 @@ double SteadySeconds() {
 }
 
 bool IsRegularFile(const std::filesystem::path& file) {
+    if (HeldFile(file.native())) return true;
+#if defined(ROLLKICK_NO_FILE_SYSTEM)
+    return false;
+#else
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
+#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -153,10 +154,33 @@ void Operations::RegisterFunction(std::string name, R (*function)(A...)) {
     });
 }
 
+namespace internal {
+
+// A member operation's call: a plain function for the method's type, with the method pointer
+// kept beside it as bytes. Every member operation is then one and the same kind of callable,
+// so the Invoker wraps a single type instead of one per registered method (which the web page
+// would otherwise carry, a few functions each).
+struct MemberCall {
+    using Call = bool (*)(const MemberCall&, Scene&, Component*, OperationArgs, OperationResult&,
+                          std::string&);
+    Call call = nullptr;
+    alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+
+    bool operator()(Scene& scene, Component* target, OperationArgs args, OperationResult& result,
+                    std::string& error) const {
+        return call(*this, scene, target, args, result, error);
+    }
+};
+
+}  // namespace internal
+
 template <class T, class R, class... A, class Method>
 void Operations::RegisterMember(std::string name, Method method) {
-    Invoker invoke = [method](Scene& scene, Component* target, OperationArgs args,
-                              OperationResult& result, std::string& error) {
+    internal::MemberCall invoke;
+    static_assert(sizeof(Method) <= sizeof(invoke.method) && std::is_trivially_copyable_v<Method>);
+    std::memcpy(invoke.method, &method, sizeof(Method));
+    invoke.call = [](const internal::MemberCall& held, Scene& scene, Component* target,
+                     OperationArgs args, OperationResult& result, std::string& error) {
         T* self = target ? As<T>(target) : scene.FindObjectOfType<T>();
         if (!self) {
             error = "no target of the right type in the scene";
@@ -164,12 +188,14 @@ void Operations::RegisterMember(std::string name, Method method) {
         }
         std::tuple<std::decay_t<A>...> values;
         if (!ParseAll<A...>(args, values, error, std::index_sequence_for<A...>{})) return false;
+        Method method;
+        std::memcpy(&method, held.method, sizeof(Method));
         Finish<R>(
             [&] { return std::apply([&](auto&... v) { return (self->*method)(v...); }, values); },
             self, result);
         return true;
     };
-    Register(std::move(name), std::move(invoke),
+    Register(std::move(name), invoke,
              [](const Object& object) -> Component* { return object.GetComponent<T>(); });
 }
 

@@ -1,5 +1,5 @@
 // Rollkick in a browser page: the game on the web platform, its assets packed into the page's
-// data file and mounted at /assets (the stages past the first are fetched from the page's
+// data file and held in memory under /assets (the stages past the first are fetched from the page's
 // server as levels are built), its save in localStorage. The scene's screen controller starts
 // the game up and its screens drive it.
 #include <emscripten.h>
@@ -121,6 +121,8 @@ private:
 int main() {
     auto platform = std::make_unique<engine::WebPlatform>();
     engine::WebPlatform& web = *platform;
+    // A page without its files stays on its loading word (the scene is not found).
+    web.HoldPageData(kAssets);
     engine::EngineConfig config;
     config.assetsFolder = kAssets;
     config.store = web.CreateStore();

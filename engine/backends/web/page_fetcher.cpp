@@ -26,9 +26,9 @@ struct FetchJob {
     int handle = 0;                              // the browser's request
 };
 
+// Keeps a fetched file where the resources look for it (held in memory: the page has no file
+// system).
 bool Land(const std::filesystem::path& landing, const void* data, unsigned size) {
-    std::error_code error;
-    std::filesystem::create_directories(landing.parent_path(), error);
     return WriteWholeFile(landing, data, static_cast<size_t>(size));
 }
 

@@ -58,6 +58,10 @@ public:
     std::unique_ptr<RenderBackend> CreateRenderBackend();
     // The save, in the page's localStorage under the definition's prefix.
     std::unique_ptr<KeyValueStore> CreateStore() const;
+    // Holds the files of the page's data file (which the page's script fetched beside the
+    // WebAssembly) in memory under `assetsFolder`, for the engine's resources to read; false
+    // (told in the log) when the page has no readable data file.
+    bool HoldPageData(const std::string& assetsFolder);
     // Brings the listed asset files from the page's server into `assetsFolder` (give it to
     // the engine's resources).
     std::unique_ptr<FileFetcher> CreateAssetFetcher(const std::string& assetsFolder) const;

@@ -2,12 +2,13 @@
 // premultiplied alpha, so glowing sparks can add light (alpha 0, colour > 0) in the same call as
 // puffs that cover what is behind them. The shapes of puffs and sparks are drawn in the fragment
 // shader; no texture is needed.
+#include "engine/backends/gl/internal/glsl_text.h"
 #include "engine/backends/gl/internal/shaders.h"
 
 namespace engine::render::gl {
 
 // Looks as numbered in ParticleLook: 0 puff, 1 spark, 2 confetti, 3 debris.
-const char* const kParticleQuadVertexShader = R"(#version 300 es
+constexpr GlslText kParticleQuadVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec4 iPositionSize;
 layout(location = 1) in vec4 iColor;
 layout(location = 2) in vec4 iAxisRotation;
@@ -55,10 +56,11 @@ void main() {
     vLook = iLook.xy;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
-)";
+)");
+const char* const kParticleQuadVertexShader = kParticleQuadVertexShaderText.text;
 
 // Shared by both particle fragment shaders: the sun and the output.
-const char* const kParticleLighting = R"(
+constexpr GlslText kParticleLightingText(R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -80,9 +82,10 @@ void emit(vec3 linear, vec3 world, float alpha, float additive) {
     vec3 colour = fogged(shoulder(linear), distance(world, uCameraPosition), uSkyHorizon);
     fragColor = vec4(toDisplay(colour) * alpha, alpha * (1.0 - additive));
 }
-)";
+)");
+const char* const kParticleLighting = kParticleLightingText.text;
 
-const char* const kParticleQuadFragmentShader = R"(
+constexpr GlslText kParticleQuadFragmentShaderText(R"(
 in vec2 vCorner;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -119,9 +122,10 @@ void main() {
     float additive = look > 0.5 && look < 1.5 ? 0.8 * min(emissive, 1.0) : 0.0;
     emit(colour, vWorld, alpha, additive);
 }
-)";
+)");
+const char* const kParticleQuadFragmentShader = kParticleQuadFragmentShaderText.text;
 
-const char* const kParticleCubeVertexShader = R"(#version 300 es
+constexpr GlslText kParticleCubeVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec4 iPositionSize;
 layout(location = 1) in vec4 iColor;
 layout(location = 2) in vec4 iAxisRotation;
@@ -162,9 +166,10 @@ void main() {
     vLook = iLook.xy;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
-)";
+)");
+const char* const kParticleCubeVertexShader = kParticleCubeVertexShaderText.text;
 
-const char* const kParticleCubeFragmentShader = R"(
+constexpr GlslText kParticleCubeFragmentShaderText(R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
@@ -175,6 +180,7 @@ void main() {
     vec3 colour = shade(vColor.rgb, normalize(vNormal), vLook.y, 0.3);
     emit(colour, vWorld, vColor.a, 0.0);
 }
-)";
+)");
+const char* const kParticleCubeFragmentShader = kParticleCubeFragmentShaderText.text;
 
 }  // namespace engine::render::gl

@@ -2,13 +2,14 @@
 // source: the sky's light, the distance fog and the display curve.
 #include <string>
 
+#include "engine/backends/gl/internal/glsl_text.h"
 #include "engine/backends/gl/internal/shaders.h"
 
 namespace engine::render::gl {
 
 const char* const kShaderHeader = "#version 300 es\nprecision highp float;\n";
 
-const char* const kSkyLightChunk = R"(
+constexpr GlslText kSkyLightChunkText(R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
@@ -19,9 +20,10 @@ vec3 skyLight(vec3 d) {
     vec3 above = mix(uSkyHorizon, uSkyTop, clamp(d.y * 1.5, 0.0, 1.0));
     return d.y >= 0.0 ? above : below;
 }
-)";
+)");
+const char* const kSkyLightChunk = kSkyLightChunkText.text;
 
-const char* const kFogChunk = R"(
+constexpr GlslText kFogChunkText(R"(
 uniform vec2 uFog;  // start, end; off when end <= start
 
 // colour seen from depth away, faded smoothly into fogColour between the fog's start and end.
@@ -32,9 +34,10 @@ vec3 fogged(vec3 colour, float depth, vec3 fogColour) {
     }
     return colour;
 }
-)";
+)");
+const char* const kFogChunk = kFogChunkText.text;
 
-const char* const kDisplayChunk = R"(
+constexpr GlslText kDisplayChunkText(R"(
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 // Bright light rolls off smoothly towards white instead of clipping: unchanged up to 0.75.
@@ -42,7 +45,8 @@ vec3 shoulder(vec3 c) {
     vec3 over = max(c - 0.75, vec3(0.0));
     return min(c, vec3(0.75)) + 0.25 * (1.0 - exp(-over / 0.25));
 }
-)";
+)");
+const char* const kDisplayChunk = kDisplayChunkText.text;
 
 std::string LitFragmentSource(const char* source) {
     return std::string(kShaderHeader) + kSkyLightChunk + kFogChunk + kDisplayChunk + source;

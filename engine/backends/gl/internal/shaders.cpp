@@ -1,10 +1,11 @@
 // Shader sources. Colours arrive as display colours and are lit in linear light; the sky is
 // drawn in display colours so its top and horizon colours appear exactly as given.
 #include "engine/backends/gl/internal/shaders.h"
+#include "engine/backends/gl/internal/glsl_text.h"
 
 namespace engine::render::gl {
 
-const char* const kSceneVertexShader = R"(#version 300 es
+constexpr GlslText kSceneVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iRow0;
@@ -47,9 +48,10 @@ void main() {
     vEmission = iEmission.rgb;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
-)";
+)");
+const char* const kSceneVertexShader = kSceneVertexShaderText.text;
 
-const char* const kSceneFragmentShader = R"(
+constexpr GlslText kSceneFragmentShaderText(R"(
 precision highp sampler2DShadow;
 
 in vec3 vWorld;
@@ -151,9 +153,10 @@ void main() {
     colour = fogged(colour, distance(vWorld, uCameraPosition), uSkyHorizon);
     fragColor = vec4(toDisplay(colour), 1.0);
 }
-)";
+)");
+const char* const kSceneFragmentShader = kSceneFragmentShaderText.text;
 
-const char* const kShadowVertexShader = R"(#version 300 es
+constexpr GlslText kShadowVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
@@ -163,14 +166,16 @@ void main() {
     vec4 p = vec4(aPosition, 1.0);
     gl_Position = uShadowViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
-)";
+)");
+const char* const kShadowVertexShader = kShadowVertexShaderText.text;
 
-const char* const kShadowFragmentShader = R"(#version 300 es
+constexpr GlslText kShadowFragmentShaderText(R"(#version 300 es
 precision mediump float;
 void main() {}
-)";
+)");
+const char* const kShadowFragmentShader = kShadowFragmentShaderText.text;
 
-const char* const kFlatVertexShader = R"(#version 300 es
+constexpr GlslText kFlatVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
@@ -183,27 +188,30 @@ void main() {
     vColor = iColor.rgb;
     gl_Position = uViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
-)";
+)");
+const char* const kFlatVertexShader = kFlatVertexShaderText.text;
 
 // The colour as given: no light, pattern, fog or display curve.
-const char* const kFlatFragmentShader = R"(#version 300 es
+constexpr GlslText kFlatFragmentShaderText(R"(#version 300 es
 precision mediump float;
 flat in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
-)";
+)");
+const char* const kFlatFragmentShader = kFlatFragmentShaderText.text;
 
 // One triangle over the whole screen, at the far plane, so it fills only where nothing is drawn.
-const char* const kSkyVertexShader = R"(#version 300 es
+constexpr GlslText kSkyVertexShaderText(R"(#version 300 es
 out float vScreenY;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vScreenY = corner.y;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
-)";
+)");
+const char* const kSkyVertexShader = kSkyVertexShaderText.text;
 
-const char* const kSkyFragmentShader = R"(#version 300 es
+constexpr GlslText kSkyFragmentShaderText(R"(#version 300 es
 precision highp float;
 in float vScreenY;
 uniform vec3 uTop;
@@ -223,6 +231,7 @@ void main() {
     }
     fragColor = vec4(colour, 1.0);
 }
-)";
+)");
+const char* const kSkyFragmentShader = kSkyFragmentShaderText.text;
 
 }  // namespace engine::render::gl

@@ -1,10 +1,11 @@
 // World text shader sources: glyph quads cut from a font's distance atlas, the letters filled and
 // outlined from the distance, smoothed over one screen pixel whatever the size on screen.
+#include "engine/backends/gl/internal/glsl_text.h"
 #include "engine/backends/gl/internal/shaders.h"
 
 namespace engine::render::gl {
 
-const char* const kTextVertexShader = R"(#version 300 es
+constexpr GlslText kTextVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec4 iCorner;
 layout(location = 1) in vec4 iEdgeX;
 layout(location = 2) in vec4 iEdgeY;
@@ -33,9 +34,10 @@ void main() {
     vDistance = vec3(iCorner.w, iEdgeX.w, iEdgeY.w);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
-)";
+)");
+const char* const kTextVertexShader = kTextVertexShaderText.text;
 
-const char* const kTextFragmentShader = R"(
+constexpr GlslText kTextFragmentShaderText(R"(
 in vec2 vUv;
 in vec3 vWorld;
 flat in vec4 vColor;
@@ -60,6 +62,7 @@ void main() {
     vec3 rgb = fogged(colour.rgb, distance(vWorld, uCameraPosition), uFogColour);
     fragColor = vec4(rgb * alpha, alpha);
 }
-)";
+)");
+const char* const kTextFragmentShader = kTextFragmentShaderText.text;
 
 }  // namespace engine::render::gl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backends/gl/internal/gl_objects.h"
+#include "engine/backends/gl/internal/glsl_text.h"
 #include "engine/text/font_atlas.h"
 #include "engine/ui/draw_list.h"
 
@@ -25,7 +26,7 @@ enum UiAttribute : GLuint {
     kUiParams = 6,
 };
 
-const char* const kUiVertexShader = R"(#version 300 es
+constexpr GlslText kUiVertexShaderText(R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -54,9 +55,10 @@ void main() {
     gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
                        1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
 }
-)";
+)");
+const char* const kUiVertexShader = kUiVertexShaderText.text;
 
-const char* const kUiFragmentShader = R"(#version 300 es
+constexpr GlslText kUiFragmentShaderText(R"(#version 300 es
 precision highp float;
 
 in vec2 vUv;
@@ -122,7 +124,8 @@ void main() {
     colour.a *= outer * fillMask(vLocal, halfSize, int(round(vParams.z)), vParams.y);
     fragColor = colour;
 }
-)";
+)");
+const char* const kUiFragmentShader = kUiFragmentShaderText.text;
 
 void FloatAttribute(GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
