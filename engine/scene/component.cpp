@@ -16,16 +16,6 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     scene_detail::GiveBackBlock(block, size);
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-Scene& Component::scene() const {
-    return object_->scene();
-}
-EngineServices& Component::engine() const {
-    return object_->scene().engine();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -50,10 +50,12 @@ public:
         ::operator delete(block, alignment);
     }
 
+    // Inline (component_inl.h): every-frame calls reach their transform and the engine's
+    // clock through these, and a call apiece would cost the frame walk a good share of its time.
     Object& object() const { return *object_; }
-    Transform& transform() const;
-    Scene& scene() const;
-    EngineServices& engine() const;
+    inline Transform& transform() const;
+    inline Scene& scene() const;
+    inline EngineServices& engine() const;
     ComponentId id() const { return id_; }
     ComponentKind kind() const { return kind_; }
     // The class this component was made as (each class declares it with ENGINE_COMPONENT).
@@ -104,6 +106,7 @@ private:
     // Whether the type has an every-frame call of its own; AddComponent works it out, and a
     // component registered without its type known is assumed to have one.
     bool hasUpdateCall_ = true;
+    uint32_t updaterIndex_ = 0;  // where the scene's every-frame list holds it, if it does
 };
 
 // Whether the component is a T (T itself or a class derived from it); false for null.
@@ -128,3 +131,7 @@ const T* As(const Component* component) {
 }
 
 }  // namespace engine
+
+// The bodies of the inline members above need the scene, which includes this header; it
+// includes them in turn once everything is known.
+#include "engine/scene/scene.h"

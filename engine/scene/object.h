@@ -93,6 +93,9 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
 
     Scene* scene_;
+    // Next to the scene pointer: an every-frame call that moves its object and reads the clock
+    // through the scene then touches the start of the object only.
+    Transform transform_{*this};
     ObjectId id_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -102,7 +105,6 @@ private:
     bool survives_ = false;
     bool destroyPending_ = false;
     bool inBuild_ = false;  // made by an open build: no lifecycle calls yet
-    Transform transform_{*this};
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     ComponentList components_;

@@ -43,11 +43,6 @@ Scene::~Scene() {
     }
 }
 
-EngineServices& Scene::engine() const {
-    assert(engine_ && "this scene runs without an engine");
-    return *engine_;
-}
-
 Object& Scene::CreateObject(std::string name, Object* parent) {
     ObjectId id = objects_.Insert(nullptr);
     auto& slot = *objects_.Find(id);
@@ -82,7 +77,10 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.object_ = &owner;
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
-    if (added.hasUpdateCall_) updaters_.push_back(added.id_);
+    if (added.hasUpdateCall_) {
+        added.updaterIndex_ = static_cast<uint32_t>(updaters_.size());
+        updaters_.push_back(&added);
+    }
     added.OnAdded();
     SyncComponent(added);
     return added;
@@ -195,14 +193,19 @@ void Scene::RunStartCalls() {
 
 void Scene::RunUpdateCalls() {
     // Components added during the walk are after `count` and get their first call next frame.
+    // By index and read afresh each time: a call may add components (the list may move) or free
+    // some (their places empty).
+    const bool outerWalk = !walkingUpdaters_;
+    walkingUpdaters_ = true;
     const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = Find(updaters_[i]);
+        Component* component = updaters_[i];
         if (component && component->running_ && component->started_ &&
             !component->destroyPending_) {
             component->OnUpdate();
         }
     }
+    if (outerWalk) walkingUpdaters_ = false;
 }
 
 void Scene::Destroy(Object& object) {
@@ -237,14 +240,21 @@ void Scene::FlushDestroyed() {
             if (Object* object = Find(id)) DestroyNow(*object);
         }
     }
-    if (updaterGone_) {
+    // A flush from inside an every-frame call leaves the sweep to the frame's own flush: the
+    // walk goes by place.
+    if (updaterGone_ && !walkingUpdaters_) {
         updaterGone_ = false;
-        std::erase_if(updaters_, [this](ComponentId id) { return Find(id) == nullptr; });
+        std::erase(updaters_, nullptr);
+        for (size_t i = 0; i < updaters_.size(); ++i)
+            updaters_[i]->updaterIndex_ = static_cast<uint32_t>(i);
     }
 }
 
 void Scene::FreeComponent(Component& component) {
-    if (component.hasUpdateCall_) updaterGone_ = true;
+    if (component.hasUpdateCall_) {
+        updaters_[component.updaterIndex_] = nullptr;
+        updaterGone_ = true;
+    }
     components_.Erase(component.id_);
 }
 

@@ -4,6 +4,7 @@
 // create, destroy, move or (de)activate objects while the scene is being walked.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    EngineServices& engine() const;
+    EngineServices& engine() const {
+        assert(engine_ && "this scene runs without an engine");
+        return *engine_;
+    }
     bool hasEngine() const { return engine_ != nullptr; }
 
     // A new active object at the root, or under parent (keeping local placement zero).
@@ -89,9 +93,12 @@ private:
     SlotTable<ObjectTag, std::unique_ptr<Object>> objects_;
     SlotTable<ComponentTag, Component*> components_;
     std::vector<ObjectId> roots_;
-    // The components whose type has an every-frame call, in creation order.
-    std::vector<ComponentId> updaters_;
-    bool updaterGone_ = false;  // one of them was freed: sweep the list at the frame's end
+    // The components whose type has an every-frame call, in creation order. A freed one's place
+    // is emptied at once (each knows its place) and the list swept at the frame's end, so the
+    // frame walk reads a component straight from its place instead of looking its id up.
+    std::vector<Component*> updaters_;
+    bool updaterGone_ = false;      // one of them was freed: sweep the list at the frame's end
+    bool walkingUpdaters_ = false;  // the every-frame walk is under way: no sweep meanwhile
     std::vector<ComponentId> startQueue_;
     std::vector<ObjectId> pendingObjects_;
     std::vector<ComponentId> pendingComponents_;
@@ -129,3 +136,5 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 }
 
 }  // namespace engine
+
+#include "engine/scene/component_inl.h"

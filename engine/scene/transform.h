@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -88,24 +89,33 @@ private:
     // Bit for bit, so writing back the value held keeps the world stamp (a NaN equals itself,
     // -0 differs from +0). One float at a time: the values set are often just written by the
     // caller one axis at a time, and a wider load of them would wait for those stores.
-    template <class V>
-    static bool SameBits(const V& a, const V& b) {
-        bool same = true;
-        for (int i = 0; i < V::length(); ++i) {
-            // memcpy: std::bit_cast is missing from the web build's standard library.
-            uint32_t x, y;
-            std::memcpy(&x, &a[i], sizeof x);
-            std::memcpy(&y, &b[i], sizeof y);
-            same &= x == y;
-        }
-        return same;
+    static uint32_t BitsOf(const float& value) {
+        // memcpy: std::bit_cast is missing from the web build's standard library.
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    template <class V, int... I>
+    static bool SameBits(const V& a, const V& b, std::integer_sequence<int, I...>) {
+        // Written out per float rather than as a loop, which the compiler may keep as one, and
+        // without a branch per float.
+        return ((BitsOf(a[I]) ^ BitsOf(b[I])) | ...) == 0;
     }
     // Stores a local value, marking the subtree when it differs from the one held.
     template <class V>
     void SetLocal(V& held, const V& value) {
-        if (SameBits(held, value)) return;
-        held = value;
+        constexpr auto floats = std::make_integer_sequence<int, V::length()>();
+        if (SameBits(held, value, floats)) return;
+        CopyFloats(held, value, floats);
         if (!moved_) MarkMoved();
+    }
+    // A float at a time too: a whole-vector copy would read the caller's copy of the value
+    // through one wide load, which waits for the caller's one-axis store to land.
+    template <class V, int... I>
+    static void CopyFloats(V& to, const V& from, std::integer_sequence<int, I...>) {
+        static_assert(sizeof(V) == sizeof(float) * sizeof...(I), "the value is its floats only");
+        auto* bytes = reinterpret_cast<unsigned char*>(&to);
+        (std::memcpy(bytes + I * sizeof(float), &from[I], sizeof(float)), ...);
     }
 
     const Transform* parentTransform() const;
@@ -120,19 +130,21 @@ private:
     // Marks this transform and everything below it as moved.
     void MarkMoved();
 
+    // What a write of a local value reads and writes comes first, together: the mark and the
+    // local values share a cache line, so a frame moving many objects touches one line each.
     Object* owner_;
-    TransformWatcher* watcher_ = nullptr;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    mutable World world_;
-    mutable uint64_t stamp_ = 0;  // 0: never worked out
     // Set while world_ may be out of date. A marked transform's whole subtree is marked too, so
     // marking stops at one already marked, and an unmarked one's chain above is up to date.
     mutable bool moved_ = true;
     // lossyScale() as last worked out, kept while the transform is unmarked.
     mutable bool lossyScaleKept_ = false;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     mutable glm::vec3 lossyScale_{1.0f};
+    mutable uint64_t stamp_ = 0;  // 0: never worked out
+    mutable World world_;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -418,6 +418,59 @@ TEST_F(LifecycleTest, HooksMayChangeTheSceneDuringUpdates) {
     }
 }
 
+TEST_F(LifecycleTest, DestructionCarriedOutDuringUpdatesSkipsNobody) {
+    // A hook may carry destructions out at once instead of at the frame's end: the walk then
+    // still reaches every other component once, whichever side of the walk the victim was on.
+    struct Case {
+        const char* what;
+        int actor;
+        int victim;
+        std::vector<std::string> actingFrame;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier object",
+         2,
+         0,
+         {"O0.update", "O1.update", "O2.update", "O3.update", "O4.update"}},
+        {"a later object", 0, 2, {"O0.update", "O1.update", "O3.update", "O4.update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine local;
+        CallLog calls;
+        std::vector<Recorder*> recorders;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "O" + std::to_string(i);
+            recorders.push_back(
+                &local.scene().CreateObject(name).AddComponent<Recorder>(calls, name));
+        }
+        local.RunFrame(kFrame);
+        Object& victim = recorders[c.victim]->object();
+        recorders[c.actor]->onUpdate = [&, acted = false](Recorder&) mutable {
+            if (std::exchange(acted, true)) return;
+            local.scene().Destroy(victim);
+            local.scene().FlushDestroyed();
+        };
+        calls.Take();
+
+        auto updates = [&] {
+            std::vector<std::string> got;
+            for (const std::string& call : calls.Take()) {
+                if (call.ends_with(".update")) got.push_back(call);
+            }
+            return got;
+        };
+        local.RunFrame(kFrame);
+        EXPECT_EQ(updates(), c.actingFrame);
+        local.RunFrame(kFrame);
+        std::vector<std::string> after;
+        for (int i = 0; i < 5; ++i) {
+            if (i != c.victim) after.push_back("O" + std::to_string(i) + ".update");
+        }
+        EXPECT_EQ(updates(), after);
+    }
+}
+
 TEST_F(LifecycleTest, DisableHookMayRearrangeSiblingsBeingDisabled) {
     Object& parent = scene.CreateObject("P");
     Object& first = scene.CreateObject("C1", &parent);
