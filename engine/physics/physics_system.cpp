@@ -52,6 +52,14 @@ Rigidbody* OwningBody(const Object& object, physics::World& world) {
     return nullptr;
 }
 
+// Moves the queued slots into visiting in slot order (the order the world calls must keep) and
+// empties the queue for what the visit queues again.
+void TakeInOrder(std::vector<uint32_t>& queued, std::vector<uint32_t>& visiting) {
+    if (!std::is_sorted(queued.begin(), queued.end())) std::sort(queued.begin(), queued.end());
+    visiting.swap(queued);
+    queued.clear();
+}
+
 // Largest absolute component, the scale a sphere takes.
 float MaxAbs(const glm::vec3& v) {
     return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
@@ -208,10 +216,7 @@ void PhysicsSystem::DropShape(Collider& collider) {
 void PhysicsSystem::SyncBodies() {
     // Only the bodies whose objects were marked moved since the last look: any other one is
     // still at the stamp of its last exchange.
-    if (!std::is_sorted(queuedBodies_.begin(), queuedBodies_.end()))
-        std::sort(queuedBodies_.begin(), queuedBodies_.end());
-    visitingBodies_.swap(queuedBodies_);
-    queuedBodies_.clear();
+    TakeInOrder(queuedBodies_, visitingBodies_);
     for (uint32_t slot : visitingBodies_) {
         BodyEntry& entry = bodies_[slot];
         entry.queued = false;
@@ -248,10 +253,7 @@ void PhysicsSystem::SyncColliders() {
             if (colliders_[i].queued) queuedColliders_.push_back(i);
         }
     }
-    if (!std::is_sorted(queuedColliders_.begin(), queuedColliders_.end()))
-        std::sort(queuedColliders_.begin(), queuedColliders_.end());
-    visitingColliders_.swap(queuedColliders_);
-    queuedColliders_.clear();
+    TakeInOrder(queuedColliders_, visitingColliders_);
     for (uint32_t slot : visitingColliders_) {
         ColliderEntry& entry = colliders_[slot];
         entry.queued = false;
