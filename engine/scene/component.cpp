@@ -19,6 +19,7 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Scene::NoteTreeChange();
     object_->scene().SyncComponent(*this);
 }
 

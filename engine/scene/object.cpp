@@ -24,6 +24,7 @@ void Object::operator delete(void* block, std::size_t size) noexcept {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    Scene::NoteTreeChange();
     scene_->RefreshSubtree(*this);
 }
 
@@ -74,6 +75,7 @@ void Object::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    Scene::NoteTreeChange();
 }
 
 Component& Object::Attach(std::unique_ptr<Component> component) {

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_set>
 
@@ -24,11 +25,26 @@ bool VisitActiveDepthFirst(Object& object, Visit& visit) {
 }
 }  // namespace
 
+namespace {
+// One counter for every scene: a hierarchy kept by address stays told apart from a new one built
+// in the same memory.
+std::atomic<uint64_t> treeChangeCount{0};
+}  // namespace
+
+uint64_t Scene::treeChanges() {
+    return treeChangeCount.load(std::memory_order_relaxed);
+}
+
+void Scene::NoteTreeChange() {
+    treeChangeCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 Scene::Scene(EngineServices* engine) : engine_(engine) {}
 
 Scene::~Scene() {
     // Closing the scene frees everything without lifecycle calls: nothing may run any more.
     tearingDown_ = true;
+    NoteTreeChange();
     for (ObjectId id : roots_) {
         if (Object* root = Find(id)) {
             std::vector<ObjectId> subtree;
@@ -48,6 +64,7 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
     auto& slot = *objects_.Find(id);
     slot = std::make_unique<Object>(*this, id, std::move(name));
     Object& object = *slot;
+    NoteTreeChange();
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -77,6 +94,7 @@ Component& Scene::Register(Object& owner, std::unique_ptr<Component> component) 
     added.object_ = &owner;
     added.id_ = components_.Insert(&added);
     owner.components_.push_back(std::move(component));
+    NoteTreeChange();
     if (added.hasUpdateCall_) {
         added.updaterIndex_ = static_cast<uint32_t>(updaters_.size());
         updaters_.push_back(&added);
@@ -217,6 +235,7 @@ void Scene::Destroy(Object& object) {
     for (ObjectId id : subtree)
         Find(id)->destroyPending_ = true;
     ++destroyMarks_;
+    NoteTreeChange();
     pendingObjects_.insert(pendingObjects_.end(), subtree.begin(), subtree.end());
 }
 
@@ -224,6 +243,7 @@ void Scene::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     ++destroyMarks_;
+    NoteTreeChange();
     pendingComponents_.push_back(component.id_);
 }
 
@@ -277,6 +297,7 @@ void Scene::DestroyComponentNow(Component& component) {
     Object& owner = *component.object_;
     FreeComponent(component);
     std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
+    NoteTreeChange();
 }
 
 void Scene::DestroyNow(Object& root) {
@@ -317,6 +338,7 @@ void Scene::DestroyNow(Object& root) {
 }
 
 void Scene::RemoveFromParent(Object& object) {
+    NoteTreeChange();
     if (object.parent_) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
@@ -377,6 +399,7 @@ void Scene::Reparent(Object& object, Object* newParent) {
     } else {
         roots_.push_back(object.id_);
     }
+    NoteTreeChange();
     object.transform_.MarkMoved();  // the whole subtree now hangs from another placement
     RefreshSubtree(object);
 }

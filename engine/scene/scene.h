@@ -44,6 +44,11 @@ public:
     // Moves on with every Destroy call that marked something: a module that keeps what it read
     // of live components rechecks them only when it moved.
     uint64_t destroyMarks() const { return destroyMarks_; }
+    // Moves on, in every scene at once, with each change to which objects and components there
+    // are, how they hang and in what order, and whether they are active, enabled or marked for
+    // destruction: a module that keeps what it read of a hierarchy walks it again only when it
+    // moved (a new scene built where an old one was moves it too).
+    static uint64_t treeChanges();
     // Carries out the pending destructions (the frame's end; also usable by tests).
     void FlushDestroyed();
 
@@ -69,6 +74,7 @@ public:
     size_t ObjectCount() const { return objects_.LiveCount(); }
 
     // Called by Object and Component when flags or parents change.
+    static void NoteTreeChange();
     void RefreshSubtree(Object& root);
     void Reparent(Object& object, Object* newParent);
     void SyncComponent(Component& component);

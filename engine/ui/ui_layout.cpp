@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -71,6 +72,7 @@ void UiSystem::CollectRootCanvases(std::vector<Canvas*>* roots) {
 void UiSystem::UpdateLayout() {
     internal::LayoutPlan& plan = *plan_;
     plan.Clear();
+    const uint64_t treeMark = Scene::treeChanges();
     ++layoutCount_;
     drawItems_.clear();
     hitItems_.clear();
@@ -81,6 +83,8 @@ void UiSystem::UpdateLayout() {
     for (Canvas* canvas : plan.scratchRoots)
         LayOutCanvas(*canvas, plan.screen);
     plan.valid = true;
+    // What the layout itself changed in the hierarchy was not all seen by it.
+    if (Scene::treeChanges() == treeMark) plan.treeMark = treeMark;
 }
 
 UiRect UiSystem::SafeAreaOnScreen() const {
@@ -126,6 +130,8 @@ void UiSystem::Visit(Object& object, const Frame& parent) {
     {
         internal::PlannedObject& entry = plan.objects.emplace_back();
         entry.id = object.id();
+        entry.object = &object;
+        entry.root = &object == &parent.canvas->object();
         entry.shown = object.activeSelf() && !object.destroyPending();
         if (!entry.shown) return;
     }

@@ -1,6 +1,8 @@
 // Whether laying the UI out again would change anything: walks the canvases the way the layout
-// does, reading back every value it took, and stops at the first difference. A steady frame pays
-// for this walk instead of a layout, and allocates nothing.
+// does, reading back every value it took, and stops at the first difference. While no scene's
+// hierarchy has changed since it was last seen as planned, only the values are read back, from
+// the plan's list of objects without the walk. A steady frame pays for this instead of a layout,
+// and allocates nothing.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/engine_services.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/internal/layout_plan.h"
@@ -115,6 +118,26 @@ bool SubtreeUnchanged(Object& object, bool isRoot, PlanCursor& at) {
     return true;
 }
 
+// With the hierarchy as planned (no tree change since), whether the values the layout read are
+// still the same: the plan's objects in its order, each read where it is.
+bool ValuesUnchanged(const internal::LayoutPlan& plan) {
+    const PlannedComponent* component = plan.components.data();
+    for (const PlannedObject& was : plan.objects) {
+        if (!was.shown) continue;  // nothing else of it was read
+        for (const PlannedComponent* end = component + was.componentCount; component != end;
+             ++component) {
+            if ((component->roles & internal::kRoleGraphic) &&
+                static_cast<const Graphic*>(component->component)->raycastTarget !=
+                    component->raycastTarget)
+                return false;
+        }
+        if (!InputsUnchanged(*was.object, was.parts, was.root, was.inputs)) return false;
+        // As the walk does, so what this moves is compared as the layout would read it.
+        if (was.parts.slider) was.parts.slider->PlaceParts();
+    }
+    return true;
+}
+
 }  // namespace
 
 void UiSystem::EnsureLayout() {
@@ -128,18 +151,25 @@ bool UiSystem::LayoutUnchanged() {
     const glm::vec2 screen(platform.ScreenWidth(), platform.ScreenHeight());
     if (screen != plan.screen || !internal::SameBits(SafeAreaOnScreen(), plan.safeArea))
         return false;
+    const uint64_t treeMark = Scene::treeChanges();
     CollectRootCanvases(&plan.scratchRoots);
     if (plan.scratchRoots.size() != plan.canvases.size()) return false;
-    PlanCursor at{plan.objects.data(), plan.objects.data() + plan.objects.size(),
-                  plan.components.data(), plan.components.data() + plan.components.size()};
     for (size_t i = 0; i < plan.scratchRoots.size(); ++i) {
-        Canvas& canvas = *plan.scratchRoots[i];
+        const Canvas& canvas = *plan.scratchRoots[i];
         const internal::PlannedCanvas& was = plan.canvases[i];
         if (&canvas != was.canvas || !internal::SameBits(canvas.ScaleFor(screen), was.scale))
             return false;
-        if (!SubtreeUnchanged(canvas.object(), true, at)) return false;
     }
-    return at.object == at.objectsEnd && at.component == at.componentsEnd;
+    if (treeMark == plan.treeMark) return ValuesUnchanged(plan);
+    PlanCursor at{plan.objects.data(), plan.objects.data() + plan.objects.size(),
+                  plan.components.data(), plan.components.data() + plan.components.size()};
+    for (Canvas* canvas : plan.scratchRoots) {
+        if (!SubtreeUnchanged(canvas->object(), true, at)) return false;
+    }
+    if (at.object != at.objectsEnd || at.component != at.componentsEnd) return false;
+    // Seen as planned: until the hierarchy changes again, the values are all there is to compare.
+    if (Scene::treeChanges() == treeMark) plan.treeMark = treeMark;
+    return true;
 }
 
 }  // namespace engine

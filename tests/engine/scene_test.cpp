@@ -311,5 +311,60 @@ TEST_F(SceneTest, ClosingTheSceneMakesNoMoreCalls) {
     EXPECT_THAT(log.Take(), IsEmpty());
 }
 
+// Whatever changes which objects and components there are, how they hang, or whether they take
+// part moves the tree count on; writing a state an object already has, or moving it, does not.
+TEST_F(SceneTest, TreeChangesMoveOnWithEveryHierarchyEditAndOnlyThen) {
+    // Under a root: b (with a marker) and c; `set` readies the case, `edit` is what is counted.
+    using Step = std::function<void(Object & root, Object & b, Object & c, Marker & marker)>;
+    const Step none = [](Object&, Object&, Object&, Marker&) {};
+    struct Edit {
+        const char* name;
+        bool moves;
+        Step set, edit;
+    };
+    const std::vector<Edit> edits = {
+        {"create", true, none,
+         [&](Object&, Object&, Object&, Marker&) { scene.CreateObject("d"); }},
+        {"add component", true, none,
+         [](Object&, Object& b, Object&, Marker&) { b.AddComponent<OtherMarker>(); }},
+        {"deactivate", true, none,
+         [](Object&, Object& b, Object&, Marker&) { b.SetActive(false); }},
+        {"activate while active", false, none,
+         [](Object&, Object& b, Object&, Marker&) { b.SetActive(true); }},
+        {"disable", true, none, [](Object&, Object&, Object&, Marker& m) { m.SetEnabled(false); }},
+        {"enable while enabled", false, none,
+         [](Object&, Object&, Object&, Marker& m) { m.SetEnabled(true); }},
+        {"reparent", true, none, [](Object&, Object& b, Object& c, Marker&) { b.SetParent(&c); }},
+        {"same parent", false, none,
+         [](Object& root, Object& b, Object&, Marker&) { b.SetParent(&root); }},
+        {"to the root", true, none,
+         [](Object&, Object& b, Object&, Marker&) { b.SetParent(nullptr); }},
+        {"sibling index", true, none,
+         [](Object&, Object&, Object& c, Marker&) { c.SetSiblingIndex(0); }},
+        {"move", false, none,
+         [](Object&, Object& b, Object&, Marker&) {
+             b.transform().SetLocalScale({2, 2, 2});
+         }},
+        {"destroy component", true, none,
+         [&](Object&, Object&, Object&, Marker& m) { scene.Destroy(m); }},
+        {"destroy object", true, none,
+         [&](Object&, Object& b, Object&, Marker&) { scene.Destroy(b); }},
+        {"flush", true, [&](Object&, Object& b, Object&, Marker&) { scene.Destroy(b); },
+         [&](Object&, Object&, Object&, Marker&) { scene.FlushDestroyed(); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Object& root = scene.CreateObject("root");
+        Object& b = scene.CreateObject("b", &root);
+        Object& c = scene.CreateObject("c", &root);
+        Marker& marker = b.AddComponent<Marker>("m");
+        edit.set(root, b, c, marker);
+        const uint64_t was = Scene::treeChanges();
+        edit.edit(root, b, c, marker);
+        EXPECT_EQ(Scene::treeChanges() != was, edit.moves);
+        DestroyAll();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -105,6 +105,24 @@ TEST_P(UiRelayout, AFrameAfterAChangeMatchesALayoutFromScratch) {
     EXPECT_TRUE(Same(framed, fresh));
 }
 
+// The same changes on a screen that has stood still for frames after something outside the UI
+// changed the scene: the frame compares only values then, and must still see every change.
+TEST_P(UiRelayout, AFrameAfterAChangeOnASettledScreenMatchesALayoutFromScratch) {
+    Screen s;
+    Object& prop = s.ui.scene().CreateObject("Prop");
+    s.ui.Frame();
+    prop.SetActive(false);
+    s.ui.Frame(3);
+    const Snapshot before = Take(s, s.ui.ui().BuildDrawList());
+    s.ui.Frame();
+    GetParam().apply(s);
+    s.ui.Frame();
+    const Snapshot framed = Take(s, s.ui.ui().FrameDrawList());
+    const Snapshot fresh = Take(s, s.ui.ui().BuildDrawList());
+    EXPECT_FALSE(Same(before, fresh)) << "the change should show";
+    EXPECT_TRUE(Same(framed, fresh));
+}
+
 void Move(Screen& s, glm::vec2 RectTransform::*field, glm::vec2 value) {
     s.panel->*field = value;
 }

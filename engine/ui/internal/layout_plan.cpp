@@ -64,6 +64,7 @@ bool SameBits(const UiRect& a, const UiRect& b) {
 
 void LayoutPlan::Clear() {
     valid = false;
+    treeMark = kNoTreeMark;
     canvases.clear();
     objects.clear();
     components.clear();

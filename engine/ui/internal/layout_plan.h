@@ -103,6 +103,8 @@ PlannedComponent PlanComponent(Component& component, uint8_t roles);
 
 struct PlannedObject {
     ObjectId id;
+    Object* object = nullptr;
+    bool root = false;   // a canvas's own object, whose scale the layout does not read
     bool shown = false;  // active itself and not being destroyed; nothing else is read if not
     uint32_t componentCount = 0;
     uint32_t childCount = 0;
@@ -115,8 +117,15 @@ struct PlannedCanvas {
     float scale = 1.0f;
 };
 
+// A tree mark no count of changes reaches: the hierarchy has to be walked to be trusted.
+inline constexpr uint64_t kNoTreeMark = ~uint64_t{0};
+
 struct LayoutPlan {
     bool valid = false;  // false until the first layout, and whenever one is forced
+    // The scenes' tree changes when the hierarchy was last seen as planned (Scene::treeChanges):
+    // while it has not moved on, the same objects and components hang in the same order in the
+    // same states, and only the values need comparing.
+    uint64_t treeMark = kNoTreeMark;
     glm::vec2 screen{0.0f};
     UiRect safeArea;
     std::vector<PlannedCanvas> canvases;       // the roots, in drawing order
