@@ -112,8 +112,10 @@ void UiSystem::GatherParts(Object& object, LayoutParts* parts) {
         Component& component = *owned;
         const PlannedComponent planned =
             internal::PlanComponent(component, plan.roles.RolesOf(component));
-        plan.components.push_back(planned);
         const uint8_t roles = planned.roles;
+        if (roles & internal::kRoleGraphic)
+            plan.graphics.push_back(static_cast<uint32_t>(plan.components.size()));
+        plan.components.push_back(planned);
         if ((roles & internal::kRoleRect) && !planned.destroyPending)
             parts->rect = static_cast<RectTransform*>(&component);
         if (!planned.live()) continue;

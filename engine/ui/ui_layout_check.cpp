@@ -121,16 +121,13 @@ bool SubtreeUnchanged(Object& object, bool isRoot, PlanCursor& at) {
 // With the hierarchy as planned (no tree change since), whether the values the layout read are
 // still the same: the plan's objects in its order, each read where it is.
 bool ValuesUnchanged(const internal::LayoutPlan& plan) {
-    const PlannedComponent* component = plan.components.data();
+    for (uint32_t index : plan.graphics) {
+        const PlannedComponent& was = plan.components[index];
+        if (static_cast<const Graphic*>(was.component)->raycastTarget != was.raycastTarget)
+            return false;
+    }
     for (const PlannedObject& was : plan.objects) {
         if (!was.shown) continue;  // nothing else of it was read
-        for (const PlannedComponent* end = component + was.componentCount; component != end;
-             ++component) {
-            if ((component->roles & internal::kRoleGraphic) &&
-                static_cast<const Graphic*>(component->component)->raycastTarget !=
-                    component->raycastTarget)
-                return false;
-        }
         if (!InputsUnchanged(*was.object, was.parts, was.root, was.inputs)) return false;
         // As the walk does, so what this moves is compared as the layout would read it.
         if (was.parts.slider) was.parts.slider->PlaceParts();

@@ -68,6 +68,7 @@ void LayoutPlan::Clear() {
     canvases.clear();
     objects.clear();
     components.clear();
+    graphics.clear();
 }
 
 }  // namespace engine::internal

@@ -131,6 +131,7 @@ struct LayoutPlan {
     std::vector<PlannedCanvas> canvases;       // the roots, in drawing order
     std::vector<PlannedObject> objects;        // in the layout's visiting order
     std::vector<PlannedComponent> components;  // each object's, one after another
+    std::vector<uint32_t> graphics;            // where the graphics among them are
     std::vector<Canvas*> scratchRoots;         // reused by the check, so it allocates nothing
     UiRoleTable roles;
 
