@@ -9,7 +9,8 @@ AnimatableProperties& AnimatableProperties::Global() {
 
 std::shared_ptr<const AnimatableProperty> AnimatableProperties::Find(std::string_view name) const {
     auto found = properties_.find(name);
-    return found == properties_.end() ? nullptr : found->second;
+    if (found != properties_.end()) return found->second;
+    return fallback_ ? fallback_->Find(name) : nullptr;
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 //   AnimatableProperties::Global().Register<Image>("Image.alpha", &Image::SetAlpha);
 //   AnimatableProperties::Global().Register<Light>("Light.intensity", &Light::intensity);
 //
+// An engine has a registry of its own (Engine::animatables()), which its sets are checked
+// against first; what the process-wide one holds stands behind every engine's.
+//
 // A track names the property and a part; the animator finds the property's component on that
 // part once, then sets the sampled value every frame it advances. The transform's local
 // position, rotation and scale are not in this registry: they are built into tracks ("position",
@@ -43,8 +46,12 @@ private:
 
 class AnimatableProperties {
 public:
-    // The registry animation sets are checked against when they load.
+    // The process-wide registry: what it holds reaches every engine, and sets read alone.
     static AnimatableProperties& Global();
+
+    // fallback: looked in for a name this registry has not registered itself.
+    explicit AnimatableProperties(const AnimatableProperties* fallback = nullptr)
+        : fallback_(fallback) {}
 
     // A float member of T, or a setter of T taking a float. Registering a name again replaces
     // it for sets loaded afterwards; sets already loaded keep the property they were given.
@@ -55,11 +62,12 @@ public:
     template <class T>
     void Register(std::string name, std::function<void(T&, float)> set);
 
-    // The property registered under name; none if there is none.
+    // The property registered under name here, else the fallback's; none if neither has one.
     std::shared_ptr<const AnimatableProperty> Find(std::string_view name) const;
 
 private:
     std::map<std::string, std::shared_ptr<const AnimatableProperty>, std::less<>> properties_;
+    const AnimatableProperties* fallback_;
 };
 
 template <class T>

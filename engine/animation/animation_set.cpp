@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/animation/animatable.h"
 #include "engine/animation/internal/set_parser.h"
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
@@ -11,10 +12,13 @@
 namespace engine {
 
 std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& data, std::string* error,
-                                                     const Operations* operations) {
+                                                     const Operations* operations,
+                                                     const AnimatableProperties* properties) {
     auto set = std::make_shared<AnimationSet>();
     const Operations& calls = operations ? *operations : Operations::Global();
-    if (!internal::ParseAnimationSet(data, calls, set.get(), error)) return nullptr;
+    const AnimatableProperties& drivable =
+        properties ? *properties : AnimatableProperties::Global();
+    if (!internal::ParseAnimationSet(data, calls, drivable, set.get(), error)) return nullptr;
     return set;
 }
 
@@ -28,7 +32,9 @@ std::shared_ptr<Resource> AnimationSet::LoadFile(const std::filesystem::path& fi
     const nlohmann::json data = nlohmann::json::parse(std::string_view(text), nullptr, false);
     std::string error = "not valid JSON";
     std::shared_ptr<AnimationSet> loaded =
-        data.is_discarded() ? nullptr : FromJson(data, &error, &resources.operations());
+        data.is_discarded()
+            ? nullptr
+            : FromJson(data, &error, &resources.operations(), resources.animatables());
     if (!loaded) {
         LogWarning("animation set '" + std::string(resourcePath) + "' (" + file.string() +
                    "): " + error);

@@ -34,6 +34,7 @@
 
 namespace engine {
 
+class AnimatableProperties;
 class Operations;
 
 class Resources;
@@ -56,10 +57,11 @@ public:
     AnimationSet() = default;
 
     // Checks and converts a set; none (and *error naming the place) when it is invalid.
-    // Properties are looked up in their global registry, operations in the given table (null:
-    // the process-wide one; the loader gives its cache's).
+    // Operations and properties are looked up in the given tables (null: the process-wide
+    // ones; the loader gives its cache's).
     static std::shared_ptr<AnimationSet> FromJson(const nlohmann::json& data, std::string* error,
-                                                  const Operations* operations = nullptr);
+                                                  const Operations* operations = nullptr,
+                                                  const AnimatableProperties* properties = nullptr);
     // The ".anim" loader of Resources: logs one warning naming the file and the problem.
     static std::shared_ptr<Resource> LoadFile(const std::filesystem::path& file,
                                               std::string_view resourcePath, Resources&);

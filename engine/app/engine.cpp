@@ -31,6 +31,7 @@ Engine::Engine(EngineConfig config)
     RegisterEngineTypes(components_, operations_);
     // Templates and animation sets read through this engine's cache use its own tables.
     resources_->UseTables(components_, operations_);
+    resources_->UseAnimatables(animatables_);
     RegisterTextLoaders(*resources_);
     // Animation sets live in files of their own, so many templates' animators can share one.
     resources_->RegisterLoader(".anim", &AnimationSet::LoadFile);

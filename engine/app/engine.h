@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/animation/animatable.h"
 #include "engine/core/frame_runner.h"
 #include "engine/core/random.h"
 #include "engine/core/systems.h"
@@ -61,6 +62,9 @@ public:
 
     // The engine made last and still alive (for the game's static helpers).
     static Engine* Current();
+    // The float properties this engine's animation sets may drive; the process-wide registry
+    // stands behind it.
+    AnimatableProperties& animatables() { return animatables_; }
     // Changes each time an engine is made, so static caches can tell a new engine from an old one.
     uint64_t generation() const { return generation_; }
 
@@ -82,6 +86,7 @@ private:
     // process-wide tables behind them.
     ComponentRegistry components_{&ComponentRegistry::Global()};
     Operations operations_{&Operations::Global()};
+    AnimatableProperties animatables_{&AnimatableProperties::Global()};
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Resources> resources_;

@@ -27,6 +27,7 @@ namespace engine {
 
 class ComponentRegistry;
 class Operations;
+class AnimatableProperties;
 
 class Resources {
 public:
@@ -80,6 +81,10 @@ public:
     void UseTables(const ComponentRegistry& components, const Operations& operations);
     const ComponentRegistry& components() const { return *components_; }
     const Operations& operations() const { return *operations_; }
+    // The float properties the animation sets read here may drive (null, the default: the
+    // process-wide registry; an engine hands its cache its own). It must outlive the cache.
+    void UseAnimatables(const AnimatableProperties& properties) { animatables_ = &properties; }
+    const AnimatableProperties* animatables() const { return animatables_; }
 
     // Where files that no root holds can be fetched from (none: nowhere).
     void SetFetcher(std::unique_ptr<FileFetcher> fetcher);
@@ -161,6 +166,7 @@ private:
     std::function<double()> workNow_;
     const ComponentRegistry* components_;
     const Operations* operations_;
+    const AnimatableProperties* animatables_ = nullptr;
     double loadShare_ = 0.0;
     double lastBusySeconds_ = 0.0;  // the last frame's work, from its Poll to EndFrame
     double leastBudget_ = 0.0;

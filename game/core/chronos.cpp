@@ -1,6 +1,7 @@
 #include "game/core/chronos.h"
 
 #include "game/core/brix.h"
+#include "game/core/running_engine.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void Chronos::CheckInit() {
     if (instance()) return;
     Brix::Log("Chronos usage detected!!");
     Brix::Log("Chronos Init...");
-    engine::Object& holder = engine::Engine::Current()->scene().CreateObject(kObjectName);
+    engine::Object& holder = RunningEngine()->scene().CreateObject(kObjectName);
     holder.SetHidden(true);
     holder.AddComponent<Chronos>();
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/app/engine.h"
+#include "game/core/running_engine.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ template <class T>
 class PerEngine {
 public:
     T& get() {
-        engine::Engine* current = engine::Engine::Current();
+        engine::Engine* current = RunningEngine();
         const uint64_t generation = current ? current->generation() : 0;
         if (generation != generation_) {
             value_ = T{};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "game/core/brix.h"
+#include "game/core/running_engine.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ template <class T>
 engine::Routine PreLoader::AwaitAssets(std::vector<std::string> paths,
                                        std::vector<std::shared_ptr<T>>& out) {
     out.assign(paths.size(), nullptr);
-    engine::Resources& resources = engine::Engine::Current()->resources();
+    engine::Resources& resources = RunningEngine()->resources();
     std::vector<std::shared_ptr<engine::ResourceRequest>> requests;
     requests.reserve(paths.size());
     for (const std::string& path : paths)
@@ -32,8 +32,7 @@ engine::Routine PreLoader::AwaitAssets(std::vector<std::string> paths,
 template <class T>
 engine::Routine PreLoader::AwaitAsset(std::string path, std::shared_ptr<T>& out) {
     out.reset();
-    std::shared_ptr<engine::ResourceRequest> request =
-        engine::Engine::Current()->resources().LoadAsync(path);
+    std::shared_ptr<engine::ResourceRequest> request = RunningEngine()->resources().LoadAsync(path);
     for (;;) {
         const bool done = request->done();
         // A missing resource and one of another kind are alike: none.
@@ -63,7 +62,7 @@ engine::Routine PreLoader::LoadInstance(std::string path, ObjectCallback act, Pl
     engine::Object* temp = nullptr;
     if (g) {
         engine::Object* parent = placement.underParent ? placement.parent.get() : nullptr;
-        temp = g->Instantiate(engine::Engine::Current()->scene(), parent);
+        temp = g->Instantiate(RunningEngine()->scene(), parent);
     }
     if (!temp) {
         WarnMissing(path);

@@ -1,15 +1,15 @@
 #include "game/core/prefs_ext.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/brix.h"
+#include "game/core/running_engine.h"
 
 namespace game {
 
 engine::KeyValueStore& PrefsExt::Store() {
-    return engine::Engine::Current()->store();
+    return RunningEngine()->store();
 }
 
 void PrefsExt::SetBool(std::string_view name, bool booleanValue) {

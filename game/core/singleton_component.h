@@ -41,7 +41,7 @@ template <class T, class Base>
 T* SingletonComponent<T, Base>::Instance() {
     State& state = state_.get();
     if (state.applicationIsQuitting) return nullptr;
-    engine::Engine* current = engine::Engine::Current();
+    engine::Engine* current = RunningEngine();
     if (!current) return nullptr;
     std::lock_guard<std::mutex> hold(lock_);
     if (T* cached = state.instance.get()) return cached;

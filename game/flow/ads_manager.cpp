@@ -42,7 +42,7 @@ void AdsManager::OnVisibilityChanged(bool isGameShown) {
         UIPause::Open();
         return;
     }
-    if (!UIPause::Shown()) engine().clock().SetTimeScale(1.0f);
+    if (!UIPause::Shown(scene())) engine().clock().SetTimeScale(1.0f);
 }
 
 }  // namespace game

@@ -33,8 +33,9 @@ nlohmann::ordered_json SessionJson(const GameManager& manager) {
 }
 
 // Whether progress is being saved, and what the player was told when it is not.
-nlohmann::ordered_json SavingJson(const engine::KeyValueStore& store) {
-    const UISaveNotice* notice = UISaveNotice::Made();
+nlohmann::ordered_json SavingJson(engine::Engine& engine) {
+    const engine::KeyValueStore& store = engine.store();
+    const UISaveNotice* notice = UISaveNotice::Made(engine.scene());
     const std::string shown = notice ? notice->shownText() : std::string();
     nlohmann::ordered_json saving;
     saving["trouble"] = engine::StoreTroubleName(store.trouble());
@@ -153,7 +154,7 @@ nlohmann::ordered_json GameDump::Take(engine::Engine& engine) {
     dump["music"] = feedback_.Music(platform);
     dump["render"] = RenderJson(engine);
     dump["ui"] = UiJson(engine);
-    dump["saving"] = SavingJson(engine.store());
+    dump["saving"] = SavingJson(engine);
     dump["levelBuild"] = LevelBuildJson(manager);
     return dump;
 }

@@ -79,7 +79,7 @@ void ResultScreen::ShowProgressAt(int wins) {
 }
 
 void ResultScreen::CreditAndLeave(bool retry) {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     GameSession* manager = GameSession::Instance();
     if (!manager) return;
     // Saved as pending first: whatever stops the flight, the coins not yet landed are paid at
@@ -139,7 +139,7 @@ void ResultScreen::CoinArrived() {
             manager->CreditPending(temp);
     }
     ++arrived_;
-    PressVibration();
+    PressVibration(engine());
     if (manager) ShowPlayerCoins(manager->Money());
 }
 

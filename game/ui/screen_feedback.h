@@ -2,6 +2,7 @@
 // vibration switch may silence) and wiring a button to a screen's handler.
 #pragma once
 
+#include "engine/scene/engine_services.h"
 #include "engine/scene/refs.h"
 #include "engine/ui/button.h"
 #include "game/level/sfx.h"
@@ -10,10 +11,10 @@ namespace game {
 
 inline constexpr int kPressVibrationMs = 25;
 
-// Plays the effect and vibrates for a press.
-void PressFeedback(SFX sfx);
+// Plays the effect and vibrates the host's device for a press.
+void PressFeedback(engine::EngineServices& host, SFX sfx);
 // The two halves, for handlers that give them the other way round.
-void PressVibration();
+void PressVibration(engine::EngineServices& host);
 void PlayEffect(SFX sfx);
 
 // Calls screen->handler() on every click of the button, while the screen lives.

@@ -49,12 +49,12 @@ void UIGameplay::EnableUI() {
 void UIGameplay::Home() {
     // A press that got in before the buttons were switched off this frame.
     if (LevelOutcomeDecided()) return;
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->StartTransition(0.0f, false);
 }
 
 void UIGameplay::SkipTutorial() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     GameSession* manager = GameSession::Instance();
     if (!manager) return;
     manager->IsGameplay = true;
@@ -66,7 +66,7 @@ void UIGameplay::SkipTutorial() {
 
 void UIGameplay::Pause() {
     if (LevelOutcomeDecided()) return;
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     if (OpenPauseDialog()) engine().clock().SetTimeScale(0.0f);
 }
 

@@ -17,7 +17,7 @@ void UILeave::OnEnable() {
 }
 
 void UILeave::Cancel() {
-    PressFeedback(SFX::DECLINE);
+    PressFeedback(engine(), SFX::DECLINE);
     Close();
 }
 
@@ -33,7 +33,7 @@ void UILeave::Confirm() {
     engine::Platform& platform = engine().platform();
     platform.Quit();
     if (platform.QuitEndsGame()) return;
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     Close();
 }
 

@@ -56,7 +56,7 @@ void UIMenu::WireRefusal(const engine::Ref<engine::Button>& cover,
 }
 
 void UIMenu::Refuse(engine::Button* card) {
-    PressFeedback(SFX::DECLINE);
+    PressFeedback(engine(), SFX::DECLINE);
     auto* place = card ? card->object().GetComponent<engine::RectTransform>() : nullptr;
     if (place) ShakeX(*place, kShakeReach, kShakeSeconds, kShakeSwings);
 }
@@ -86,7 +86,7 @@ void UIMenu::ShowTrack(int trackLevel, int coins, engine::Button* card, engine::
 }
 
 void UIMenu::Play() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     GameSession* manager = GameSession::Instance();
     UIManager* screens = UIManager::Instance();
     // No whole level behind the menu (its stage did not come, or is still coming): the
@@ -111,12 +111,12 @@ void UIMenu::Play() {
 }
 
 void UIMenu::Shop() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::SHOP, 0.0f);
 }
 
 void UIMenu::Setting() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::SETTINGS, 0.0f);
 }
 
@@ -133,7 +133,7 @@ void UIMenu::UpgradeWeight() {
 }
 
 void UIMenu::Upgrade(Track track) {
-    PressFeedback(SFX::BUY);
+    PressFeedback(engine(), SFX::BUY);
     GameSession* manager = GameSession::Instance();
     if (!manager) return;
     const int current = track == Track::Speed  ? manager->UpgradeSpeed()

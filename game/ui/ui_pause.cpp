@@ -5,6 +5,7 @@
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tweens.h"
+#include "game/core/running_engine.h"
 #include "game/level/audio_manager.h"
 #include "game/level/game_session.h"
 #include "game/ui/level_outcome.h"
@@ -50,10 +51,14 @@ UIPause* MakeDialog(UIManager& screens) {
 
 }  // namespace
 
-UIPause* UIPause::Shown() {
-    engine::Engine* host = engine::Engine::Current();
-    UIPause* pause = host ? host->scene().FindObjectOfType<UIPause>() : nullptr;
+UIPause* UIPause::Shown(engine::Scene& scene) {
+    UIPause* pause = scene.FindObjectOfType<UIPause>();
     return pause && pause->object().activeInHierarchy() ? pause : nullptr;
+}
+
+UIPause* UIPause::Shown() {
+    engine::Engine* host = RunningEngine();
+    return host ? Shown(host->scene()) : nullptr;
 }
 
 UIPause* UIPause::Open() {
@@ -141,7 +146,7 @@ void UIPause::Mirror(int position, bool active) {
 }
 
 void UIPause::Resume() {
-    PressVibration();
+    PressVibration(engine());
     PlayEffect(SFX::ACCEPT);
     if (engine::Animator* animator = anim.get(); animator && animator->HasState("Close"))
         animator->Play("Close");
@@ -192,7 +197,7 @@ void UIPause::EnableUI() {
 
 void UIPause::Home() {
     PlayEffect(SFX::DECLINE);
-    PressVibration();
+    PressVibration(engine());
     engine().clock().SetTimeScale(1.0f);
     UIManager* screens = UIManager::Instance();
     if (!screens) return;

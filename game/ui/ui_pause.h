@@ -49,7 +49,9 @@ public:
     // shown, a run under way and the ball not at the finish yet, no switch or transition
     // pending); returns the dialog, or none when there is nothing to pause.
     static UIPause* Open();
-    // The dialog when it is shown; none otherwise.
+    // The scene's dialog when it is shown; none otherwise.
+    static UIPause* Shown(engine::Scene& scene);
+    // As above, in the scene of the engine alive now (for callers holding none).
     static UIPause* Shown();
 
     // Wires the dialog and copies the switches' states from the settings dialog.

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/template.h"
 #include "engine/scene/object.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "game/core/running_engine.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -49,15 +49,19 @@ const char* UISaveNotice::TextFor(engine::StoreTrouble trouble) {
     return kCannotSave;
 }
 
+UISaveNotice* UISaveNotice::Made(engine::Scene& scene) {
+    return scene.FindObjectOfType<UISaveNotice>(true);
+}
+
 UISaveNotice* UISaveNotice::Made() {
-    engine::Engine* host = engine::Engine::Current();
-    return host ? host->scene().FindObjectOfType<UISaveNotice>(true) : nullptr;
+    engine::Engine* host = RunningEngine();
+    return host ? Made(host->scene()) : nullptr;
 }
 
 bool UISaveNotice::TellOnce(UIManager& screens) {
     const engine::StoreTrouble trouble = screens.engine().store().firstTrouble();
     if (trouble == engine::StoreTrouble::None) return false;
-    if (Made()) return true;
+    if (Made(screens.engine().scene())) return true;
     UISaveNotice* notice = MakeNotice(screens);
     if (notice) notice->Show(TextFor(trouble));
     return true;  // also when the template is missing: that was logged, once

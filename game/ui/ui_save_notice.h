@@ -41,7 +41,9 @@ public:
     static bool TellOnce(UIManager& screens);
     // The text that tells a trouble; empty for none.
     static const char* TextFor(engine::StoreTrouble trouble);
-    // The notice, shown or not, once it was made; none before.
+    // The notice in the scene, shown or not, once it was made; none before.
+    static UISaveNotice* Made(engine::Scene& scene);
+    // As above, in the scene of the engine alive now (for callers holding none).
     static UISaveNotice* Made();
 
     // How often it came up in this run (at most once).

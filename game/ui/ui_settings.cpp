@@ -33,7 +33,7 @@ engine::Toggle* UISettings::SwitchAt(int position) const {
 void UISettings::PressedWhileShown() {
     if (!object().activeInHierarchy()) return;
     PlayEffect(SFX::ACCEPT);
-    PressVibration();
+    PressVibration(engine());
 }
 
 void UISettings::Slide(int position, bool on) {
@@ -55,7 +55,7 @@ void UISettings::Vibrate(bool active) {
 }
 
 void UISettings::Accept() {
-    PressVibration();
+    PressVibration(engine());
     PlayEffect(SFX::ACCEPT);
     if (engine::Animator* animator = anim.get(); animator && animator->HasState("Close"))
         animator->Play("Close");

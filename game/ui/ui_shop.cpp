@@ -102,7 +102,7 @@ void UIShop::WireLocks() {
 }
 
 void UIShop::LockedCell(int cell) {
-    PressFeedback(SFX::DECLINE);
+    PressFeedback(engine(), SFX::DECLINE);
     const GameSession* manager = GameSession::Instance();
     if (!manager) return;
     ShowNotice(UnlockText(
@@ -185,7 +185,7 @@ void UIShop::EnableUI() {
 }
 
 void UIShop::Home() {
-    PressVibration();
+    PressVibration(engine());
     PlayEffect(SFX::ACCEPT);
     if (UIManager* screens = UIManager::Instance()) screens->UIState(UISTATE::MENU, kHomeSeconds);
 }
@@ -198,7 +198,7 @@ void UIShop::ChangeSkin(bool act, int skinID) {
     GameSession* manager = GameSession::Instance();
     if (!manager) return;
     // A cell picked by the player; the start-up and the treasure put skins on silently.
-    if (object().activeInHierarchy()) PressFeedback(SFX::ACCEPT);
+    if (object().activeInHierarchy()) PressFeedback(engine(), SFX::ACCEPT);
     SetLook(manager->SkinUsed(), kUnlockedLook);
     manager->SetSkinUsed(skinID);
     SetLook(skinID, kSelectedLook);

@@ -25,7 +25,7 @@ void UISkin::OnEnable() {
 }
 
 void UISkin::Continue() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     GameSession* manager = GameSession::Instance();
     UIManager* screens = UIManager::Instance();
     if (!manager || !screens) return;

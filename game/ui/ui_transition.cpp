@@ -51,7 +51,7 @@ void UITransition::ShowUnavailable(bool shown) {
 }
 
 void UITransition::Retry() {
-    PressFeedback(SFX::ACCEPT);
+    PressFeedback(engine(), SFX::ACCEPT);
     retryAsked_ = true;
 }
 

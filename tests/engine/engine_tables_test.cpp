@@ -1,5 +1,6 @@
-// Each engine owns its component types and operations by name: what is registered with one
-// engine reaches that engine's templates, animation sets, buttons and calls only, while what a
+// Each engine owns its component types, operations and animatable properties by name: what is
+// registered with one engine reaches that engine's templates, animation sets, buttons and calls
+// only, while what a
 // program registers in the process-wide tables reaches every engine and every cache made alone.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animatable.h"
 #include "engine/animation/animation_set.h"
 #include "engine/app/engine.h"
 #include "engine/render/camera.h"
@@ -25,6 +27,7 @@ class Tally : public Component {
 public:
     ENGINE_COMPONENT(Tally, Component)
     int count = 0;
+    float level = 0.0f;
     int Bump() { return ++count; }
 };
 
@@ -136,6 +139,41 @@ TEST(EngineTables, AnAnimationSetsEventsAreCheckedAgainstItsCachesEngine) {
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("no operation named 'Tables.OnlyFirst'"), std::string::npos)
         << log.messages[0];
+}
+
+// A float track is checked against the properties of its cache's engine, with the process-wide
+// ones behind them; a set read alone knows only the process-wide ones.
+TEST(EngineTables, AnAnimationSetsPropertiesAreCheckedAgainstItsCachesEngine) {
+    AnimatableProperties::Global().Register<Tally>("Tables.sharedLevel", &Tally::level);
+    test_support::TempFolder folder;
+    const auto setDriving = [](const std::string& property) {
+        return R"({"states": {"Idle": {"tracks": [{"path": "", "property": ")" + property +
+               R"(", "keys": [{"time": 0, "value": 1}]}]}}})";
+    };
+    folder.Write("Sets/Own.anim", setDriving("Tables.ownLevel"));
+    folder.Write("Sets/Shared.anim", setDriving("Tables.sharedLevel"));
+    EngineConfig firstConfig;
+    firstConfig.assetsFolder = folder.path();
+    Engine first(std::move(firstConfig));
+    EngineConfig secondConfig;
+    secondConfig.assetsFolder = folder.path();
+    Engine second(std::move(secondConfig));
+    first.animatables().Register<Tally>("Tables.ownLevel", &Tally::level);
+
+    EXPECT_TRUE(first.resources().Load<AnimationSet>("Sets/Own"));
+    EXPECT_TRUE(first.resources().Load<AnimationSet>("Sets/Shared"));
+    EXPECT_TRUE(second.resources().Load<AnimationSet>("Sets/Shared"));
+    test_support::LogCapture log;
+    EXPECT_FALSE(second.resources().Load<AnimationSet>("Sets/Own"));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("unknown property 'Tables.ownLevel'"), std::string::npos)
+        << log.messages[0];
+    std::string error;
+    EXPECT_FALSE(
+        AnimationSet::FromJson(nlohmann::json::parse(setDriving("Tables.ownLevel")), &error));
+    EXPECT_TRUE(
+        AnimationSet::FromJson(nlohmann::json::parse(setDriving("Tables.sharedLevel")), &error))
+        << error;
 }
 
 }  // namespace

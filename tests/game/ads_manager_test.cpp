@@ -7,6 +7,7 @@
 
 #include "engine/platform/app_services.h"
 #include "game/flow/ads_manager.h"
+#include "game/ui/ui_pause.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::test {
@@ -53,6 +54,19 @@ TEST_F(AdsManagerTest, TheGameStandsStillWhileTheAppIsHidden) {
         platform().SimulateHidden(step.hidden);
         EXPECT_EQ(timeScale(), step.expected) << "hidden " << step.hidden;
     }
+}
+
+// The manager asks its own scene whether the pause dialog is up, not the newest engine's: with a
+// second engine alive, coming back to the app still leaves the game paused behind the dialog.
+TEST_F(AdsManagerTest, ThePauseDialogIsLookedForInTheManagersOwnScene) {
+    AddManager();
+    scene().CreateObject("Pause").AddComponent<UIPause>();
+    engine::Engine newer;
+    platform().SimulateHidden(true);
+    ASSERT_EQ(timeScale(), 0.0f);
+    platform().SimulateHidden(false);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(newer.clock().timeScale(), 1.0f);
 }
 
 TEST_F(AdsManagerTest, ADestroyedManagerNoLongerPausesTheGame) {

@@ -62,8 +62,9 @@ bool IsPartPath(const std::string& path) {
 
 class SetParser {
 public:
-    SetParser(AnimationSet& out, const Operations& operations, std::string* error)
-        : out_(out), operations_(operations), error_(error) {}
+    SetParser(AnimationSet& out, const Operations& operations,
+              const AnimatableProperties& properties, std::string* error)
+        : out_(out), operations_(operations), properties_(properties), error_(error) {}
 
     bool Parse(const json& data);
 
@@ -90,6 +91,7 @@ private:
 
     AnimationSet& out_;
     const Operations& operations_;
+    const AnimatableProperties& properties_;
     std::string* error_;
     std::map<std::string, int, std::less<>> parts_;
 };
@@ -229,7 +231,7 @@ bool SetParser::ParseTrack(const json& node, const std::string& where, Animation
         if (name == text) track->property = kind;
     }
     if (track->property == TrackProperty::Float) {
-        track->floatProperty = AnimatableProperties::Global().Find(name);
+        track->floatProperty = properties_.Find(name);
         if (!track->floatProperty) {
             return Fail(where + "/property", "unknown property '" + name + "'");
         }
@@ -392,9 +394,10 @@ int SetParser::FloatChannelIndex(int part,
     return static_cast<int>(channels.size()) - 1;
 }
 
-bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations, AnimationSet* out,
+bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations,
+                       const AnimatableProperties& properties, AnimationSet* out,
                        std::string* error) {
-    SetParser parser(*out, operations, error);
+    SetParser parser(*out, operations, properties, error);
     return parser.Parse(data);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class AnimatableProperties;
 class AnimationSet;
 class Operations;
 }  // namespace engine
@@ -13,8 +14,10 @@ class Operations;
 namespace engine::internal {
 
 // Fills an empty set; false with *error ("at states/Run/tracks/0/keys/2: ...") when invalid.
-// Event calls must name operations of the given table.
-bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations, AnimationSet* out,
+// Event calls must name operations of the given table, float tracks properties of the given
+// registry.
+bool ParseAnimationSet(const nlohmann::json& data, const Operations& operations,
+                       const AnimatableProperties& properties, AnimationSet* out,
                        std::string* error);
 
 }  // namespace engine::internal
