@@ -16,6 +16,8 @@ only when its content changes.
 import os
 import sys
 
+from file_writes import write_if_changed
+
 HEADER = b"rollkick-files 1\n"
 COMPRESSED = (".ogg", ".png")
 
@@ -38,18 +40,6 @@ def bundle(folder):
         index.append(f"{len(data)} {relative}\n".encode("utf-8"))
         contents.append(data)
     return b"".join(index) + b"\n" + b"".join(contents)
-
-
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def main():

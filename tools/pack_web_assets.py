@@ -26,6 +26,7 @@ import os
 import sys
 
 import png_repack
+from file_writes import write_if_changed
 
 DEFAULT_LIST = "fetched-files.txt"
 
@@ -63,18 +64,6 @@ def split(files, patterns, keep):
     served = {relative for relative in files
               if relative not in keep and any(fnmatch.fnmatchcase(relative, p) for p in patterns)}
     return sorted(set(files) - served), sorted(served)
-
-
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def remove_stale(out, keep):
