@@ -28,6 +28,11 @@ void SpheresInFrustum(const FrustumPlanes& planes, const SphereLanes* spheres, s
     const size_t groups = (count + kLaneCount - 1) / kLaneCount;
     for (size_t g = 0; g < groups; ++g) {
         const SphereLanes& s = spheres[g];
+#if ROLLKICK_SPHERES_ONE_AT_A_TIME
+        for (size_t lane = 0; lane < kLaneCount; ++lane)
+            seen[g * kLaneCount + lane] =
+                SphereInFrustum(planes, CentreOf(s, lane), s.radius[lane]);
+#else
         const Lanes reach = -s.radius;
         LaneMask inside = {-1, -1, -1, -1};
         // Summed in glm::dot's order, so every answer is SphereInFrustum's to the bit.
@@ -35,6 +40,7 @@ void SpheresInFrustum(const FrustumPlanes& planes, const SphereLanes* spheres, s
             inside &= ~(p.x * s.x + p.y * s.y + p.z * s.z + p.w < reach);
         for (size_t lane = 0; lane < kLaneCount; ++lane)
             seen[g * kLaneCount + lane] = static_cast<uint8_t>(inside[lane] & 1);
+#endif
     }
 }
 

@@ -55,7 +55,7 @@ void ParticleBatcher::Build(const std::vector<const ParticleSystem*>& systems,
             }
         }
     }
-    SortFarFirst(quads_);
+    SortFarFirst(quads_, &farFirst_);
     std::vector<ParticleInstance>& out = frame->particles;
     if (!cubes_.empty()) {
         frame->particleBatches.push_back({ParticleShape::Cubes, static_cast<uint32_t>(out.size()),
@@ -65,8 +65,8 @@ void ParticleBatcher::Build(const std::vector<const ParticleSystem*>& systems,
     if (!quads_.empty()) {
         frame->particleBatches.push_back({ParticleShape::Quads, static_cast<uint32_t>(out.size()),
                                           static_cast<uint32_t>(quads_.size())});
-        for (const Placed& quad : quads_)
-            out.push_back(quad.instance);
+        for (const uint64_t key : farFirst_)
+            out.push_back(quads_[PlaceOf(key)].instance);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ private:
         ParticleInstance instance;
     };
     std::vector<Placed> quads_;
+    std::vector<uint64_t> farFirst_;  // quads_ in drawing order (keys of far_first.h)
     std::vector<ParticleInstance> cubes_;
 };
 

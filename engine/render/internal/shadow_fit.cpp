@@ -68,6 +68,10 @@ void ShadowVolume::KeepTouching(const SphereLanes* spheres, size_t count, uint8_
     const size_t groups = (count + kLaneCount - 1) / kLaneCount;
     for (size_t g = 0; g < groups; ++g) {
         const SphereLanes& s = spheres[g];
+#if ROLLKICK_SPHERES_ONE_AT_A_TIME
+        for (size_t lane = 0; lane < kLaneCount; ++lane)
+            casts[g * kLaneCount + lane] &= Touches(CentreOf(s, lane), s.radius[lane]) ? 1 : 0;
+#else
         // As Touches works it out, glm::dot's order included, so the answers agree to the bit.
         const Lanes atX = right_.x * s.x + right_.y * s.y + right_.z * s.z;
         const Lanes atY = up_.x * s.x + up_.y * s.y + up_.z * s.z;
@@ -78,6 +82,7 @@ void ShadowVolume::KeepTouching(const SphereLanes* spheres, size_t count, uint8_
                                  (atZ >= nearZ_ - s.radius) & (atZ <= farZ_ + s.radius);
         for (size_t lane = 0; lane < kLaneCount; ++lane)
             casts[g * kLaneCount + lane] &= static_cast<uint8_t>(touches[lane] & 1);
+#endif
     }
 }
 

@@ -15,6 +15,15 @@ using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLaneCount = 4;
 
+// WebAssembly without its SIMD extension has no vector registers: there each vector operation
+// is written out lane by lane, more code for the page to download than testing one sphere at a
+// time, so the culling there takes the one-sphere tests (the same answers).
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+#define ROLLKICK_SPHERES_ONE_AT_A_TIME 1
+#else
+#define ROLLKICK_SPHERES_ONE_AT_A_TIME 0
+#endif
+
 struct SphereLanes {
     Lanes x{};
     Lanes y{};
@@ -35,6 +44,11 @@ inline void SetSphere(std::vector<SphereLanes>& spheres, size_t i, const glm::ve
     group.y[lane] = centre.y;
     group.z[lane] = centre.z;
     group.radius[lane] = radius;
+}
+
+// The centre of sphere `lane` of a group.
+inline glm::vec3 CentreOf(const SphereLanes& group, size_t lane) {
+    return {group.x[lane], group.y[lane], group.z[lane]};
 }
 
 // The lanes' magnitudes, as std::fabs gives them: the sign bit cleared (a cast between vector

@@ -48,11 +48,13 @@ void TextBatcher::Build(const std::vector<WorldText*>& texts,
                            static_cast<uint32_t>(placed_.size()), visibility, text});
     }
     // Far first, so a nearer label's soft edge blends over the one behind it.
-    SortFarFirst(placed_);
+    SortFarFirst(placed_, &farFirst_);
     for (auto& [font, glyphs] : fonts_)
         glyphs.clear();
-    for (const Placed& p : placed_)
+    for (const uint64_t key : farFirst_) {
+        const Placed& p = placed_[PlaceOf(key)];
         Emit(*p.text, p.visibility, frame->camera);
+    }
     for (auto& [font, glyphs] : fonts_) {
         if (glyphs.empty()) continue;
         frame->glyphBatches.push_back({font, static_cast<uint32_t>(frame->glyphs.size()),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ private:
     void Emit(WorldText& text, float visibility, const FrameCamera& camera);
 
     std::vector<Placed> placed_;
+    std::vector<uint64_t> farFirst_;  // placed_ in drawing order (keys of far_first.h)
     std::vector<std::pair<std::shared_ptr<const FontAtlas>, std::vector<GlyphInstance>>> fonts_;
 };
 
